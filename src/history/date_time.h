@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "history/session_history.h"
+
+/// Calendar fields of a local date and time.
+struct DateTimeFields {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int dayOfWeek = 0;  ///< 0 = Sunday; filled by DecodeDateTime, ignored by EncodeDateTime
+};
+
+/// Thrown for calendar fields out of range.
+class DateTimeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Calendar fields to TDateTime (day number plus the time of day; subtracted for days before
+/// 1899-12-30). Throws DateTimeError for fields out of range.
+TDateTime EncodeDateTime(const DateTimeFields& f);
+
+/// TDateTime to calendar fields, milliseconds rounded; a negative value keeps the time of day of
+/// its absolute value. Throws DateTimeError outside years 1 to 9999.
+DateTimeFields DecodeDateTime(TDateTime t);
+
+/// The local TDateTime of a log record's UTC stamp (seconds since 1970, unsigned), computed
+/// exactly and rounded once.
+TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes);
+
+/// "yyyy-MM-dd hh:mm:ss", each colon being timeSeparator.
+std::string FormatDateTimeText(TDateTime t, char timeSeparator);
+/// "yyyy-MM-dd".
+std::string FormatDateText(TDateTime t);
+/// "hhnn": hour and minute of the time of day.
+std::string FormatHourMinuteText(TDateTime t);

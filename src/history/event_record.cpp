@@ -1,0 +1,74 @@
+#include "history/event_record.h"
+
+namespace {
+
+constexpr std::size_t kSidFixedSize = 8;  // revision, count, 6-byte identifier authority
+constexpr uint8_t kMaxSubAuthorities = 15;
+
+}  // namespace
+
+uint32_t ReadLe32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint16_t ReadLe16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kEventRecordFixedSize) return std::nullopt;
+    const uint8_t* p = bytes.data();
+    EventRecordHeader h;
+    h.Length = ReadLe32(p + 0);
+    h.Reserved = ReadLe32(p + 4);
+    h.RecordNumber = ReadLe32(p + 8);
+    h.TimeGenerated = ReadLe32(p + 12);
+    h.TimeWritten = ReadLe32(p + 16);
+    h.EventID = ReadLe32(p + 20);
+    h.EventType = ReadLe16(p + 24);
+    h.NumStrings = ReadLe16(p + 26);
+    h.EventCategory = ReadLe16(p + 28);
+    h.ReservedFlags = ReadLe16(p + 30);
+    h.ClosingRecordNumber = ReadLe32(p + 32);
+    h.StringOffset = ReadLe32(p + 36);
+    h.UserSidLength = ReadLe32(p + 40);
+    h.UserSidOffset = ReadLe32(p + 44);
+    h.DataLength = ReadLe32(p + 48);
+    h.DataOffset = ReadLe32(p + 52);
+    return h;
+}
+
+std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record) {
+    const auto h = ParseEventRecordHeader(record);
+    if (!h || h->UserSidLength == 0) return std::nullopt;
+    const uint64_t end = static_cast<uint64_t>(h->UserSidOffset) + h->UserSidLength;
+    if (end > h->Length || end > record.size() || h->UserSidLength < kSidFixedSize) {
+        return std::nullopt;
+    }
+    const auto sid = record.subspan(h->UserSidOffset, h->UserSidLength);
+    const uint8_t revision = sid[0];
+    const uint8_t subCount = sid[1];
+    if (revision != 1 || subCount > kMaxSubAuthorities) return std::nullopt;
+    const std::size_t needed = kSidFixedSize + 4u * subCount;
+    if (needed > sid.size()) return std::nullopt;
+    return sid.first(needed);
+}
+
+std::string SidToString(std::span<const uint8_t> sid) {
+    uint64_t authority = 0;
+    for (std::size_t i = 2; i < kSidFixedSize; ++i) authority = authority << 8 | sid[i];
+    std::string text = "S-" + std::to_string(sid[0]) + "-" + std::to_string(authority);
+    for (std::size_t i = 0; i < sid[1]; ++i) {
+        text += "-" + std::to_string(ReadLe32(sid.data() + kSidFixedSize + 4 * i));
+    }
+    return text;
+}
+
+std::string OfflineAccountName(std::span<const uint8_t> sid) {
+    const std::string text = SidToString(sid);
+    if (text == "S-1-5-18") return "SYSTEM";
+    if (text == "S-1-5-19") return "LOCAL SERVICE";
+    if (text == "S-1-5-20") return "NETWORK SERVICE";
+    return text;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+/// The fixed part of a record in the Windows EVENTLOGRECORD layout (little-endian), shared by
+/// the live System log and saved .evt files.
+struct EventRecordHeader {
+    uint32_t Length = 0;  ///< whole record, fixed and variable part, including the closing copy
+    uint32_t Reserved = 0;  ///< the signature "LfLe"
+    uint32_t RecordNumber = 0;
+    uint32_t TimeGenerated = 0;  ///< seconds since 1970-01-01 UTC
+    uint32_t TimeWritten = 0;
+    uint32_t EventID = 0;
+    uint16_t EventType = 0;
+    uint16_t NumStrings = 0;
+    uint16_t EventCategory = 0;
+    uint16_t ReservedFlags = 0;
+    uint32_t ClosingRecordNumber = 0;
+    uint32_t StringOffset = 0;
+    uint32_t UserSidLength = 0;
+    uint32_t UserSidOffset = 0;
+    uint32_t DataLength = 0;
+    uint32_t DataOffset = 0;
+};
+
+constexpr std::size_t kEventRecordFixedSize = 56;
+constexpr uint32_t kEventLogSignature = 0x654c664c;  // "LfLe"
+
+/// Reads a little-endian 32-bit value; the caller guarantees four bytes.
+uint32_t ReadLe32(const uint8_t* p);
+uint16_t ReadLe16(const uint8_t* p);
+
+/// The fixed part of the record at the start of bytes, or nothing when fewer than 56 bytes are
+/// given. No field is checked here.
+std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes);
+
+/// The record's user SID when it is present and sound: a length other than 0, offset and length
+/// within both Length and the bytes held (64-bit sums, so no overflow), revision 1, and the
+/// length its sub-authority count implies within UserSidLength. Nothing otherwise.
+std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record);
+
+/// The standard string form of a sound SID ("S-1-5-21-...").
+std::string SidToString(std::span<const uint8_t> sid);
+
+/// The account name of a SID without a lookup on this computer: the well-known service accounts
+/// by name, any other SID in its string form.
+std::string OfflineAccountName(std::span<const uint8_t> sid);
+
+/// What every failed or impossible account lookup gives.
+inline constexpr char kNoAccountName[] = "N/A";

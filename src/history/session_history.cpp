@@ -1,0 +1,4 @@
+#include "history/session_history.h"
+
+TSessionList SessionHistory;
+int32_t LocalOffsetMinutes = 0;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// A point in local time: whole days since 1899-12-30 plus the fraction of the day.
+using TDateTime = double;
+
+/// A time field is set when it is greater than 1.0; an unset time holds exactly 0.
+inline bool IsTimeSet(TDateTime t) { return t > 1.0; }
+
+/// One session: a span from a boot to the clean shutdown that ends it.
+struct TVantorData {
+    TDateTime BootTime = 0;      ///< local time of the boot record (6005), or 0
+    TDateTime ShutdownTime = 0;  ///< local time of the clean-shutdown record (6006), or 0
+    int32_t RunSeconds = 0;      ///< whole seconds from boot to shutdown; 0 unless both are set
+    std::string Status;          ///< one of the four status texts, code page 936
+    std::string UserName;        ///< account name as the lookup gave it; empty when none was seen
+};
+
+/// The sessions, newest first, in the order the log was read; never sorted.
+class TSessionList {
+public:
+    std::size_t count() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    TVantorData& operator[](std::size_t i) { return records_[i]; }
+    const TVantorData& operator[](std::size_t i) const { return records_[i]; }
+    TVantorData& last() { return records_.back(); }
+    const TVantorData& last() const { return records_.back(); }
+
+    void clear() { records_.clear(); }
+    /// Appends a record with both times 0, RunSeconds 0 and empty strings; returns it.
+    TVantorData& append() { return records_.emplace_back(); }
+    void removeLast() { records_.pop_back(); }
+    void reserve(std::size_t n) { records_.reserve(n); }
+
+    auto begin() const { return records_.begin(); }
+    auto end() const { return records_.end(); }
+
+private:
+    std::vector<TVantorData> records_;
+};
+
+/// The program's one history, rebuilt by every Refresh.
+extern TSessionList SessionHistory;
+
+/// Minutes to add to UTC for local time; set once when the main window is created.
+extern int32_t LocalOffsetMinutes;

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "history/event_record.h"
+
+namespace {
+
+void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+std::vector<uint8_t> Sid(std::vector<uint32_t> subs, uint8_t authority = 5) {
+    std::vector<uint8_t> s = {1, static_cast<uint8_t>(subs.size()), 0, 0, 0, 0, 0, authority};
+    for (uint32_t v : subs) {
+        for (int i = 0; i < 4; ++i) s.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    return s;
+}
+
+// A record with the SID at the end of its variable part, declared lengths as given.
+std::vector<uint8_t> RecordWithSid(const std::vector<uint8_t>& sid, uint32_t sidOffset,
+                                   uint32_t sidLength, uint32_t length) {
+    std::vector<uint8_t> r(kEventRecordFixedSize + sid.size() + 4, 0);
+    std::copy(sid.begin(), sid.end(), r.begin() + kEventRecordFixedSize);
+    PutLe32(r, 0, length);
+    PutLe32(r, 4, kEventLogSignature);
+    PutLe32(r, 40, sidLength);
+    PutLe32(r, 44, sidOffset);
+    return r;
+}
+
+TEST(RecordUserSid, AcceptsOnlyASidThatLiesWhollyInTheRecord) {
+    const auto sid = Sid({21, 1, 2, 3, 1107});
+    const auto n = static_cast<uint32_t>(sid.size());
+    const uint32_t full = static_cast<uint32_t>(kEventRecordFixedSize + n + 4);
+    const struct {
+        uint32_t offset, length, recordLength;
+        bool found;
+    } cases[] = {
+        {56, n, full, true},
+        {56, 0, full, false},                 // no SID
+        {56, n, 56 + n - 1, false},           // runs past Length
+        {56, n, 0xFFFFFFFF, true},            // Length beyond the bytes held: bytes decide
+        {60, n, full, false},                 // runs past the bytes held
+        {0xFFFFFFF0u, 0x20, full, false},     // offset + length overflows 32 bits
+        {56, n - 4, full, false},             // count claims more than the declared length
+        {56, 4, full, false},                 // shorter than a SID's fixed part
+    };
+    for (const auto& c : cases) {
+        const auto record = RecordWithSid(sid, c.offset, c.length, c.recordLength);
+        EXPECT_EQ(RecordUserSid(record).has_value(), c.found)
+            << c.offset << "+" << c.length << " in " << c.recordLength;
+    }
+}
+
+TEST(RecordUserSid, RejectsBadRevisionAndCount) {
+    auto sid = Sid({18});
+    sid[0] = 2;
+    EXPECT_FALSE(RecordUserSid(RecordWithSid(sid, 56, 12, 72)).has_value());
+    sid = Sid({18});
+    sid[1] = 16;
+    EXPECT_FALSE(RecordUserSid(RecordWithSid(sid, 56, 12, 72)).has_value());
+}
+
+TEST(OfflineAccountName, NamesWellKnownSidsAndWritesTheRest) {
+    EXPECT_EQ(OfflineAccountName(Sid({18})), "SYSTEM");
+    EXPECT_EQ(OfflineAccountName(Sid({19})), "LOCAL SERVICE");
+    EXPECT_EQ(OfflineAccountName(Sid({20})), "NETWORK SERVICE");
+    EXPECT_EQ(OfflineAccountName(Sid({21, 2036804247, 3058324640u, 2116585241, 1107})),
+              "S-1-5-21-2036804247-3058324640-2116585241-1107");
+    EXPECT_EQ(OfflineAccountName(Sid({}, 0)), "S-1-0");
+}
+
+TEST(ParseEventRecordHeader, NeedsTheWholeFixedPart) {
+    std::vector<uint8_t> r(55, 0);
+    EXPECT_FALSE(ParseEventRecordHeader(r).has_value());
+    r.resize(56);
+    PutLe32(r, 20, 0x80001775);
+    PutLe32(r, 12, 1200000000);
+    const auto h = ParseEventRecordHeader(r);
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->EventID, 0x80001775u);
+    EXPECT_EQ(h->TimeGenerated, 1200000000u);
+}
+
+}  // namespace
