@@ -1,10 +1,10 @@
 # The two commands of a newcomer: `make run` and `make test`. Each installs what it needs.
 JOBS ?= $(shell nproc)
-CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev libcli11-dev \
+CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
              nlohmann-json3-dev tzdata util-linux
 GUI_PKGS := qt6-base-dev qt6-charts-dev libgl-dev fonts-noto-cjk xvfb xauth
 
-.PHONY: all deps build run test
+.PHONY: all deps build run test test-linux test-asan test-windows fuzz fuzz-short bench demo screenshots
 
 all: build
 
@@ -18,10 +18,32 @@ build: deps
 run: build
 	build-default/src/mainwindow/vantor
 
-test: deps
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
+test: test-linux test-asan test-windows fuzz-short
+
+test-linux: build
 	ctest --preset default -j $(JOBS)
+
+test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# Cross-builds the core for 64-bit Windows and runs its suites under Wine.
+test-windows:
+	scripts/test-windows.sh
+
+# Each fuzz target for FUZZ_SECONDS (default 60); fuzz-short is the bounded run of CI.
+FUZZ_SECONDS ?= 60
+fuzz:
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+fuzz-short:
+	scripts/fuzz.sh 20
+
+bench:
+	scripts/bench.sh
+
+demo: build
+	scripts/demo.sh
+
+screenshots: build
+	scripts/screenshots.sh

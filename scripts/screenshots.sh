@@ -1,0 +1,2 @@
+#!/usr/bin/env bash
+echo "screenshots: not built yet"
