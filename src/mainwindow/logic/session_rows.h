@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/session_history.h"
+#include "mainwindow/logic/vantor_texts.h"
+
+/// One row of the session list: the marker and the texts of columns 1 to 5, code page 936.
+struct SessionRow {
+    int marker = 0;  ///< 0 green (normal), 1 orange (ended abnormally or lacks its boot)
+    std::string boot, shutdown, runTime, user, status;
+};
+
+/// The user column's width and drag limit (0 = no limit), carried across fills.
+struct UserColumnState {
+    int width = kShownWidth;
+    int maxWidth = 0;
+    static constexpr int kShownWidth = 127;
+};
+
+/// What one fill of the list produced.
+struct SessionListFill {
+    std::vector<SessionRow> rows;  ///< row i shows history record i
+    int64_t totalSeconds = 0;      ///< FTotalSeconds: 64 bits, so a long log cannot overflow it
+    bool noUser = true;            ///< no listed record has a user name
+};
+
+/// Completes the history as the list needs it: drops a trailing record with neither time, writes
+/// every record's RunSeconds and Status, and returns the rows and their total run time.
+SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
+                                 char timeSeparator);
+
+/// The user column after a fill: hidden (width 0, limit 1) when records were listed and none
+/// has a user; shown again at 127 when a user appears while hidden; otherwise unchanged.
+UserColumnState NextUserColumnState(UserColumnState current, bool historyWasEmpty, bool noUser);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "history/session_history.h"
+#include "mainwindow/logic/vantor_texts.h"
+
+/// The four figures of the status bar and their captions (code page 936).
+struct SummaryFigures {
+    int32_t records = 0;
+    int32_t days = 0;
+    int64_t totalHours = 0;
+    int64_t averageHours = 0;
+    std::array<std::string, 4> captions;  ///< panes 1 to 4, left to right
+};
+
+/// The figures of a completed history: sessions, days from the oldest to the newest boot (or
+/// shutdown where a boot is missing) plus one, and whole hours in total and per session, each
+/// truncated toward zero.
+SummaryFigures ComputeSummary(const TSessionList& history, int64_t totalSeconds,
+                              const VantorTexts& texts);

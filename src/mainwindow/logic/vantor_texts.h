@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "history/durations.h"
+
+/// The sixteen texts of the main window, code page 936, in the order the window assigns them.
+struct VantorTexts {
+    std::string FHomePageUrl;
+    std::string FUpdateUrl;
+    DurationSuffixes suffixes;  ///< FDaySuffix, FHourSuffix, FMinuteSuffix, FSecondSuffix
+    std::string FRecordsLabel;
+    std::string FDaysLabel;
+    std::string FTotalLabel;
+    std::string FHoursUnit;
+    std::string FAverageLabel;
+    std::string FAverageUnit;
+    std::string FStatusRunning;
+    std::string FStatusNormal;
+    std::string FStatusAbnormal;
+    std::string FStatusNoBoot;
+};
+
+/// The maker's site, the one place the addresses are kept.
+inline constexpr char kHomePageUrl[] = "https://vantor.example.com";
+inline constexpr char kMailAddress[] = "support@vantor.example.com";
+
+/// The texts as the window holds them.
+const VantorTexts& DefaultVantorTexts();
