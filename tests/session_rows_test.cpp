@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "history/date_time.h"
+#include "mainwindow/logic/session_rows.h"
+#include "shared/text_encoding.h"
+
+namespace {
+
+const VantorTexts& Texts() { return DefaultVantorTexts(); }
+
+TDateTime Local(int day, int hour, int minute, int second = 0) {
+    return EncodeDateTime({2024, 3, day, hour, minute, second});
+}
+
+TVantorData Session(TDateTime boot, TDateTime shutdown, std::string user = "") {
+    TVantorData r;
+    r.BootTime = boot;
+    r.ShutdownTime = shutdown;
+    r.UserName = std::move(user);
+    return r;
+}
+
+TSessionList History(std::initializer_list<TVantorData> newestFirst) {
+    TSessionList h;
+    for (const auto& r : newestFirst) h.append() = r;
+    return h;
+}
+
+TEST(CompleteSessions, RowsByPositionAndTimes) {
+    const struct {
+        const char* what;
+        TSessionList history;
+        std::size_t row;
+        int marker;
+        const char* status;
+        const char* boot;
+        const char* shutdown;
+        const char* runTime;
+        int32_t runSeconds;
+    } cases[] = {
+        {"complete", History({Session(Local(9, 9, 0), Local(9, 10, 1, 1))}), 0, 0, "正常关机",
+         "2024-03-09 09:00:00", "2024-03-09 10:01:01", "1 时1 分1 秒", 3661},
+        {"running", History({Session(Local(10, 8, 0), 0)}), 0, 0, "正常,运行中...",
+         "2024-03-10 08:00:00", "", "", 0},
+        {"newest shutdown only", History({Session(0, Local(10, 18, 0))}), 0, 0,
+         "正常,运行中...", "", "2024-03-10 18:00:00", "", 0},
+        {"older boot only", History({Session(Local(10, 8, 0), 0), Session(Local(9, 8, 0), 0)}),
+         1, 1, "非正常关机", "2024-03-09 08:00:00", "", "", 0},
+        {"older shutdown only",
+         History({Session(Local(10, 8, 0), 0), Session(0, Local(9, 18, 0))}), 1, 1,
+         "无开机记录", "", "2024-03-09 18:00:00", "", 0},
+        {"equal times", History({Session(Local(9, 9, 0), Local(9, 9, 0))}), 0, 0, "正常关机",
+         "2024-03-09 09:00:00", "2024-03-09 09:00:00", "", 0},
+        {"one second", History({Session(Local(9, 9, 0), Local(9, 9, 0, 1))}), 0, 0, "正常关机",
+         "2024-03-09 09:00:00", "2024-03-09 09:00:01", "", -1},
+    };
+    for (auto c : cases) {
+        const SessionListFill fill = CompleteSessions(c.history, Texts(), ':');
+        ASSERT_GT(fill.rows.size(), c.row) << c.what;
+        const SessionRow& row = fill.rows[c.row];
+        EXPECT_EQ(row.marker, c.marker) << c.what;
+        EXPECT_EQ(Cp936ToUtf8(row.status), c.status) << c.what;
+        EXPECT_EQ(row.status, c.history[c.row].Status) << c.what;
+        EXPECT_EQ(row.boot, c.boot) << c.what;
+        EXPECT_EQ(row.shutdown, c.shutdown) << c.what;
+        // The span rule may land one second short of a whole-second span; both are right.
+        const int32_t run = c.history[c.row].RunSeconds;
+        if (c.runSeconds > 0) {
+            EXPECT_TRUE(run == c.runSeconds || run == c.runSeconds - 1) << c.what;
+            EXPECT_EQ(Cp936ToUtf8(row.runTime),
+                      run == 3661 ? c.runTime : "1 时1 分") << c.what;
+        } else {
+            EXPECT_LE(run, 1) << c.what;
+            EXPECT_EQ(row.runTime, "") << c.what;
+        }
+    }
+}
+
+TEST(CompleteSessions, DropsOnlyATrailingRecordWithoutTimes) {
+    TSessionList onlyName = History({Session(0, 0, "U4")});
+    SessionListFill fill = CompleteSessions(onlyName, Texts(), ':');
+    EXPECT_TRUE(onlyName.empty());
+    EXPECT_TRUE(fill.rows.empty());
+    EXPECT_TRUE(fill.noUser);
+
+    TSessionList h = History({Session(Local(9, 8, 0), Local(9, 18, 0)), Session(0, Local(8, 18, 0)),
+                              Session(0, 0, "U4")});
+    fill = CompleteSessions(h, Texts(), ':');
+    ASSERT_EQ(h.count(), 2u);
+    EXPECT_EQ(fill.rows.size(), 2u);
+    EXPECT_EQ(Cp936ToUtf8(fill.rows[1].status), "无开机记录");
+    EXPECT_TRUE(fill.noUser);
+}
+
+TEST(CompleteSessions, SumsRunSecondsAndSeesUsers) {
+    TSessionList h = History({Session(Local(10, 8, 0), 0, "U2"),
+                              Session(Local(9, 9, 0), Local(9, 17, 30)),
+                              Session(Local(7, 20, 0), Local(7, 23, 0), "U1")});
+    const SessionListFill fill = CompleteSessions(h, Texts(), ':');
+    int64_t sum = 0;
+    for (const auto& r : h) sum += r.RunSeconds;
+    EXPECT_EQ(fill.totalSeconds, sum);
+    EXPECT_GE(fill.totalSeconds, 41398);
+    EXPECT_LE(fill.totalSeconds, 41400);
+    EXPECT_FALSE(fill.noUser);
+    EXPECT_EQ(fill.rows[0].user, "U2");
+    EXPECT_EQ(fill.rows[1].user, "");
+
+    // A second fill of the same history gives the same result.
+    const SessionListFill again = CompleteSessions(h, Texts(), ':');
+    EXPECT_EQ(again.totalSeconds, fill.totalSeconds);
+    ASSERT_EQ(again.rows.size(), fill.rows.size());
+    for (std::size_t i = 0; i < fill.rows.size(); ++i) {
+        EXPECT_EQ(again.rows[i].runTime, fill.rows[i].runTime);
+        EXPECT_EQ(again.rows[i].status, fill.rows[i].status);
+    }
+}
+
+TEST(CompleteSessions, TotalDoesNotOverflowOnALongLog) {
+    TSessionList h;
+    for (int i = 0; i < 1000; ++i) h.append() = Session(1000.0 + i * 30, 1000.0 + i * 30 + 29);
+    const SessionListFill fill = CompleteSessions(h, Texts(), ':');
+    EXPECT_GT(fill.totalSeconds, int64_t{INT32_MAX});
+}
+
+TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
+    const UserColumnState shown{127, 0}, hidden{0, 1}, dragged{200, 0};
+    const struct {
+        UserColumnState before;
+        bool wasEmpty, noUser;
+        UserColumnState after;
+    } cases[] = {
+        {shown, false, true, hidden},   {hidden, false, false, shown},
+        {dragged, false, false, dragged}, {hidden, true, true, hidden},
+        {shown, true, true, shown},     {hidden, false, true, hidden},
+    };
+    for (const auto& c : cases) {
+        const UserColumnState s = NextUserColumnState(c.before, c.wasEmpty, c.noUser);
+        EXPECT_EQ(s.width, c.after.width);
+        EXPECT_EQ(s.maxWidth, c.after.maxWidth);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "history/date_time.h"
+#include "mainwindow/logic/chart_points.h"
+#include "mainwindow/logic/summary_figures.h"
+#include "shared/text_encoding.h"
+
+namespace {
+
+TDateTime Local(int month, int day, int hour, int minute = 0) {
+    return EncodeDateTime({2024, month, day, hour, minute});
+}
+
+TSessionList History(std::initializer_list<TVantorData> newestFirst) {
+    TSessionList h;
+    for (const auto& r : newestFirst) h.append() = r;
+    return h;
+}
+
+TVantorData S(TDateTime boot, TDateTime shutdown, int32_t runSeconds = 0) {
+    TVantorData r;
+    r.BootTime = boot;
+    r.ShutdownTime = shutdown;
+    r.RunSeconds = runSeconds;
+    return r;
+}
+
+std::vector<std::string> Captions(const TSessionList& h, int64_t total) {
+    std::vector<std::string> out;
+    for (const auto& c : ComputeSummary(h, total, DefaultVantorTexts()).captions) {
+        out.push_back(Cp936ToUtf8(c));
+    }
+    return out;
+}
+
+TEST(ComputeSummary, WorkedExampleAndEdges) {
+    const struct {
+        const char* what;
+        TSessionList history;
+        int64_t total;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {"worked example",
+         History({S(Local(3, 10, 8), 0), S(Local(3, 9, 9), Local(3, 9, 17, 30), 30600),
+                  S(Local(3, 7, 20), Local(3, 7, 23), 10800)}),
+         41400,
+         {"记录数:3", "天数:3", "总计:11小时", "平均:3(小时/次)"}},
+        {"empty", History({}), 0, {"记录数:0", "天数:0", "总计:0小时", "平均:0(小时/次)"}},
+        {"one session", History({S(Local(3, 1, 8), Local(3, 5, 8))}), 0,
+         {"记录数:1", "天数:1", "总计:0小时", "平均:0(小时/次)"}},
+        {"7199 over two", History({S(Local(3, 2, 8), 0), S(Local(3, 1, 8), 0)}), 7199,
+         {"记录数:2", "天数:2", "总计:1小时", "平均:0(小时/次)"}},
+        {"7200 over two", History({S(Local(3, 2, 8), 0), S(Local(3, 1, 8), 0)}), 7200,
+         {"记录数:2", "天数:2", "总计:2小时", "平均:1(小时/次)"}},
+        {"exactly three days", History({S(Local(3, 4, 8), 0), S(Local(3, 1, 8), 0)}), 0,
+         {"记录数:2", "天数:4", "总计:0小时", "平均:0(小时/次)"}},
+        {"shutdown-only ends", History({S(0, Local(3, 20, 8)), S(0, Local(3, 1, 8))}), 3599,
+         {"记录数:2", "天数:20", "总计:0小时", "平均:0(小时/次)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Captions(c.history, c.total), c.captions) << c.what;
+}
+
+TEST(ComputeSummary, AverageDivisorDoesNotOverflow) {
+    TSessionList h;
+    for (int i = 0; i < 600000; ++i) h.append() = S(Local(3, 1, 8), 0);
+    const SummaryFigures f = ComputeSummary(h, int64_t{600000} * 3600 * 5, DefaultVantorTexts());
+    EXPECT_EQ(f.averageHours, 5);
+    EXPECT_EQ(f.totalHours, 3000000);
+}
+
+TEST(RunTimeChartPoints, OldestFirstOnlyBootedSessions) {
+    const TSessionList h =
+        History({S(Local(3, 10, 8), 0, 0), S(0, Local(3, 9, 18), 0),
+                 S(Local(3, 9, 7), Local(3, 9, 8), 3599), S(Local(3, 9, 6), 0, 86400),
+                 S(Local(3, 7, 20), Local(3, 7, 21, 30), 5400)});
+    const auto points = RunTimeChartPoints(h);
+    ASSERT_EQ(points.size(), 4u);
+    const char* labels[] = {"2024-03-07", "2024-03-09", "2024-03-09", "2024-03-10"};
+    const double hours[] = {1.5, 24.0, 3599.0 / 3600.0, 0.0};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].label, labels[i]);
+        EXPECT_DOUBLE_EQ(points[i].hours, hours[i]);
+    }
+    EXPECT_TRUE(RunTimeChartPoints(History({})).empty());
+    EXPECT_TRUE(RunTimeChartPoints(History({S(0, Local(3, 9, 18))})).empty());
+}
+
+}  // namespace
