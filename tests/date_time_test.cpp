@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "history/date_time.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,12 +9,9 @@ TEST(EncodeDateTime, CountsDaysFrom18991230) {
         DateTimeFields f;
         TDateTime expected;
     } cases[] = {
-        {{1899, 12, 30}, 0.0},
-        {{1970, 1, 1}, 25569.0},
-        {{1899, 12, 29, 6}, -1.25},
-        {{2008, 1, 11, 5, 20}, 39458.0 + 20.0 / 90.0},
-        {{2000, 2, 29, 12}, 36585.5},
-        {{1, 1, 1}, -693593.0},
+        {{1899, 12, 30}, 0.0},        {{1970, 1, 1}, 25569.0},
+        {{1899, 12, 29, 6}, -1.25},   {{2008, 1, 11, 5, 20}, 39458.0 + 20.0 / 90.0},
+        {{2000, 2, 29, 12}, 36585.5}, {{1, 1, 1}, -693593.0},
         {{9999, 12, 31}, 2958465.0},
     };
     for (const auto& c : cases) {
@@ -24,8 +21,8 @@ TEST(EncodeDateTime, CountsDaysFrom18991230) {
 
 TEST(EncodeDateTime, RejectsFieldsOutOfRange) {
     const DateTimeFields bad[] = {
-        {0, 1, 1},  {10000, 1, 1}, {2023, 0, 1},         {2023, 13, 1},
-        {2023, 2, 29}, {1900, 2, 29}, {2023, 4, 31},     {2023, 1, 0},
+        {0, 1, 1},        {10000, 1, 1},       {2023, 0, 1},           {2023, 13, 1},
+        {2023, 2, 29},    {1900, 2, 29},       {2023, 4, 31},          {2023, 1, 0},
         {2023, 1, 1, 24}, {2023, 1, 1, 0, 60}, {2023, 1, 1, 0, 0, 60}, {2023, 1, 1, 0, 0, 0, 1000},
     };
     for (const auto& f : bad) EXPECT_THROW(EncodeDateTime(f), DateTimeError);

@@ -1,8 +1,8 @@
+#include "history/event_record.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "history/event_record.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ TEST(RecordUserSid, AcceptsOnlyASidThatLiesWhollyInTheRecord) {
         bool found;
     } cases[] = {
         {56, n, full, true},
-        {56, 0, full, false},                 // no SID
-        {56, n, 56 + n - 1, false},           // runs past Length
-        {56, n, 0xFFFFFFFF, true},            // Length beyond the bytes held: bytes decide
-        {60, n, full, false},                 // runs past the bytes held
-        {0xFFFFFFF0u, 0x20, full, false},     // offset + length overflows 32 bits
-        {56, n - 4, full, false},             // count claims more than the declared length
-        {56, 4, full, false},                 // shorter than a SID's fixed part
+        {56, 0, full, false},              // no SID
+        {56, n, 56 + n - 1, false},        // runs past Length
+        {56, n, 0xFFFFFFFF, true},         // Length beyond the bytes held: bytes decide
+        {60, n, full, false},              // runs past the bytes held
+        {0xFFFFFFF0u, 0x20, full, false},  // offset + length overflows 32 bits
+        {56, n - 4, full, false},          // count claims more than the declared length
+        {56, 4, full, false},              // shorter than a SID's fixed part
     };
     for (const auto& c : cases) {
         const auto record = RecordWithSid(sid, c.offset, c.length, c.recordLength);

@@ -1,7 +1,8 @@
+#include "history/event_scan.h"
+
 #include <gtest/gtest.h>
 
 #include "history/date_time.h"
-#include "history/event_scan.h"
 #include "support/scripted_source.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST(PairingRules, WorkedExamples) {
                         Boot(1, 8, 0)}),
                   {{T(2, 8, 0), 0, "U2"}, {T(1, 8, 0), T(1, 18, 0), "U1"}});
     // A boot without a clean shutdown.
-    ExpectHistory(Scan({Down(1, 17, 0), User(1, 12, 3, "U2"), Boot(1, 12, 0),
-                        User(1, 8, 5, "U1"), Boot(1, 8, 0)}),
+    ExpectHistory(Scan({Down(1, 17, 0), User(1, 12, 3, "U2"), Boot(1, 12, 0), User(1, 8, 5, "U1"),
+                        Boot(1, 8, 0)}),
                   {{T(1, 12, 0), T(1, 17, 0), "U2"}, {T(1, 8, 0), 0, "U1"}});
     // The log begins inside a session; excluded accounts.
     ExpectHistory(Scan({Down(1, 11, 0), User(1, 10, 1, "LOCAL SERVICE"), Boot(1, 10, 0),
@@ -74,7 +75,8 @@ TEST(PairingRules, EdgeCases) {
     ExpectHistory(Scan({User(1, 9, 0, "late"), User(1, 8, 5, "early"), Boot(1, 8, 0)}),
                   {{T(1, 8, 0), 0, "early"}});
     // Only the low 16 bits are the event code.
-    ExpectHistory(Scan({{6006 + 0x80000000u, At(1, 18, 0), ""}, {6005 + 3 * 65536u, At(1, 8, 0), ""},
+    ExpectHistory(Scan({{6006 + 0x80000000u, At(1, 18, 0), ""},
+                        {6005 + 3 * 65536u, At(1, 8, 0), ""},
                         {6007, At(1, 7, 0), ""}}),
                   {{T(1, 8, 0), T(1, 18, 0), ""}});
     // A dropped name leaves even an empty history as it was.
@@ -86,9 +88,9 @@ TEST(AccountFilter, DropsNamesContainingAnExcludedRun) {
         const char* name;
         bool kept;
     } cases[] = {
-        {"SYSTEM", false},        {"LOCAL SERVICE", false}, {"N/A", false},
-        {"MYSYSTEMS", false},     {"xN/Ay", false},         {"system", true},
-        {"NETWORK SERVICE", true}, {"Administrator", true}, {"", true},
+        {"SYSTEM", false},         {"LOCAL SERVICE", false}, {"N/A", false},
+        {"MYSYSTEMS", false},      {"xN/Ay", false},         {"system", true},
+        {"NETWORK SERVICE", true}, {"Administrator", true},  {"", true},
     };
     for (const auto& c : cases) EXPECT_EQ(AccountPassesFilter(c.name), c.kept) << c.name;
 }

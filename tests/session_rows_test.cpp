@@ -1,7 +1,8 @@
+#include "mainwindow/logic/session_rows.h"
+
 #include <gtest/gtest.h>
 
 #include "history/date_time.h"
-#include "mainwindow/logic/session_rows.h"
 #include "shared/text_encoding.h"
 
 namespace {
@@ -42,13 +43,12 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
          "2024-03-09 09:00:00", "2024-03-09 10:01:01", "1 时1 分1 秒", 3661},
         {"running", History({Session(Local(10, 8, 0), 0)}), 0, 0, "正常,运行中...",
          "2024-03-10 08:00:00", "", "", 0},
-        {"newest shutdown only", History({Session(0, Local(10, 18, 0))}), 0, 0,
-         "正常,运行中...", "", "2024-03-10 18:00:00", "", 0},
-        {"older boot only", History({Session(Local(10, 8, 0), 0), Session(Local(9, 8, 0), 0)}),
-         1, 1, "非正常关机", "2024-03-09 08:00:00", "", "", 0},
-        {"older shutdown only",
-         History({Session(Local(10, 8, 0), 0), Session(0, Local(9, 18, 0))}), 1, 1,
-         "无开机记录", "", "2024-03-09 18:00:00", "", 0},
+        {"newest shutdown only", History({Session(0, Local(10, 18, 0))}), 0, 0, "正常,运行中...",
+         "", "2024-03-10 18:00:00", "", 0},
+        {"older boot only", History({Session(Local(10, 8, 0), 0), Session(Local(9, 8, 0), 0)}), 1,
+         1, "非正常关机", "2024-03-09 08:00:00", "", "", 0},
+        {"older shutdown only", History({Session(Local(10, 8, 0), 0), Session(0, Local(9, 18, 0))}),
+         1, 1, "无开机记录", "", "2024-03-09 18:00:00", "", 0},
         {"equal times", History({Session(Local(9, 9, 0), Local(9, 9, 0))}), 0, 0, "正常关机",
          "2024-03-09 09:00:00", "2024-03-09 09:00:00", "", 0},
         {"one second", History({Session(Local(9, 9, 0), Local(9, 9, 0, 1))}), 0, 0, "正常关机",
@@ -67,8 +67,7 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
         const int32_t run = c.history[c.row].RunSeconds;
         if (c.runSeconds > 0) {
             EXPECT_TRUE(run == c.runSeconds || run == c.runSeconds - 1) << c.what;
-            EXPECT_EQ(Cp936ToUtf8(row.runTime),
-                      run == 3661 ? c.runTime : "1 时1 分") << c.what;
+            EXPECT_EQ(Cp936ToUtf8(row.runTime), run == 3661 ? c.runTime : "1 时1 分") << c.what;
         } else {
             EXPECT_LE(run, 1) << c.what;
             EXPECT_EQ(row.runTime, "") << c.what;
@@ -93,9 +92,9 @@ TEST(CompleteSessions, DropsOnlyATrailingRecordWithoutTimes) {
 }
 
 TEST(CompleteSessions, SumsRunSecondsAndSeesUsers) {
-    TSessionList h = History({Session(Local(10, 8, 0), 0, "U2"),
-                              Session(Local(9, 9, 0), Local(9, 17, 30)),
-                              Session(Local(7, 20, 0), Local(7, 23, 0), "U1")});
+    TSessionList h =
+        History({Session(Local(10, 8, 0), 0, "U2"), Session(Local(9, 9, 0), Local(9, 17, 30)),
+                 Session(Local(7, 20, 0), Local(7, 23, 0), "U1")});
     const SessionListFill fill = CompleteSessions(h, Texts(), ':');
     int64_t sum = 0;
     for (const auto& r : h) sum += r.RunSeconds;
@@ -130,9 +129,9 @@ TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
         bool wasEmpty, noUser;
         UserColumnState after;
     } cases[] = {
-        {shown, false, true, hidden},   {hidden, false, false, shown},
+        {shown, false, true, hidden},     {hidden, false, false, shown},
         {dragged, false, false, dragged}, {hidden, true, true, hidden},
-        {shown, true, true, shown},     {hidden, false, true, hidden},
+        {shown, true, true, shown},       {hidden, false, true, hidden},
     };
     for (const auto& c : cases) {
         const UserColumnState s = NextUserColumnState(c.before, c.wasEmpty, c.noUser);

@@ -1,7 +1,8 @@
+#include "shared/text_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include "mainwindow/logic/vantor_texts.h"
-#include "shared/text_encoding.h"
 
 namespace {
 
@@ -14,13 +15,18 @@ TEST(Cp936ToUtf8, DecodesTheProgramTexts) {
 }
 
 TEST(Cp936ToUtf8, MarksBytesThatDoNotDecode) {
-    EXPECT_EQ(Cp936ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Cp936ToUtf8("a\xFF"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Cp936ToUtf8("a\xCC"), "a\xEF\xBF\xBD");  // lead byte cut off at the end
 }
 
 TEST(LocalToUtf8, KeepsAsciiNamesAndNeverYieldsInvalidUtf8) {
     EXPECT_EQ(LocalToUtf8("Administrator"), "Administrator");
-    const std::string decoded = LocalToUtf8("\xFF\xFE" "x");
+    const std::string decoded = LocalToUtf8(
+        "\xFF\xFE"
+        "x");
     EXPECT_NE(decoded.find('x'), std::string::npos);
     EXPECT_EQ(decoded.find('\xFF'), std::string::npos);
 }

@@ -34,7 +34,11 @@ TEST(ReplaceVersionMacro, IgnoresAMacroStartingOnATrailByte) {
     // 0x81 0x24 is one double-byte character whose trail byte is '$'.
     const std::string text = "\x81$V$";
     EXPECT_EQ(ReplaceVersionMacro(text, "X"), text);
-    EXPECT_EQ(ReplaceVersionMacro("\x81" "A$V$", "X"), "\x81" "AX");
+    EXPECT_EQ(ReplaceVersionMacro("\x81"
+                                  "A$V$",
+                                  "X"),
+              "\x81"
+              "AX");
 }
 
 TEST(VersionMacro, NamesTheRunningVersion) { EXPECT_STREQ(VANTOR_VERSION, "4.0.2"); }

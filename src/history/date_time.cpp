@@ -60,8 +60,7 @@ TDateTime EncodeDateTime(const DateTimeFields& f) {
     }
     const int64_t day = DaysFromCivil(f.year, f.month, f.day) + kUnixEpochDay;
     const double timeOfDay =
-        static_cast<double>(f.hour * 3600000 + f.minute * 60000 + f.second * 1000 +
-                            f.millisecond) /
+        static_cast<double>(f.hour * 3600000 + f.minute * 60000 + f.second * 1000 + f.millisecond) /
         static_cast<double>(kMsPerDay);
     return day >= 0 ? static_cast<double>(day) + timeOfDay : static_cast<double>(day) - timeOfDay;
 }

@@ -15,7 +15,7 @@ struct DateTimeFields {
 
 /// Thrown for calendar fields out of range.
 class DateTimeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -22,8 +22,7 @@ void ApplyShutdown(TSessionList& history, TDateTime t) {
 }
 
 void ApplyUser(TSessionList& history, TDateTime t, std::string name) {
-    if (history.empty() ||
-        (IsTimeSet(history.last().BootTime) && history.last().BootTime > t)) {
+    if (history.empty() || (IsTimeSet(history.last().BootTime) && history.last().BootTime > t)) {
         history.append();
     }
     history.last().UserName = std::move(name);

@@ -17,7 +17,7 @@ enum class ReadStatus {
 
 /// A log read from its newest record to its oldest.
 class EventSource {
-public:
+  public:
     virtual ~EventSource() = default;
 
     /// Opens the log. False when it cannot be opened or is not a log; Problem() says why.

@@ -22,7 +22,7 @@ struct TVantorData {
 
 /// The sessions, newest first, in the order the log was read; never sorted.
 class TSessionList {
-public:
+  public:
     std::size_t count() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
     TVantorData& operator[](std::size_t i) { return records_[i]; }
@@ -39,7 +39,7 @@ public:
     auto begin() const { return records_.begin(); }
     auto end() const { return records_.end(); }
 
-private:
+  private:
     std::vector<TVantorData> records_;
 };
 

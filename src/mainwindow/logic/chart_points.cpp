@@ -8,8 +8,8 @@ std::vector<ChartPoint> RunTimeChartPoints(const TSessionList& history) {
     for (std::size_t i = history.count(); i-- > 0;) {
         const TVantorData& record = history[i];
         if (!(record.BootTime > 0)) continue;
-        points.push_back({static_cast<double>(record.RunSeconds) / 3600.0,
-                          FormatDateText(record.BootTime)});
+        points.push_back(
+            {static_cast<double>(record.RunSeconds) / 3600.0, FormatDateText(record.BootTime)});
     }
     return points;
 }

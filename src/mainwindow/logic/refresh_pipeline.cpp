@@ -1,8 +1,7 @@
 #include "mainwindow/logic/refresh_pipeline.h"
 
 RefreshResult RunRefresh(EventSource& source, int32_t offsetMinutes, TSessionList& history,
-                         const VantorTexts& texts, char timeSeparator,
-                         UserColumnState userColumn) {
+                         const VantorTexts& texts, char timeSeparator, UserColumnState userColumn) {
     RefreshResult result;
     result.scan = ScanEventLog(source, offsetMinutes, history);
     const bool wasEmpty = history.empty();

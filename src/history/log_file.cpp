@@ -1,0 +1,51 @@
+#include "history/log_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <vector>
+
+#include "history/wtmp_source.h"
+
+namespace {
+
+constexpr std::size_t kHeadSize = 64;
+constexpr char kEvtxSignature[] = "ElfFile";  // with its NUL, the first 8 bytes of an .evtx
+
+}  // namespace
+
+std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "is a directory, not a log file";
+        return nullptr;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        return nullptr;
+    }
+    std::vector<uint8_t> head(kHeadSize);
+    file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<uint64_t>(file.tellg());
+
+    if (head.empty()) {
+        error = "is empty, not a log";
+        return nullptr;
+    }
+    if (head.size() >= sizeof kEvtxSignature &&
+        std::memcmp(head.data(), kEvtxSignature, sizeof kEvtxSignature) == 0) {
+        error =
+            "is a Windows XML event log (.evtx), which this program does not read; "
+            "only saved .evt logs and wtmp login records are supported";
+        return nullptr;
+    }
+    if (WtmpSource::Recognises(head, size)) return std::make_unique<WtmpSource>(path);
+    error = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
+    return nullptr;
+}

@@ -1,0 +1,90 @@
+#include "report/report_main.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "history/local_clock.h"
+#include "history/local_system_log.h"
+#include "history/log_file.h"
+#include "mainwindow/logic/refresh_pipeline.h"
+#include "report/report_document.h"
+#include "report/report_writers.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kCannotOpen = 1;
+constexpr int kUsage = 2;
+constexpr int kDamaged = 3;
+
+struct ReportOptions {
+    std::string format = "table";
+    std::optional<int32_t> offset;
+    std::string file;
+};
+
+}  // namespace
+
+int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    ReportOptions options;
+    CLI::App app{
+        "Shows when this computer was switched on and off, from its system log or a "
+        "saved log (.evt or wtmp).",
+        "vantor-report"};
+    app.add_option("--format", options.format, "Output format")
+        ->check(CLI::IsMember({"table", "csv", "json"}));
+    app.add_option("--offset", options.offset,
+                   "Minutes to add to UTC for local time (default: this computer's offset)")
+        ->check(CLI::Range(-1440 * 2, 1440 * 2));
+    app.add_option("FILE", options.file, "A saved log; without it, this computer's own log");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kDone;
+    } catch (const CLI::ParseError& e) {
+        err << "vantor-report: " << e.what() << '\n' << app.help();
+        return kUsage;
+    }
+
+    std::unique_ptr<EventSource> source;
+    std::string path = options.file;
+    std::string name = options.file;
+    if (options.file.empty()) {
+        source = MakeLocalSystemLog();
+        path = LocalSystemLogPath();
+        name = path.empty() ? "System log" : path;
+    } else {
+        std::string error;
+        source = OpenLogFile(options.file, error);
+        if (!source) {
+            err << "vantor-report: " << options.file << ": " << error << '\n';
+            return kCannotOpen;
+        }
+    }
+
+    const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
+    const RefreshResult refresh = RunRefresh(*source, offset, SessionHistory, DefaultVantorTexts(),
+                                             RegionalTimeSeparator(), UserColumnState{});
+    if (!refresh.scan.opened) {
+        err << "vantor-report: " << name << ": " << refresh.scan.problem << '\n';
+        return kCannotOpen;
+    }
+
+    const ReportDocument doc =
+        MakeReportDocument(refresh, SessionHistory, source->Kind(), path, offset);
+    if (options.format == "json") {
+        WriteJsonReport(doc, out);
+    } else if (options.format == "csv") {
+        WriteCsvReport(doc, out);
+    } else {
+        WriteTableReport(doc, out);
+    }
+    if (!doc.complete) {
+        err << "vantor-report: " << name << ": reading stopped: " << refresh.scan.problem << '\n';
+        return kDamaged;
+    }
+    return kDone;
+}
