@@ -1,0 +1,115 @@
+#include "history/system_log_source.h"
+
+#include <algorithm>
+#include <new>
+#include <span>
+#include <utility>
+
+#include "history/event_record.h"
+
+namespace {
+
+using namespace event_log_codes;
+
+constexpr uint32_t kReadFlags = kSequentialRead | kBackwardsRead;
+constexpr uint32_t kFixedPart = static_cast<uint32_t>(kEventRecordFixedSize);
+constexpr uint32_t kAccountBufferSize = 261;
+
+std::string ErrorText(const char* what, uint32_t code) {
+    return std::string(what) + " (error " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
+SystemLogSource::SystemLogSource(EventLogApi& api) : api_(api) {}
+
+SystemLogSource::~SystemLogSource() { Release(); }
+
+bool SystemLogSource::Open() {
+    Release();
+    problem_.clear();
+    log_ = api_.Open("System");
+    if (log_ == nullptr) {
+        final_ = ReadStatus::Failed;
+        problem_ = ErrorText("the System event log cannot be opened", api_.LastError());
+        return false;
+    }
+    buffer_.assign(kFixedPart, 0);
+    final_ = ReadStatus::End;
+    return true;
+}
+
+ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
+    recordBytes_ = 0;
+    if (log_ == nullptr) {
+        if (final_ == ReadStatus::Failed && problem_.empty()) {
+            problem_ = "the System event log is not open";
+        }
+        return final_;
+    }
+
+    uint32_t asked = kFixedPart;
+    uint32_t read = 0, needed = 0;
+    while (!api_.Read(log_, kReadFlags, 0, buffer_.data(), asked, read, needed)) {
+        const uint32_t code = api_.LastError();
+        if (code == kErrorHandleEof) return Stop(ReadStatus::End, "");
+        if (code != kErrorInsufficientBuffer) {
+            return Stop(ReadStatus::Failed,
+                        ErrorText("reading the System event log stopped", code));
+        }
+        // Only a strictly larger size makes progress; anything else would ask the same again.
+        if (needed <= asked || needed > kMaxReadBytes) {
+            return Stop(ReadStatus::Failed, "the System event log asked for a buffer of " +
+                                                std::to_string(needed) + " bytes after " +
+                                                std::to_string(asked));
+        }
+        try {
+            buffer_.resize(needed);
+        } catch (const std::bad_alloc&) {
+            return Stop(ReadStatus::Failed, "no memory for a record of the System event log");
+        }
+        asked = needed;
+    }
+
+    // The record must fit what was read, and what was read the bytes asked for.
+    const auto header =
+        read <= asked ? ParseEventRecordHeader(std::span(buffer_.data(), read)) : std::nullopt;
+    if (!header || header->Length < kFixedPart || header->Length > read) {
+        return Stop(ReadStatus::Failed, "the System event log gave a malformed record of " +
+                                            std::to_string(read) + " bytes");
+    }
+    recordBytes_ = header->Length;
+    record.EventID = header->EventID;
+    record.TimeGenerated = header->TimeGenerated;
+    return ReadStatus::Record;
+}
+
+std::string SystemLogSource::UserOfLastRecord() {
+    const auto sid = RecordUserSid(std::span(buffer_.data(), recordBytes_));
+    if (!sid) return kNoAccountName;
+    char name[kAccountBufferSize] = {};
+    char domain[kAccountBufferSize] = {};
+    uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
+    try {
+        if (!api_.LookupAccountSid(*sid, name, nameSize, domain, domainSize)) return kNoAccountName;
+        return std::string(name, std::find(name, name + sizeof name, '\0'));
+    } catch (...) {
+        return kNoAccountName;
+    }
+}
+
+ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {
+    Release();
+    final_ = status;
+    problem_ = std::move(problem);
+    return status;
+}
+
+void SystemLogSource::Release() {
+    std::vector<uint8_t>().swap(buffer_);
+    recordBytes_ = 0;
+    if (log_ != nullptr) {
+        api_.Close(log_);
+        log_ = nullptr;
+    }
+}

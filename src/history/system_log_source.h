@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/event_log_api.h"
+#include "history/event_source.h"
+
+/// The System event log of the local computer, read newest first one record at a time through
+/// api: each read asks for the fixed part of a record (56 bytes) and, when the log answers that
+/// the record is larger, grows the buffer to exactly that size and asks again. The buffer is
+/// released and the handle closed as soon as reading ends, or when the source is destroyed.
+class SystemLogSource : public EventSource {
+  public:
+    /// api must outlive the source.
+    explicit SystemLogSource(EventLogApi& api);
+    ~SystemLogSource() override;
+    SystemLogSource(const SystemLogSource&) = delete;
+    SystemLogSource& operator=(const SystemLogSource&) = delete;
+
+    /// Opens "System" on the local computer; a source opened before is closed first.
+    bool Open() override;
+    /// Record for a sound record, End at error 38, Failed for any other error or a record that
+    /// does not fit what was read. After End or Failed it keeps answering the same.
+    ReadStatus ReadOlder(LogRecord& record) override;
+    /// The looked-up account of the last record's user SID, or "N/A" when the record has no
+    /// sound SID (then no lookup is made) or the lookup fails.
+    std::string UserOfLastRecord() override;
+    std::string Problem() const override { return problem_; }
+    const char* Kind() const override { return "system"; }
+
+    /// Bytes the read buffer holds now; 0 before Open and once reading has ended.
+    std::size_t BufferBytes() const { return buffer_.size(); }
+
+  private:
+    ReadStatus Stop(ReadStatus status, std::string problem);
+    void Release();
+
+    EventLogApi& api_;
+    EventLogApi::Handle log_ = nullptr;
+    std::vector<uint8_t> buffer_;
+    std::size_t recordBytes_ = 0;  ///< length of the record at the start of buffer_, 0 for none
+    ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
+    std::string problem_;
+};

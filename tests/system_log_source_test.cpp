@@ -1,0 +1,309 @@
+#include "history/system_log_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "history/date_time.h"
+#include "history/event_scan.h"
+#include "support/scripted_event_log_api.h"
+
+namespace {
+
+using Reply = ScriptedEventLogApi::Reply;
+
+Reply FailsWith122(uint32_t bytesNeeded) {
+    Reply reply;
+    reply.error = 122;
+    reply.bytesNeeded = bytesNeeded;
+    return reply;
+}
+
+Reply Succeeds(std::vector<uint8_t> bytes, uint32_t bytesRead) {
+    Reply reply;
+    reply.ok = true;
+    reply.bytesRead = bytesRead;
+    reply.bytes = std::move(bytes);
+    return reply;
+}
+
+const std::vector<uint8_t> kUserSid = SidBytes(5, {21, 1, 2, 3, 1001});  // 28 bytes
+
+std::vector<uint32_t> AskedSizes(const ScriptedEventLogApi& api) {
+    std::vector<uint32_t> sizes;
+    for (const auto& call : api.reads) sizes.push_back(call.bytesToRead);
+    return sizes;
+}
+
+std::vector<uint32_t> ReadEventIds(SystemLogSource& source, ReadStatus& last) {
+    std::vector<uint32_t> ids;
+    LogRecord record;
+    while ((last = source.ReadOlder(record)) == ReadStatus::Record) ids.push_back(record.EventID);
+    return ids;
+}
+
+TEST(SystemLogSourceRead, AsksForTheFixedPartThenExactlyTheRecordSize) {
+    ScriptedEventLogApi api({EventRecordBytes(6005, 1200000000, kUserSid)});  // 88 bytes
+    SystemLogSource source(api);
+    ASSERT_TRUE(source.Open());
+    EXPECT_EQ(api.opened, std::vector<std::string>{"System"});
+    EXPECT_EQ(source.BufferBytes(), 56u);
+
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(record.EventID, 6005u);
+    EXPECT_EQ(record.TimeGenerated, 1200000000u);
+    EXPECT_EQ(source.BufferBytes(), 88u);
+
+    EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
+    EXPECT_EQ(source.Problem(), "");
+    EXPECT_EQ(AskedSizes(api), (std::vector<uint32_t>{56, 88, 56}));
+    for (const auto& call : api.reads) {
+        EXPECT_EQ(call.log, api.handle());
+        EXPECT_EQ(call.flags, 9u);  // sequential, backwards
+        EXPECT_EQ(call.recordOffset, 0u);
+    }
+}
+
+TEST(SystemLogSourceRead, ReadsEveryRecordNewestFirstResizingToEachRecord) {
+    ScriptedEventLogApi api({EventRecordBytes(6006, 30, kUserSid), EventRecordBytes(7035, 20),
+                             EventRecordBytes(0x80001B5D, 10, SidBytes(5, {18}))});
+    SystemLogSource source(api);
+    ASSERT_TRUE(source.Open());
+    ReadStatus last;
+    EXPECT_EQ(ReadEventIds(source, last), (std::vector<uint32_t>{6006, 7035, 0x80001B5D}));
+    EXPECT_EQ(last, ReadStatus::End);
+    // A smaller record after a larger one still gets a request of exactly its own size.
+    EXPECT_EQ(AskedSizes(api), (std::vector<uint32_t>{56, 88, 56, 60, 56, 72, 56}));
+}
+
+TEST(SystemLogSourceRead, GrowsTheBufferForAsLongAs122Repeats) {
+    // The newest record grew between the calls (13 sub-authorities: 56 + 60 + 4 bytes).
+    ScriptedEventLogApi api({EventRecordBytes(6005, 1, SidBytes(5, std::vector<uint32_t>(13, 7)))});
+    api.replies = {FailsWith122(80), FailsWith122(120)};
+    SystemLogSource source(api);
+    ASSERT_TRUE(source.Open());
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(record.EventID, 6005u);
+    EXPECT_EQ(AskedSizes(api), (std::vector<uint32_t>{56, 80, 120}));
+    EXPECT_EQ(source.BufferBytes(), 120u);
+}
+
+TEST(SystemLogSourceRead, StopsAtA122ThatWouldNotMakeProgress) {
+    const struct {
+        uint32_t needed;
+        const char* why;
+    } cases[] = {
+        {56, "no more than was asked: the same request again"},
+        {0, "nothing needed"},
+        {0x80000, "more than ReadEventLogA can ever return"},
+        {0xFFFFFFFF, "a size no buffer could take"},
+    };
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api({EventRecordBytes(6005, 1)});
+        api.replies = {FailsWith122(c.needed)};
+        SystemLogSource source(api);
+        ASSERT_TRUE(source.Open());
+        LogRecord record;
+        EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed) << c.why;
+        EXPECT_EQ(api.reads.size(), 1u) << c.why;
+        EXPECT_NE(source.Problem(), "") << c.why;
+        EXPECT_EQ(source.BufferBytes(), 0u) << c.why;
+    }
+}
+
+TEST(SystemLogSourceRead, RejectsASuccessThatHoldsNoWholeRecord) {
+    const auto good = EventRecordBytes(6005, 1, kUserSid);  // 88 bytes
+    auto shortLength = good;
+    shortLength[0] = 40;  // Length below the fixed part
+    auto longLength = good;
+    longLength[0] = 200;  // Length beyond what was read
+    const struct {
+        std::vector<uint8_t> bytes;
+        uint32_t bytesRead;
+        const char* why;
+    } cases[] = {
+        {good, 20, "fewer bytes read than a fixed part"},
+        {good, 0, "nothing read"},
+        {shortLength, 56, "Length shorter than a fixed part"},
+        {longLength, 56, "Length past the bytes read"},
+        {good, 100, "more bytes read than asked for"},
+    };
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api;
+        api.replies = {Succeeds(c.bytes, c.bytesRead)};
+        SystemLogSource source(api);
+        ASSERT_TRUE(source.Open());
+        LogRecord record;
+        EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed) << c.why;
+        EXPECT_NE(source.Problem(), "") << c.why;
+        EXPECT_EQ(source.UserOfLastRecord(), "N/A") << c.why;
+        EXPECT_TRUE(api.lookups.empty()) << c.why;
+        EXPECT_EQ(api.closed.size(), 1u) << c.why;
+    }
+}
+
+TEST(SystemLogSourceScan, EndOrFailureOfTheLogEndsTheScanWithTheNewerSessionsKept) {
+    const struct {
+        uint32_t endError;
+        bool complete;
+    } cases[] = {{38, true}, {1500, false}, {6, false}};
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api({EventRecordBytes(6006, 2000),
+                                 EventRecordBytes(7035, 1500, kUserSid),
+                                 EventRecordBytes(6005, 1000)});
+        api.accounts[kUserSid] = "alice";
+        api.endError = c.endError;
+        SystemLogSource source(api);
+        TSessionList history;
+        const ScanOutcome outcome = ScanEventLog(source, 0, history);
+        EXPECT_TRUE(outcome.opened);
+        EXPECT_EQ(outcome.complete, c.complete) << c.endError;
+        if (c.complete) {
+            EXPECT_EQ(outcome.problem, "");
+        } else {
+            EXPECT_NE(outcome.problem.find(std::to_string(c.endError)), std::string::npos)
+                << outcome.problem;
+        }
+        ASSERT_EQ(history.count(), 1u) << c.endError;
+        EXPECT_EQ(history[0].BootTime, EventTime(1000, 0));
+        EXPECT_EQ(history[0].ShutdownTime, EventTime(2000, 0));
+        EXPECT_EQ(history[0].UserName, "alice");
+        EXPECT_EQ(api.closed.size(), 1u);
+    }
+}
+
+TEST(SystemLogSourceOpen, AFailedOpenReadsNothingAndClosesNothing) {
+    ScriptedEventLogApi api({EventRecordBytes(6005, 1)});
+    api.opens = false;
+    api.openError = 1722;
+    SystemLogSource source(api);
+    EXPECT_FALSE(source.Open());
+    EXPECT_NE(source.Problem().find("1722"), std::string::npos) << source.Problem();
+    LogRecord record;
+    EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
+    EXPECT_TRUE(api.reads.empty());
+    EXPECT_TRUE(api.closed.empty());
+    EXPECT_EQ(source.BufferBytes(), 0u);
+}
+
+TEST(SystemLogSourceLifetime, ReleasesTheBufferAndClosesTheHandleExactlyOnce) {
+    const struct {
+        int recordsToRead;  ///< -1: to the end
+        uint32_t endError;
+        bool reopen;
+    } cases[] = {
+        {-1, 38, false},    // read to the end
+        {-1, 1500, false},  // stopped by an error
+        {1, 38, false},     // destroyed in mid-log
+        {0, 38, false},     // destroyed before the first read
+        {1, 38, true},      // opened again in mid-log
+    };
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api({EventRecordBytes(6005, 2), EventRecordBytes(6005, 1)});
+        api.endError = c.endError;
+        {
+            SystemLogSource source(api);
+            ASSERT_TRUE(source.Open());
+            LogRecord record;
+            if (c.recordsToRead < 0) {
+                ReadStatus last;
+                ReadEventIds(source, last);
+                EXPECT_EQ(source.BufferBytes(), 0u);
+                EXPECT_EQ(api.closed.size(), 1u);
+                const std::size_t reads = api.reads.size();
+                EXPECT_EQ(source.ReadOlder(record), last) << "the end is kept";
+                EXPECT_EQ(api.reads.size(), reads) << "no read after the end";
+            }
+            for (int i = 0; i < c.recordsToRead; ++i) source.ReadOlder(record);
+            if (c.reopen) {
+                ASSERT_TRUE(source.Open());
+                EXPECT_EQ(api.closed.size(), 1u);
+                ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+                EXPECT_EQ(record.TimeGenerated, 2u) << "a new handle starts at the newest";
+            }
+        }
+        const std::size_t expected = c.reopen ? 2 : 1;
+        EXPECT_EQ(api.closed, std::vector<EventLogApi::Handle>(expected, api.handle()))
+            << c.recordsToRead << " " << c.endError;
+    }
+}
+
+TEST(SystemLogSourceUser, LooksUpTheSidOfTheLastRecordWithTwo261ByteBuffers) {
+    ScriptedEventLogApi api({EventRecordBytes(7035, 1, kUserSid)});
+    api.accounts[kUserSid] = "alice";
+    SystemLogSource source(api);
+    ASSERT_TRUE(source.Open());
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(source.UserOfLastRecord(), "alice");
+    ASSERT_EQ(api.lookups.size(), 1u);
+    EXPECT_EQ(api.lookups[0].sid, kUserSid);
+    EXPECT_EQ(api.lookups[0].nameSize, 261u);
+    EXPECT_EQ(api.lookups[0].domainSize, 261u);
+}
+
+TEST(SystemLogSourceUser, GivesNAWithoutALookupForAMissingOrUnsoundSid) {
+    auto badRevision = kUserSid;
+    badRevision[0] = 2;
+    const struct {
+        std::vector<uint8_t> record;
+        const char* why;
+    } cases[] = {
+        {EventRecordBytes(7035, 1), "no SID"},
+        {EventRecordBytes(7035, 1, kUserSid, 64), "SID running past the record"},
+        {EventRecordBytes(7035, 1, kUserSid, 56, 0xFFFFFFF0u), "length wrapping the offset"},
+        {EventRecordBytes(7035, 1, kUserSid, 0xFFFFFFF0u), "offset wrapping the length"},
+        {EventRecordBytes(7035, 1, kUserSid, 56, 20), "count needing more than the length"},
+        {EventRecordBytes(7035, 1, badRevision), "revision other than 1"},
+    };
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api({c.record});
+        SystemLogSource source(api);
+        ASSERT_TRUE(source.Open());
+        LogRecord record;
+        ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record) << c.why;
+        EXPECT_EQ(source.UserOfLastRecord(), "N/A") << c.why;
+        EXPECT_TRUE(api.lookups.empty()) << c.why;
+    }
+}
+
+TEST(SystemLogSourceUser, GivesNAWhenThereIsNoRecordToAskAbout) {
+    ScriptedEventLogApi api({EventRecordBytes(7035, 1, kUserSid)});
+    api.accounts[kUserSid] = "alice";
+    SystemLogSource source(api);
+    EXPECT_EQ(source.UserOfLastRecord(), "N/A") << "before Open";
+    ASSERT_TRUE(source.Open());
+    EXPECT_EQ(source.UserOfLastRecord(), "N/A") << "before the first read";
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::End);
+    EXPECT_EQ(source.UserOfLastRecord(), "N/A") << "after the end";
+    EXPECT_TRUE(api.lookups.empty());
+}
+
+TEST(SystemLogSourceUser, NameIsWhatTheLookupGivesUpToItsZeroOrNAWhenItFails) {
+    const struct {
+        std::string account;  ///< empty: the SID is unknown
+        std::string expected;
+    } cases[] = {
+        {"alice", "alice"},
+        {"", "N/A"},                                     // the lookup fails
+        {std::string(260, 'u'), std::string(260, 'u')},  // fills the buffer with its zero
+        {std::string(261, 'u'), "N/A"},                  // leaves no room for the zero
+    };
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api({EventRecordBytes(7035, 1, kUserSid)});
+        if (!c.account.empty()) api.accounts[kUserSid] = c.account;
+        SystemLogSource source(api);
+        ASSERT_TRUE(source.Open());
+        LogRecord record;
+        ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+        EXPECT_EQ(source.UserOfLastRecord(), c.expected) << c.account.size();
+        EXPECT_EQ(api.lookups.size(), 1u);
+    }
+}
+
+}  // namespace
