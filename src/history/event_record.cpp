@@ -12,9 +12,7 @@ uint32_t ReadLe32(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t ReadLe16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes) {
     if (bytes.size() < kEventRecordFixedSize) return std::nullopt;
@@ -39,20 +37,30 @@ std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t>
     return h;
 }
 
-std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record) {
-    const auto h = ParseEventRecordHeader(record);
-    if (!h || h->UserSidLength == 0) return std::nullopt;
-    const uint64_t end = static_cast<uint64_t>(h->UserSidOffset) + h->UserSidLength;
-    if (end > h->Length || end > record.size() || h->UserSidLength < kSidFixedSize) {
-        return std::nullopt;
-    }
-    const auto sid = record.subspan(h->UserSidOffset, h->UserSidLength);
-    const uint8_t revision = sid[0];
-    const uint8_t subCount = sid[1];
+std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header) {
+    const uint64_t end = static_cast<uint64_t>(header.UserSidOffset) + header.UserSidLength;
+    if (header.UserSidLength < kSidFixedSize || end > header.Length) return std::nullopt;
+    return SidPlace{header.UserSidOffset, header.UserSidLength};
+}
+
+std::optional<std::span<const uint8_t>> SoundSid(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kSidFixedSize) return std::nullopt;
+    const uint8_t revision = bytes[0];
+    const uint8_t subCount = bytes[1];
     if (revision != 1 || subCount > kMaxSubAuthorities) return std::nullopt;
     const std::size_t needed = kSidFixedSize + 4u * subCount;
-    if (needed > sid.size()) return std::nullopt;
-    return sid.first(needed);
+    if (needed > bytes.size()) return std::nullopt;
+    return bytes.first(needed);
+}
+
+std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record) {
+    const auto h = ParseEventRecordHeader(record);
+    if (!h) return std::nullopt;
+    const auto place = UserSidPlace(*h);
+    if (!place || static_cast<uint64_t>(place->offset) + place->length > record.size()) {
+        return std::nullopt;
+    }
+    return SoundSid(record.subspan(place->offset, place->length));
 }
 
 std::string SidToString(std::span<const uint8_t> sid) {

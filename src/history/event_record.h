@@ -9,7 +9,7 @@
 /// The fixed part of a record in the Windows EVENTLOGRECORD layout (little-endian), shared by
 /// the live System log and saved .evt files.
 struct EventRecordHeader {
-    uint32_t Length = 0;  ///< whole record, fixed and variable part, including the closing copy
+    uint32_t Length = 0;    ///< whole record, fixed and variable part, including the closing copy
     uint32_t Reserved = 0;  ///< the signature "LfLe"
     uint32_t RecordNumber = 0;
     uint32_t TimeGenerated = 0;  ///< seconds since 1970-01-01 UTC
@@ -37,6 +37,24 @@ uint16_t ReadLe16(const uint8_t* p);
 /// The fixed part of the record at the start of bytes, or nothing when fewer than 56 bytes are
 /// given. No field is checked here.
 std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes);
+
+/// Where a record's user SID lies, counted in bytes from the record's start.
+struct SidPlace {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+/// The most bytes a sound SID takes: the fixed part and 15 sub-authorities.
+constexpr std::size_t kMaxSidSize = 8 + 15 * 4;
+
+/// Where the header puts the user SID when it declares one that can be sound: a length of at
+/// least a SID's 8-byte fixed part, and offset + length within Length (64-bit sum, so no
+/// overflow). Nothing otherwise. For a reader that holds only part of a record.
+std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header);
+
+/// The SID at the start of bytes when it is sound: revision 1, at most 15 sub-authorities, and
+/// the length its count implies within bytes. Nothing otherwise.
+std::optional<std::span<const uint8_t>> SoundSid(std::span<const uint8_t> bytes);
 
 /// The record's user SID when it is present and sound: a length other than 0, offset and length
 /// within both Length and the bytes held (64-bit sums, so no overflow), revision 1, and the

@@ -1,0 +1,357 @@
+#include "history/evt_file_source.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kFileHeaderSize = 0x30;
+constexpr uint32_t kEofRecordSize = 0x28;
+constexpr std::array<uint32_t, 4> kEofMarks = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
+constexpr uint64_t kMinRecordSize = kEventRecordFixedSize + 4;  // with the closing length
+
+// A few blocks cover a record's two ends and the wrap from the buffer's start to its end.
+constexpr std::size_t kBlockSize = 256 * 1024;
+constexpr std::size_t kBlockCount = 4;
+
+std::string Hex(uint64_t value) {
+    std::ostringstream text;
+    text << "0x" << std::hex << std::uppercase << value;
+    return text.str();
+}
+
+}  // namespace
+
+namespace evt_detail {
+
+/// The bytes of a file of known size, fetched in aligned blocks of which a few are kept.
+class BlockCache {
+  public:
+    BlockCache(std::ifstream file, uint64_t size) : file_(std::move(file)), size_(size) {}
+
+    /// Copies out.size() bytes from file offset; false when they are not all in the file or
+    /// the file cannot be read.
+    bool Read(uint64_t offset, std::span<uint8_t> out) {
+        if (offset > size_ || out.size() > size_ - offset) return false;
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const uint64_t at = offset + done;
+            const Block* block = Fetch(at - at % kBlockSize);
+            if (block == nullptr) return false;
+            const std::size_t from = static_cast<std::size_t>(at - block->start);
+            const std::size_t n = std::min(out.size() - done, block->bytes.size() - from);
+            std::copy_n(block->bytes.begin() + from, n, out.begin() + done);
+            done += n;
+        }
+        return true;
+    }
+
+  private:
+    struct Block {
+        uint64_t start = UINT64_MAX;
+        uint64_t lastUse = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    const Block* Fetch(uint64_t start) {
+        ++clock_;
+        for (Block& block : blocks_) {
+            if (block.start == start) {
+                block.lastUse = clock_;
+                return &block;
+            }
+        }
+        Block& block =
+            *std::min_element(blocks_.begin(), blocks_.end(),
+                              [](const Block& a, const Block& b) { return a.lastUse < b.lastUse; });
+        block.start = UINT64_MAX;
+        block.bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(kBlockSize, size_ - start)));
+        file_.seekg(static_cast<std::streamoff>(start));
+        file_.read(reinterpret_cast<char*>(block.bytes.data()),
+                   static_cast<std::streamsize>(block.bytes.size()));
+        if (!file_ || static_cast<std::size_t>(file_.gcount()) != block.bytes.size()) {
+            return nullptr;
+        }
+        block.start = start;
+        block.lastUse = clock_;
+        return &block;
+    }
+
+    std::ifstream file_;
+    uint64_t size_;
+    std::array<Block, kBlockCount> blocks_;
+    uint64_t clock_ = 0;
+};
+
+/// The circular record area of a .evt file: buffer offsets run from the end of the file header
+/// up to end, and reading on past end continues right after the header.
+class Ring {
+  public:
+    Ring(BlockCache cache, uint64_t end) : cache_(std::move(cache)), end_(end) {}
+
+    uint64_t Size() const { return end_ - kFileHeaderSize; }
+    bool Contains(uint64_t offset) const { return offset >= kFileHeaderSize && offset < end_; }
+
+    /// The offset n bytes before at, and after at; at is in the ring and n at most Size().
+    uint64_t Back(uint64_t at, uint64_t n) const {
+        return at - kFileHeaderSize >= n ? at - n : at + Size() - n;
+    }
+    uint64_t Ahead(uint64_t at, uint64_t n) const {
+        const uint64_t rest = end_ - at;
+        return n < rest ? at + n : kFileHeaderSize + (n - rest);
+    }
+    /// Bytes from from forward to to.
+    uint64_t Distance(uint64_t from, uint64_t to) const {
+        return to >= from ? to - from : to + Size() - from;
+    }
+
+    /// Copies out.size() bytes (at most Size()) starting at at, across the wrap. False on a
+    /// read error, which error() then describes.
+    bool Read(uint64_t at, std::span<uint8_t> out) {
+        const std::size_t first =
+            static_cast<std::size_t>(std::min<uint64_t>(out.size(), end_ - at));
+        if (cache_.Read(at, out.first(first)) && cache_.Read(kFileHeaderSize, out.subspan(first))) {
+            return true;
+        }
+        error_ = "cannot read " + std::to_string(out.size()) + " bytes at offset " + Hex(at);
+        return false;
+    }
+    std::optional<uint32_t> Le32(uint64_t at) {
+        std::array<uint8_t, 4> bytes;
+        if (!Read(at, bytes)) return std::nullopt;
+        return ReadLe32(bytes.data());
+    }
+
+    const std::string& error() const { return error_; }
+
+  private:
+    BlockCache cache_;
+    uint64_t end_;
+    std::string error_;
+};
+
+}  // namespace evt_detail
+
+using evt_detail::Ring;
+
+namespace {
+
+/// What Open takes from the end-of-file record.
+struct EofRecord {
+    uint64_t offset = 0;  ///< where it starts: the end of the newest record
+    uint32_t oldestOffset = 0;
+    uint32_t nextNumber = 0;  ///< the newest record's number plus 1
+    uint32_t oldestNumber = 0;
+};
+
+enum class Found { Yes, No, ReadError };
+
+/// Whether an end-of-file record starts at at, its own offset and its oldest record's offset
+/// agreeing with the ring.
+Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
+    std::array<uint8_t, kEofRecordSize> bytes;
+    if (!ring.Read(at, bytes)) return Found::ReadError;
+    const uint8_t* p = bytes.data();
+    const bool marked = ReadLe32(p) == kEofRecordSize && ReadLe32(p + 36) == kEofRecordSize &&
+                        ReadLe32(p + 4) == kEofMarks[0] && ReadLe32(p + 8) == kEofMarks[1] &&
+                        ReadLe32(p + 12) == kEofMarks[2] && ReadLe32(p + 16) == kEofMarks[3];
+    if (!marked || ReadLe32(p + 24) != at || !ring.Contains(ReadLe32(p + 20))) return Found::No;
+    eof = {at, ReadLe32(p + 20), ReadLe32(p + 28), ReadLe32(p + 32)};
+    return Found::Yes;
+}
+
+/// The first end-of-file record at or after from, once round the ring at most. A clean header
+/// names its offset; in a header left dirty the offset is stale, but records are only ever
+/// written from the end-of-file record onwards, so the live one is the first ahead of it.
+Found FindEofRecord(Ring& ring, uint64_t from, EofRecord& eof) {
+    // Records keep 4-byte alignment, so the end-of-file record does too.
+    const uint64_t steps = (ring.Size() + 3) / 4;
+    uint64_t at = from;
+    for (uint64_t i = 0; i < steps; ++i, at = ring.Ahead(at, 4)) {
+        const auto size = ring.Le32(at);
+        if (!size) return Found::ReadError;
+        if (*size != kEofRecordSize) continue;
+        if (const Found found = EofRecordAt(ring, at, eof); found != Found::No) return found;
+    }
+    return Found::No;
+}
+
+}  // namespace
+
+EvtFileSource::EvtFileSource(std::string path) : path_(std::move(path)) {}
+
+EvtFileSource::~EvtFileSource() = default;
+
+bool EvtFileSource::Recognises(std::span<const uint8_t> head) {
+    return head.size() >= 8 && ReadLe32(head.data()) == kFileHeaderSize &&
+           ReadLe32(head.data() + 4) == kEventLogSignature;
+}
+
+bool EvtFileSource::Open() {
+    ring_.reset();
+    problem_.clear();
+    last_.reset();
+    readable_ = false;
+
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(path_, error);
+    if (error) {
+        problem_ = "cannot open: " + error.message();
+        return false;
+    }
+    errno = 0;
+    std::ifstream file(path_, std::ios::binary);
+    if (!file.is_open()) {
+        problem_ = "cannot open: " + (errno != 0 ? std::generic_category().message(errno)
+                                                 : std::string("unknown reason"));
+        return false;
+    }
+    if (size < kFileHeaderSize) {
+        problem_ = "not a saved event log: " + std::to_string(size) +
+                   " bytes, too short for the 48-byte header";
+        return false;
+    }
+    std::array<uint8_t, kFileHeaderSize> header;
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        problem_ = "cannot read the header";
+        return false;
+    }
+    const uint8_t* h = header.data();
+    if (!Recognises(header) || ReadLe32(h + 44) != kFileHeaderSize) {
+        problem_ = "not a saved event log: no LfLe header";
+        return false;
+    }
+    if (ReadLe32(h + 8) != 1 || ReadLe32(h + 12) != 1) {
+        problem_ = "not a saved event log: format version " + std::to_string(ReadLe32(h + 8)) +
+                   "." + std::to_string(ReadLe32(h + 12)) + ", not 1.1";
+        return false;
+    }
+    // MaxSize is where the buffer wraps. Bytes past it are no part of the log; a file shorter
+    // than it lost the buffer's end, and with it the wrap.
+    const uint32_t maxSize = ReadLe32(h + 32);
+    if (maxSize > size) {
+        problem_ = "header claims a maximum size beyond the file: " + std::to_string(maxSize) +
+                   " bytes, the file has " + std::to_string(size);
+        return false;
+    }
+    if (maxSize < kFileHeaderSize + kEofRecordSize) {
+        problem_ = "not a saved event log: maximum size " + std::to_string(maxSize) +
+                   " leaves no room for records";
+        return false;
+    }
+
+    ring_ = std::make_unique<Ring>(evt_detail::BlockCache(std::move(file), size), maxSize);
+    const uint32_t endOffset = ReadLe32(h + 20);
+    const uint64_t from = ring_->Contains(endOffset) ? endOffset - (endOffset - kFileHeaderSize) % 4
+                                                     : kFileHeaderSize;
+    EofRecord eof;
+    switch (FindEofRecord(*ring_, from, eof)) {
+        case Found::ReadError:
+            problem_ = ring_->error();
+            return false;
+        case Found::No:
+            problem_ = "no end-of-file record, so the newest record cannot be found";
+            return false;
+        case Found::Yes:
+            break;
+    }
+    next_ = eof.offset;
+    liveLeft_ = ring_->Distance(eof.oldestOffset, eof.offset);
+    due_ = eof.nextNumber - 1;
+    oldestNumber_ = eof.oldestNumber;
+    readable_ = true;
+    return true;
+}
+
+ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
+    if (!readable_) {
+        if (problem_.empty()) problem_ = "not opened";
+        return ReadStatus::Failed;
+    }
+    last_.reset();
+    // The byte count and the record numbers must run out together at the oldest record.
+    const bool oldestRead = due_ + 1 == oldestNumber_;
+    if (liveLeft_ == 0) {
+        if (oldestRead) return ReadStatus::End;
+        return Fail(next_, "the oldest record offset is reached at number " +
+                               std::to_string(due_ + 1) + ", but the oldest number is " +
+                               std::to_string(oldestNumber_));
+    }
+    if (oldestRead) {
+        return Fail(next_, "the oldest number " + std::to_string(oldestNumber_) +
+                               " is reached with " + std::to_string(liveLeft_) +
+                               " bytes of records still before the oldest record offset");
+    }
+
+    const uint64_t closingAt = ring_->Back(next_, 4);
+    const auto length = ring_->Le32(closingAt);
+    if (!length) return FailToRead();
+    if (*length < kMinRecordSize) {
+        return Fail(closingAt,
+                    "closing length " + std::to_string(*length) + " is shorter than a record");
+    }
+    if (*length > liveLeft_) {
+        return Fail(closingAt, "closing length " + std::to_string(*length) + " runs past the " +
+                                   std::to_string(liveLeft_) + " bytes of live records left");
+    }
+    const uint64_t start = ring_->Back(next_, *length);
+    std::array<uint8_t, kEventRecordFixedSize> fixed;
+    if (!ring_->Read(start, fixed)) return FailToRead();
+    const EventRecordHeader h = *ParseEventRecordHeader(fixed);
+    if (h.Reserved != kEventLogSignature) return Fail(start, "no LfLe signature");
+    if (h.Length != *length) {
+        return Fail(start, "length " + std::to_string(h.Length) +
+                               " differs from its closing length " + std::to_string(*length));
+    }
+    if (h.RecordNumber != due_) {
+        return Fail(start, "record number " + std::to_string(h.RecordNumber) + " where " +
+                               std::to_string(due_) + " was due");
+    }
+
+    liveLeft_ -= *length;
+    next_ = start;
+    due_ = h.RecordNumber - 1;
+    last_ = h;
+    lastStart_ = start;
+    record.EventID = h.EventID;
+    record.TimeGenerated = h.TimeGenerated;
+    return ReadStatus::Record;
+}
+
+std::string EvtFileSource::UserOfLastRecord() {
+    if (!last_) return kNoAccountName;
+    const auto place = UserSidPlace(*last_);
+    if (!place) return kNoAccountName;
+    // Only the SID's bytes are fetched: a record may be far larger than any SID.
+    std::array<uint8_t, kMaxSidSize> bytes;
+    const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
+    if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held)) return kNoAccountName;
+    const auto sid = SoundSid(held);
+    return sid ? OfflineAccountName(*sid) : kNoAccountName;
+}
+
+std::optional<uint32_t> EvtFileSource::LastRecordNumber() const {
+    if (!last_) return std::nullopt;
+    return last_->RecordNumber;
+}
+
+ReadStatus EvtFileSource::Fail(uint64_t offset, const std::string& why) {
+    problem_ = "stopped at offset " + Hex(offset) + ": " + why;
+    readable_ = false;
+    last_.reset();
+    return ReadStatus::Failed;
+}
+
+ReadStatus EvtFileSource::FailToRead() {
+    problem_ = ring_->error();
+    readable_ = false;
+    last_.reset();
+    return ReadStatus::Failed;
+}
