@@ -1,2 +1,63 @@
 #!/usr/bin/env bash
-echo "fuzz: not built yet"
+# scripts/fuzz.sh SECONDS: builds the libFuzzer targets with clang, writes their seeds and runs
+# every target for SECONDS on a fresh copy of its seeds, several at once. Exits 1 when a target
+# finds a crash, a sanitizer fault, a leak, a hang or runaway memory; the input that shows it is
+# kept in build-fuzz/findings/ and the target's log in build-fuzz/logs/.
+set -euo pipefail
+seconds=${1:?usage: scripts/fuzz.sh SECONDS}
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh build-essential cmake libgtest-dev libgmock-dev libcli11-dev \
+  nlohmann-json3-dev clang-14 libclang-rt-14-dev
+
+build=build-fuzz
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTOR_BUILD_FUZZ=ON -DVANTOR_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" --target fuzzers -j "$(nproc)"
+
+seeds=$build/seeds corpus=$build/corpus findings=$build/findings logs=$build/logs
+rm -rf "$seeds" "$corpus" "$findings" "$logs"
+mkdir -p "$findings" "$logs"
+"$build/fuzz/vantor_fuzz_seeds" "$seeds"
+
+# The real saved logs beside the project seed the readers of whole files. Only the .evt ones:
+# an .evtx is turned away by its first eight bytes, which the generated seeds already cover.
+real=../shared/fixtures/real
+for log in "$real"/*.[Ee][Vv][Tt]; do
+  [ -f "$log" ] || continue
+  for target in fuzz_evt_file_source fuzz_report_json; do
+    [ -d "$seeds/$target" ] && cp "$log" "$seeds/$target/"
+  done
+done
+
+run_target() {
+  local target=$1
+  mkdir -p "$corpus/$target"
+  cp "$seeds/$target"/* "$corpus/$target/" 2>/dev/null || true
+  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus/$target" \
+    >"$logs/$target.log" 2>&1
+}
+
+targets=()
+for binary in "$build"/fuzz/fuzz_*; do targets+=("$(basename "$binary")"); done
+declare -A pids
+for target in "${targets[@]}"; do
+  # No more targets at once than cores, so each keeps a core of its own.
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  run_target "$target" &
+  pids[$target]=$!
+done
+
+failed=0
+for target in "${targets[@]}"; do
+  if wait "${pids[$target]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/$target.log" | grep -o '[0-9]*$' || true)
+    echo "fuzz: $target: no finding in ${seconds}s (${runs:-?} runs)"
+  else
+    failed=1
+    echo "fuzz: $target: FINDING, see $logs/$target.log"
+    grep -E 'ERROR|SUMMARY|Test unit written' "$logs/$target.log" | head -20 || true
+  fi
+done
+exit "$failed"

@@ -1,0 +1,126 @@
+// vantor_fuzz_seeds DIR: writes the seed inputs of each fuzz target into DIR/<target>/, made
+// with the same fixture writers the tests use.
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "reply_script.h"
+#include "support/scripted_event_log_api.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Reply = ScriptedEventLogApi::Reply;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kDay = 1709856000;  // 2024-03-08 00:00 UTC
+
+const Bytes kSystemSid = SidBytes(5, {18});
+const Bytes kUserSid = SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1107});
+const Bytes kLongestSid =
+    SidBytes(5, {21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});  // 15 sub-authorities
+
+class SeedDir {
+  public:
+    SeedDir(const fs::path& root, const std::string& target) : dir_(root / target) {
+        fs::create_directories(dir_);
+    }
+    void Add(const std::string& name, const Bytes& bytes) const {
+        WriteBytes((dir_ / name).string(), bytes);
+    }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  private:
+    fs::path dir_;
+};
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::vector<WtmpEntry> DayOfUse() {
+    return {BootEntry(kDay + 3600),
+            RunLevelEntry(kDay + 3610, '5'),
+            LoginEntry("alice", "tty1", kDay + 3700),
+            LogoutEntry("tty1", kDay + 7200),
+            ShutdownEntry(kDay + 7300),
+            BootEntry(kDay + 86400)};
+}
+
+void EventRecordSeeds(const SeedDir& dir) {
+    dir.Add("boot", EventRecordBytes(6005, kDay));
+    dir.Add("service-system", EventRecordBytes(7035, kDay, kSystemSid));
+    dir.Add("service-user", EventRecordBytes(7035, kDay, kUserSid));
+    dir.Add("longest-sid", EventRecordBytes(7035, kDay, kLongestSid));
+    dir.Add("sid-place-overflows", EventRecordBytes(7035, kDay, kUserSid, 0xFFFFFFF0u, 0x20));
+    dir.Add("sid-count-too-large", EventRecordBytes(7035, kDay, kUserSid, 56, 12));
+}
+
+void WtmpSeeds(const SeedDir& dir) {
+    dir.Add("day-of-use", EncodeWtmp(DayOfUse()));
+    dir.Add("partial-last-record", EncodeWtmp(DayOfUse(), 100));
+    dir.Add("full-width-user",
+            EncodeWtmp(std::vector{LoginEntry(std::string(32, 'u'), "pts/0", kDay)}));
+    WriteLargeWtmp(dir.PathOf("machine-life"), 40, 7);
+}
+
+void VersionSeeds(const SeedDir& dir) {
+    dir.Add("about", Text("\x05"
+                          "4.0.2"
+                          "Vantor $V$ (build $v$)"));
+    // "版本" in code page 936, whose trail bytes look like ASCII, then the macro.
+    dir.Add("cp936", Text("\x03"
+                          "4.0"
+                          "\xb0\xe6\xb1\xbe $V$ \x81$V$"));
+    dir.Add("overlap", Text("\x01"
+                            "x"
+                            "$V$V$v$$V"));
+}
+
+Reply Succeeds(const Bytes& record) {
+    return {true, 0, static_cast<uint32_t>(record.size()), 0, record};
+}
+Reply FailsWith(uint32_t error, uint32_t needed = 0) { return {false, error, 0, needed, {}}; }
+
+void SystemLogSeeds(const SeedDir& dir) {
+    const Bytes boot = EventRecordBytes(6005, kDay);
+    const Bytes service = EventRecordBytes(7035, kDay - 60, kUserSid);
+    const Bytes system = EventRecordBytes(7035, kDay - 120, kSystemSid);
+    const std::vector<Reply> grows = {FailsWith(122, static_cast<uint32_t>(service.size())),
+                                      Succeeds(service), Succeeds(boot), FailsWith(38)};
+    dir.Add("grows-then-reads", EncodeReplies(grows));
+    const std::vector<Reply> services = {Succeeds(system), Succeeds(service), Succeeds(boot)};
+    dir.Add("services", EncodeReplies(services));
+    const std::vector<Reply> cleared = {Succeeds(boot), FailsWith(1503)};
+    dir.Add("log-cleared", EncodeReplies(cleared));
+    const std::vector<Reply> shrinks = {FailsWith(122, 100), FailsWith(122, 60)};
+    dir.Add("need-shrinks", EncodeReplies(shrinks));
+}
+
+void ReportSeeds(const SeedDir& dir) {
+    dir.Add("day-of-use.wtmp", EncodeWtmp(DayOfUse()));
+    dir.Add("partial.wtmp", EncodeWtmp(DayOfUse(), 10));
+    dir.Add("evtx-head", Text(std::string("ElfFile\0", 8) + std::string(56, '\0')));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: vantor_fuzz_seeds DIR\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    try {
+        EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
+        WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
+        VersionSeeds(SeedDir(root, "fuzz_version_macro"));
+        SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
+        ReportSeeds(SeedDir(root, "fuzz_report_json"));
+    } catch (const std::exception& e) {
+        std::cerr << "vantor_fuzz_seeds: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
