@@ -24,3 +24,7 @@ find_program(VANTOR_WINE wine)
 if(VANTOR_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTOR_WINE})
 endif()
+
+# Header-only libraries have no MinGW package; their host copies serve (see the folder).
+set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-host-headers)
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-host-headers)

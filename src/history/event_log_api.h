@@ -26,8 +26,8 @@ class EventLogApi {
 
     /// LookupAccountSidA on the local computer. nameSize and domainSize hold the sizes of the
     /// two buffers; true with the zero-terminated account name in name.
-    virtual bool LookupAccountSid(std::span<const uint8_t> sid, char* name, uint32_t& nameSize,
-                                  char* domain, uint32_t& domainSize) = 0;
+    virtual bool LookupAccountOfSid(std::span<const uint8_t> sid, char* name, uint32_t& nameSize,
+                                    char* domain, uint32_t& domainSize) = 0;
 
     /// CloseEventLog.
     virtual void Close(Handle log) = 0;

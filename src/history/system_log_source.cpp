@@ -91,7 +91,8 @@ std::string SystemLogSource::UserOfLastRecord() {
     char domain[kAccountBufferSize] = {};
     uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
     try {
-        if (!api_.LookupAccountSid(*sid, name, nameSize, domain, domainSize)) return kNoAccountName;
+        if (!api_.LookupAccountOfSid(*sid, name, nameSize, domain, domainSize))
+            return kNoAccountName;
         return std::string(name, std::find(name, name + sizeof name, '\0'));
     } catch (...) {
         return kNoAccountName;

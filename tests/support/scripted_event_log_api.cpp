@@ -81,8 +81,9 @@ bool ScriptedEventLogApi::Read(Handle log, uint32_t flags, uint32_t recordOffset
     return true;
 }
 
-bool ScriptedEventLogApi::LookupAccountSid(std::span<const uint8_t> sid, char* name,
-                                           uint32_t& nameSize, char* domain, uint32_t& domainSize) {
+bool ScriptedEventLogApi::LookupAccountOfSid(std::span<const uint8_t> sid, char* name,
+                                             uint32_t& nameSize, char* domain,
+                                             uint32_t& domainSize) {
     lookups.push_back({{sid.begin(), sid.end()}, nameSize, domainSize});
     const auto found = accounts.find(lookups.back().sid);
     if (found == accounts.end()) {

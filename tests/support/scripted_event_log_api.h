@@ -52,8 +52,8 @@ class ScriptedEventLogApi : public EventLogApi {
     bool Read(Handle log, uint32_t flags, uint32_t recordOffset, uint8_t* buffer,
               uint32_t bytesToRead, uint32_t& bytesRead, uint32_t& bytesNeeded) override;
     uint32_t LastError() override { return lastError; }
-    bool LookupAccountSid(std::span<const uint8_t> sid, char* name, uint32_t& nameSize,
-                          char* domain, uint32_t& domainSize) override;
+    bool LookupAccountOfSid(std::span<const uint8_t> sid, char* name, uint32_t& nameSize,
+                            char* domain, uint32_t& domainSize) override;
     void Close(Handle log) override;
 
     // The log.

@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/host_header_library.cmake)
+vantor_host_header_library(nlohmann_json::nlohmann_json nlohmann)
