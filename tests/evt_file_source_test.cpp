@@ -1,0 +1,503 @@
+#include "history/evt_file_source.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "history/date_time.h"
+#include "history/event_scan.h"
+#include "support/evt_writer.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+constexpr uint32_t kT0 = 1300000000;  // 2011-03-13 07:06:40 UTC
+constexpr uint32_t kRingStart = 0x30;
+
+// Far more calls than any fixture has records: reaching it means the reader spins.
+constexpr std::size_t kCallLimit = 100000;
+
+std::string Hex(uint64_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << std::uppercase << v;
+    return s.str();
+}
+
+struct Reading {
+    bool opened = false;
+    std::vector<uint32_t> numbers;  // newest first
+    std::vector<uint32_t> eventIds;
+    std::vector<uint32_t> times;
+    std::vector<std::string> users;
+    ReadStatus last = ReadStatus::Failed;
+    std::string problem;
+    std::size_t calls = 0;
+};
+
+Reading ReadAll(const std::string& path) {
+    EvtFileSource source(path);
+    Reading r;
+    r.opened = source.Open();
+    LogRecord record;
+    if (!r.opened) {
+        r.problem = source.Problem();
+        r.last = source.ReadOlder(record);
+        return r;
+    }
+    while (r.calls < kCallLimit) {
+        ++r.calls;
+        r.last = source.ReadOlder(record);
+        if (r.last != ReadStatus::Record) break;
+        r.numbers.push_back(source.LastRecordNumber().value_or(0));
+        r.eventIds.push_back(record.EventID);
+        r.times.push_back(record.TimeGenerated);
+        r.users.push_back(source.UserOfLastRecord());
+    }
+    r.problem = source.Problem();
+    // The outcome stands: asking again changes nothing.
+    EXPECT_EQ(source.ReadOlder(record), r.last);
+    return r;
+}
+
+Reading ReadImage(const EvtImage& image) {
+    static int serial = 0;
+    ScratchFile file("evt-" + std::to_string(++serial) + ".evt");
+    WriteBytes(file.path(), image.bytes);
+    return ReadAll(file.path());
+}
+
+const std::vector<uint8_t> kSystem = WellKnownSid(18);
+const std::vector<uint8_t> kDomainUser = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
+constexpr char kDomainUserName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
+
+// Records of varied length, with and without a SID, one time step apart.
+std::vector<EvtRecordSpec> Mixed(std::size_t n) {
+    std::vector<EvtRecordSpec> specs;
+    for (std::size_t i = 0; i < n; ++i) {
+        EvtRecordSpec s{evt_id::kServiceState,
+                        kT0 + 60 * static_cast<uint32_t>(i),
+                        {},
+                        static_cast<uint32_t>(i * 37 % 90)};
+        if (i % 3 == 0) s = {evt_id::kServiceControl, s.time, kSystem, s.extraBytes};
+        if (i % 4 == 1) s = {evt_id::kServiceControl, s.time, kDomainUser, s.extraBytes};
+        specs.push_back(s);
+    }
+    return specs;
+}
+
+// What reading specs numbered from first must give, newest first.
+void ExpectWhole(const Reading& r, const std::vector<EvtRecordSpec>& specs, uint32_t first = 1,
+                 const std::string& context = "") {
+    SCOPED_TRACE(context);
+    ASSERT_TRUE(r.opened) << r.problem;
+    EXPECT_EQ(r.last, ReadStatus::End) << r.problem;
+    EXPECT_EQ(r.problem, "");
+    ASSERT_EQ(r.numbers.size(), specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const auto& s = specs[specs.size() - 1 - i];
+        EXPECT_EQ(r.numbers[i], first + specs.size() - 1 - i);
+        EXPECT_EQ(r.eventIds[i], s.eventId);
+        EXPECT_EQ(r.times[i], s.time);
+        const std::string user = s.sid == kSystem       ? "SYSTEM"
+                                 : s.sid == kDomainUser ? kDomainUserName
+                                                        : "N/A";
+        EXPECT_EQ(r.users[i], user) << "record " << r.numbers[i];
+    }
+}
+
+uint32_t LengthOf(const std::vector<EvtRecordSpec>& specs) {
+    uint32_t total = 0;
+    for (const auto& s : specs) total += static_cast<uint32_t>(EncodeEvtRecord(s, 0).size());
+    return total;
+}
+
+TEST(EvtFileSource, RecognisesOnlyAnEvtHeader) {
+    const auto image = BuildEvt(Mixed(2));
+    const std::vector<uint8_t> head(image.bytes.begin(), image.bytes.begin() + 64);
+    auto with = [&head](std::size_t at, uint8_t value) {
+        auto h = head;
+        h[at] = value;
+        return h;
+    };
+    const std::vector<uint8_t> evtx = {'E', 'l', 'f', 'F', 'i', 'l', 'e', 0};
+    const struct {
+        std::vector<uint8_t> head;
+        bool recognised;
+    } cases[] = {
+        {head, true},
+        {std::vector<uint8_t>(head.begin(), head.begin() + 8), true},
+        {std::vector<uint8_t>(head.begin(), head.begin() + 7), false},
+        {{}, false},
+        {with(0, 0x31), false},  // header size
+        {with(4, 'l'), false},   // signature
+        {evtx, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EvtFileSource::Recognises(c.head), c.recognised) << c.head.size() << " bytes";
+    }
+}
+
+TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
+    const std::vector<EvtRecordSpec> specs = {
+        {evt_id::kBoot, kT0, {}, 0},
+        {evt_id::kServiceControl, kT0 + 10, kSystem, 40},
+        {evt_id::kServiceControl, kT0 + 20, WellKnownSid(19), 0},
+        {evt_id::kServiceControl, kT0 + 30, WellKnownSid(20), 0},
+        {evt_id::kServiceControl, kT0 + 40, kDomainUser, 12},
+        {evt_id::kShutdown, kT0 + 50, {}, 0},
+    };
+    const auto r = ReadImage(BuildEvt(specs, {.firstNumber = 500}));
+    ASSERT_EQ(r.last, ReadStatus::End) << r.problem;
+    EXPECT_EQ(r.numbers, (std::vector<uint32_t>{505, 504, 503, 502, 501, 500}));
+    EXPECT_EQ(r.eventIds, (std::vector<uint32_t>{evt_id::kShutdown, evt_id::kServiceControl,
+                                                 evt_id::kServiceControl, evt_id::kServiceControl,
+                                                 evt_id::kServiceControl, evt_id::kBoot}));
+    EXPECT_EQ(r.times,
+              (std::vector<uint32_t>{kT0 + 50, kT0 + 40, kT0 + 30, kT0 + 20, kT0 + 10, kT0}));
+    EXPECT_EQ(r.users, (std::vector<std::string>{"N/A", kDomainUserName, "NETWORK SERVICE",
+                                                 "LOCAL SERVICE", "SYSTEM", "N/A"}));
+}
+
+TEST(EvtFileSource, StateAcrossOpenAndEnd) {
+    ScratchFile file("state.evt");
+    WriteBytes(file.path(), BuildEvt(Mixed(3)).bytes);
+    EvtFileSource source(file.path());
+    LogRecord record;
+    EXPECT_EQ(std::string(source.Kind()), "evt");
+    EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);  // not opened
+    EXPECT_EQ(source.UserOfLastRecord(), "N/A");
+    ASSERT_TRUE(source.Open());
+    EXPECT_EQ(source.LastRecordNumber(), std::nullopt);
+    while (source.ReadOlder(record) == ReadStatus::Record) {
+    }
+    EXPECT_EQ(source.LastRecordNumber(), std::nullopt);
+    EXPECT_EQ(source.UserOfLastRecord(), "N/A");
+    // Opening again starts over at the newest record.
+    ASSERT_TRUE(source.Open());
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(source.LastRecordNumber(), 3u);
+    EXPECT_EQ(source.Problem(), "");
+}
+
+TEST(EvtFileSource, AnEmptyLogEnds) {
+    const auto r = ReadImage(BuildEvt({}, {.firstNumber = 77, .maxSize = 0x400}));
+    ExpectWhole(r, {}, 77);
+}
+
+TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
+    auto at = [](int hour) { return kT0 + static_cast<uint32_t>(hour * 3600); };
+    const std::vector<EvtRecordSpec> specs = {
+        {evt_id::kBoot, at(0), {}, 0},
+        {evt_id::kServiceControl, at(1), kSystem, 20},
+        {evt_id::kServiceControl, at(2), kDomainUser, 20},
+        {evt_id::kShutdown, at(3), {}, 0},
+        {evt_id::kBoot, at(10), {}, 0},
+        {evt_id::kServiceState, at(11), {}, 100},
+        {evt_id::kShutdown, at(12), {}, 0},
+        {evt_id::kBoot, at(20), {}, 0},
+    };
+    ScratchFile file("scan.evt");
+    // Wrapped, so that pairing also runs across the wrap.
+    WriteBytes(file.path(), BuildEvt(specs, {.maxSize = 0x30 + LengthOf(specs) + 0x28 + 64,
+                                             .oldestOffset = 0x30 + 300})
+                                .bytes);
+    EvtFileSource source(file.path());
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(source, 60, history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    ASSERT_EQ(history.count(), 3u);
+    EXPECT_EQ(history[0].BootTime, EventTime(at(20), 60));
+    EXPECT_EQ(history[0].ShutdownTime, 0);
+    EXPECT_EQ(history[1].BootTime, EventTime(at(10), 60));
+    EXPECT_EQ(history[1].ShutdownTime, EventTime(at(12), 60));
+    EXPECT_EQ(history[1].UserName, "");
+    EXPECT_EQ(history[2].BootTime, EventTime(at(0), 60));
+    EXPECT_EQ(history[2].ShutdownTime, EventTime(at(3), 60));
+    EXPECT_EQ(history[2].UserName, kDomainUserName);
+}
+
+// Moves the oldest record round the ring 4 bytes at a time, so that the wrap splits every
+// record, the end-of-file record included, at every place: fixed part, SID, closing length.
+TEST(EvtFileSource, FollowsTheWrapWhereverItSplitsARecord) {
+    const auto specs = Mixed(7);
+    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 24;
+    for (uint32_t oldest = kRingStart; oldest < maxSize; oldest += 4) {
+        const auto image =
+            BuildEvt(specs, {.firstNumber = 40, .maxSize = maxSize, .oldestOffset = oldest});
+        ExpectWhole(ReadImage(image), specs, 40, "oldest record at " + Hex(oldest));
+    }
+}
+
+TEST(EvtFileSource, ReadsRecordsLargerThanACacheBlockAcrossTheWrap) {
+    auto specs = Mixed(5);
+    specs[2].extraBytes = 700 * 1024;
+    specs[2].sid = kDomainUser;
+    specs[3].extraBytes = 300 * 1024;
+    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 1000;
+    // The big record starts near the end of the ring and runs on after the header.
+    const auto image = BuildEvt(
+        specs,
+        {.maxSize = maxSize, .oldestOffset = maxSize - LengthOf({specs[0], specs[1]}) - 512});
+    ExpectWhole(ReadImage(image), specs);
+}
+
+TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
+    const auto specs = Mixed(12);
+    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 100;
+    const uint32_t wrappedOldest = maxSize - 400;
+    const struct {
+        const char* name;
+        uint32_t oldest, unflushed;
+        std::optional<uint32_t> endOffset;  // overrides the header's end offset
+    } cases[] = {
+        {"three unflushed", kRingStart, 3, {}},
+        {"wrapped, all but one unflushed", wrappedOldest, 11, {}},
+        {"wrapped, the split one unflushed", wrappedOldest, 6, {}},
+        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u},
+        {"end offset in the header", kRingStart, 2, 0x10},
+        {"end offset not aligned", kRingStart, 4, 0x4B},
+    };
+    for (const auto& c : cases) {
+        auto image = BuildEvt(
+            specs, {.maxSize = maxSize, .oldestOffset = c.oldest, .unflushed = c.unflushed});
+        if (c.endOffset) image.Put32(20, *c.endOffset);
+        ExpectWhole(ReadImage(image), specs, 1, c.name);
+    }
+}
+
+TEST(EvtFileSource, StaleRecordsInTheFreeSpaceAreNotRead) {
+    const auto specs = Mixed(6);
+    const auto stale = Mixed(4);  // numbered on up to the oldest live record, closing lengths sound
+    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + LengthOf(stale) + 8;
+    for (uint32_t oldest : {kRingStart, kRingStart + 200, maxSize - 100}) {
+        for (uint32_t unflushed : {0u, 2u}) {
+            const auto image = BuildEvt(specs, {.firstNumber = 100,
+                                                .maxSize = maxSize,
+                                                .oldestOffset = oldest,
+                                                .stale = stale,
+                                                .unflushed = unflushed});
+            ExpectWhole(ReadImage(image), specs, 100,
+                        Hex(oldest) + " unflushed " + std::to_string(unflushed));
+        }
+    }
+}
+
+TEST(EvtFileSource, BytesPastTheMaximumSizeAreNoPartOfTheLog) {
+    const auto specs = Mixed(5);
+    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 16;
+    const auto image =
+        BuildEvt(specs, {.maxSize = maxSize, .oldestOffset = maxSize - 88, .slackBytes = 4096});
+    ExpectWhole(ReadImage(image), specs);
+}
+
+TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
+    const auto good = BuildEvt(Mixed(3));
+    auto changed = [&good](uint32_t offset, uint32_t value) {
+        auto image = good;
+        image.Put32(offset, value);
+        return image.bytes;
+    };
+    auto eofless = good;
+    eofless.Put32(good.eofOffset + 4, 0);
+    auto bigger = good;  // a wrapped log saved short of its end
+    bigger.Put32(32, static_cast<uint32_t>(good.bytes.size()) + 4);
+    const struct {
+        const char* name;
+        std::optional<std::vector<uint8_t>> bytes;  // none: no such file
+        const char* problem;
+    } cases[] = {
+        {"missing", std::nullopt, "cannot open: No such file or directory"},
+        {"empty", std::vector<uint8_t>{}, "not a saved event log: 0 bytes"},
+        {"short", std::vector<uint8_t>(good.bytes.begin(), good.bytes.begin() + 47),
+         "not a saved event log: 47 bytes"},
+        {"signature", changed(4, 0x454c664c), "not a saved event log: no LfLe header"},
+        {"header size", changed(0, 0x34), "not a saved event log: no LfLe header"},
+        {"closing header size", changed(44, 0), "not a saved event log: no LfLe header"},
+        {"version", changed(8, 2), "not a saved event log: format version 2.1, not 1.1"},
+        {"maximum size", bigger.bytes, "header claims a maximum size beyond the file"},
+        {"tiny maximum size", changed(32, 0x57), "maximum size 87 leaves no room for records"},
+        {"no end-of-file record", eofless.bytes, "no end-of-file record"},
+    };
+    for (const auto& c : cases) {
+        ScratchFile file(std::string("refused-") + c.name);
+        if (c.bytes) WriteBytes(file.path(), *c.bytes);
+        const auto r = ReadAll(file.path());
+        EXPECT_FALSE(r.opened) << c.name;
+        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.name << ": " << r.problem;
+        EXPECT_EQ(r.last, ReadStatus::Failed) << c.name;
+    }
+    const auto folder = std::filesystem::temp_directory_path().string();
+    const auto r = ReadAll(folder);
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.problem.rfind("cannot open: ", 0), 0u) << r.problem;
+}
+
+// Each kind of damage to one record: the newer records come first, then Failed with the
+// offset and the fault, in a plain log and where the damaged record is split by the wrap.
+TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
+    const auto specs = Mixed(8);
+    constexpr std::size_t kDamaged = 4;  // oldest first: number 5, and 6 to 8 are newer
+    const uint32_t ring = LengthOf(specs) + 0x28 + 40;
+    const uint32_t maxSize = kRingStart + ring;
+    const uint32_t beforeDamaged = LengthOf({specs.begin(), specs.begin() + kDamaged});
+
+    enum Where { Start, Closing, Before };  // the record's start, its closing length, 4 before
+    const struct {
+        const char* name;
+        uint32_t field;                 // offset in the record; ~0u for the closing length
+        std::optional<uint32_t> value;  // none: the length plus 4
+        Where where;
+        const char* fault;
+    } cases[] = {
+        {"closing length 0", ~0u, 0, Closing, "closing length 0 is shorter than a record"},
+        {"closing length 59", ~0u, 59, Closing, "closing length 59 is shorter than a record"},
+        {"closing length huge", ~0u, 0xFFFFFFFF, Closing, "runs past the"},
+        {"closing length the whole ring", ~0u, ring, Closing, "runs past the"},
+        {"closing length 4 too long", ~0u, std::nullopt, Before, "no LfLe signature"},
+        {"signature", 4, 0x454c664c, Start, "no LfLe signature"},
+        {"leading length", 0, 64, Start, "length 64 differs from its closing length"},
+        {"number repeated", 8, 6, Start, "record number 6 where 5 was due"},
+        {"number skipped", 8, 3, Start, "record number 3 where 5 was due"},
+    };
+    for (const uint32_t oldest : {kRingStart, maxSize - beforeDamaged - 32}) {
+        for (const auto& c : cases) {
+            auto image = BuildEvt(specs, {.maxSize = maxSize, .oldestOffset = oldest});
+            const uint32_t length = image.lengths[kDamaged];
+            const uint32_t field = c.field == ~0u ? length - 4 : c.field;
+            image.Put32(image.OffsetIn(kDamaged, field), c.value.value_or(length + 4));
+            const uint32_t where =
+                c.where == Start ? image.offsets[kDamaged]
+                : c.where == Closing
+                    ? image.OffsetIn(kDamaged, length - 4)
+                    : image.OffsetIn(kDamaged - 1, image.lengths[kDamaged - 1] - 4);
+
+            const auto r = ReadImage(image);
+            SCOPED_TRACE(std::string(c.name) + ", oldest record at " + Hex(oldest));
+            ASSERT_TRUE(r.opened) << r.problem;
+            EXPECT_EQ(r.numbers, (std::vector<uint32_t>{8, 7, 6}));
+            EXPECT_EQ(r.last, ReadStatus::Failed);
+            EXPECT_NE(r.problem.find("offset " + Hex(where) + ": "), std::string::npos)
+                << r.problem;
+            EXPECT_NE(r.problem.find(c.fault), std::string::npos) << r.problem;
+        }
+    }
+}
+
+// The end-of-file record names the oldest record by offset and by number; where the records
+// disagree with either, reading stops without a stale record delivered.
+TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
+    const auto specs = Mixed(6);
+    const auto stale = Mixed(3);
+    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + LengthOf(stale);
+    const uint32_t staleStart = kRingStart + 8;
+    const auto good = BuildEvt(specs, {.firstNumber = 10,
+                                       .maxSize = maxSize,
+                                       .oldestOffset = staleStart + LengthOf(stale),
+                                       .stale = stale});
+    const uint32_t eof = good.eofOffset;
+    const struct {
+        const char* name;
+        uint32_t field, value;  // in the end-of-file record
+        std::size_t delivered;
+        const char* fault;
+    } cases[] = {
+        {"oldest number too low", 32, 7, 6, "oldest number is 7"},
+        {"oldest number too high", 32, 12, 4, "the oldest number 12 is reached"},
+        {"oldest offset one record newer", 20, good.offsets[1], 5, "oldest number is 10"},
+        {"oldest offset among the stale records", 20, staleStart, 6, "the oldest number 10"},
+        {"next number too high", 28, 17, 0, "record number 15 where 16 was due"},
+        {"claims a million records", 32, 16u - 1000000u, 6, "oldest number is"},
+    };
+    for (const auto& c : cases) {
+        auto image = good;
+        image.Put32(eof + c.field, c.value);
+        const auto r = ReadImage(image);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(r.opened) << r.problem;
+        EXPECT_EQ(r.numbers.size(), c.delivered);
+        for (uint32_t n : r.numbers) EXPECT_GE(n, 10u);
+        EXPECT_EQ(r.last, ReadStatus::Failed);
+        EXPECT_NE(r.problem.find(c.fault), std::string::npos) << r.problem;
+    }
+}
+
+// No lengths or counts can send the walk round the ring: it stops within one round.
+TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
+    const std::vector<EvtRecordSpec> specs(20, EvtRecordSpec{evt_id::kServiceState, kT0, {}, 8});
+    const uint32_t ring = LengthOf(specs) + 0x28;  // full: the oldest record follows the end
+    for (const uint32_t oldest : {kRingStart, kRingStart + 400}) {
+        // Sound records all round the ring, but far more claimed than there are.
+        auto image = BuildEvt(
+            specs, {.firstNumber = 5, .maxSize = kRingStart + ring, .oldestOffset = oldest});
+        image.Put32(image.eofOffset + 32, 0);
+        const auto r = ReadImage(image);
+        EXPECT_LT(r.calls, kCallLimit);
+        EXPECT_EQ(r.last, ReadStatus::Failed);
+        EXPECT_EQ(r.numbers.size(), specs.size());
+
+        // The newest record's closing length the ring's size: it points back at itself.
+        image = BuildEvt(specs, {.maxSize = kRingStart + ring, .oldestOffset = oldest});
+        image.Put32(image.OffsetIn(19, image.lengths[19] - 4), ring);
+        const auto self = ReadImage(image);
+        EXPECT_EQ(self.last, ReadStatus::Failed);
+        EXPECT_TRUE(self.numbers.empty());
+        EXPECT_NE(self.problem.find("runs past"), std::string::npos) << self.problem;
+    }
+}
+
+TEST(EvtFileSource, AnUnsoundSidGivesNoUserButKeepsTheRecord) {
+    const std::vector<EvtRecordSpec> specs = {{evt_id::kServiceControl, kT0, kSystem, 16}};
+    const auto good = BuildEvt(specs);
+    const uint32_t record = good.offsets[0];
+    const uint32_t sidAt = good.Get32(record + 44);
+    const struct {
+        const char* name;
+        uint32_t offset, value;
+    } cases[] = {
+        {"SID offset past the record", record + 44, 0xFFFFFFF0u},
+        {"SID length past the record", record + 40, 0x7FFFFFFF},
+        {"SID length below its fixed part", record + 40, 4},
+        {"revision 2", record + sidAt, 0x00000102},
+        {"more sub-authorities than its length", record + sidAt, 0x00000201},
+    };
+    for (const auto& c : cases) {
+        auto image = good;
+        image.Put32(c.offset, c.value);
+        const auto r = ReadImage(image);
+        EXPECT_EQ(r.last, ReadStatus::End) << c.name << ": " << r.problem;
+        EXPECT_EQ(r.users, std::vector<std::string>{"N/A"}) << c.name;
+    }
+}
+
+TEST(EvtFileSource, ReadsAWholeLargeGeneratedLog) {
+    ScratchFile file("large.evt");
+    const LargeEvtCounts counts = WriteLargeEvt(file.path(), 30000, 7);
+    EXPECT_GT(std::filesystem::file_size(file.path()), 4u << 20);  // spans many cache blocks
+    const auto r = ReadAll(file.path());
+    ASSERT_EQ(r.last, ReadStatus::End) << r.problem;
+    ASSERT_EQ(r.numbers.size(), 30000u);
+    EXPECT_EQ(r.numbers.front(), 30000u);
+    std::size_t boots = 0, shutdowns = 0, services = 0, system = 0;
+    for (std::size_t i = 0; i < r.numbers.size(); ++i) {
+        const uint32_t code = r.eventIds[i] & 0xFFFF;
+        boots += code == 6005;
+        shutdowns += code == 6006;
+        services += code == 7035;
+        system += code == 7035 && r.users[i] == "SYSTEM";
+        if (i > 0) {
+            EXPECT_LE(r.times[i], r.times[i - 1]);
+        }
+    }
+    EXPECT_EQ(boots, counts.boots);
+    EXPECT_EQ(shutdowns, counts.shutdowns);
+    EXPECT_EQ(services, counts.serviceControls);
+    EXPECT_GT(system, services / 2);
+    EXPECT_GE(boots, shutdowns);
+    EXPECT_LE(boots - shutdowns, boots / 5 + 1);  // most sessions end cleanly
+}
+
+}  // namespace
