@@ -1,7 +1,6 @@
 #include "history/date_time.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -37,16 +36,19 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-std::string TwoDigits(int v) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
+// Digits by hand rather than snprintf, which costs more than the rest of a list row. Every field
+// a decoded date-time gives is non-negative and fits its width.
+void PutDigits(char* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
 }
 
-std::string DatePart(const DateTimeFields& f) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", f.year, f.month, f.day);
-    return buf;
+// "yyyy-MM-dd" into the first 10 characters of at.
+void PutDate(char* at, const DateTimeFields& f) {
+    PutDigits(at, f.year, 4);
+    at[4] = '-';
+    PutDigits(at + 5, f.month, 2);
+    at[7] = '-';
+    PutDigits(at + 8, f.day, 2);
 }
 
 }  // namespace
@@ -96,13 +98,27 @@ TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes) {
 
 std::string FormatDateTimeText(TDateTime t, char timeSeparator) {
     const DateTimeFields f = DecodeDateTime(t);
-    return DatePart(f) + ' ' + TwoDigits(f.hour) + timeSeparator + TwoDigits(f.minute) +
-           timeSeparator + TwoDigits(f.second);
+    char text[19];
+    PutDate(text, f);
+    text[10] = ' ';
+    PutDigits(text + 11, f.hour, 2);
+    text[13] = timeSeparator;
+    PutDigits(text + 14, f.minute, 2);
+    text[16] = timeSeparator;
+    PutDigits(text + 17, f.second, 2);
+    return std::string(text, sizeof text);
 }
 
-std::string FormatDateText(TDateTime t) { return DatePart(DecodeDateTime(t)); }
+std::string FormatDateText(TDateTime t) {
+    char text[10];
+    PutDate(text, DecodeDateTime(t));
+    return std::string(text, sizeof text);
+}
 
 std::string FormatHourMinuteText(TDateTime t) {
     const DateTimeFields f = DecodeDateTime(t);
-    return TwoDigits(f.hour) + TwoDigits(f.minute);
+    char text[4];
+    PutDigits(text, f.hour, 2);
+    PutDigits(text + 2, f.minute, 2);
+    return std::string(text, sizeof text);
 }

@@ -2,6 +2,21 @@
 
 #include "shared/text_encoding.h"
 
+void SessionDecoder::operator()(const SessionRow& row, int32_t runSeconds,
+                                ReportDocument::Session& into) {
+    auto status = statuses_.find(row.status);
+    if (status == statuses_.end()) {
+        status = statuses_.emplace(row.status, Cp936ToUtf8(row.status)).first;
+    }
+    into.marker = row.marker;
+    into.boot = row.boot;
+    into.shutdown = row.shutdown;
+    into.runTime = Cp936ToUtf8(row.runTime);
+    into.user = LocalToUtf8(row.user);
+    into.status = status->second;
+    into.runSeconds = runSeconds;
+}
+
 ReportDocument MakeReportDocument(const RefreshResult& refresh, const TSessionList& history,
                                   std::string sourceKind, std::string sourcePath,
                                   int32_t offsetMinutes) {
@@ -13,11 +28,9 @@ ReportDocument MakeReportDocument(const RefreshResult& refresh, const TSessionLi
 
     const auto& rows = refresh.list.rows;
     doc.sessions.reserve(rows.size());
+    SessionDecoder decode;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const SessionRow& row = rows[i];
-        doc.sessions.push_back({row.marker, row.boot, row.shutdown, Cp936ToUtf8(row.runTime),
-                                LocalToUtf8(row.user), Cp936ToUtf8(row.status),
-                                history[i].RunSeconds});
+        decode(rows[i], history[i].RunSeconds, doc.sessions.emplace_back());
     }
     doc.userColumnVisible = refresh.userColumn.width > 0;
     for (const ChartPoint& p : refresh.chart) doc.chart.push_back({p.label, p.hours});

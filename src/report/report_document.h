@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct ReportDocument {
     int32_t records = 0, days = 0;
     int64_t totalHours = 0, averageHours = 0;
     std::array<std::string, 4> panes;
+};
+
+/// Decodes list rows for printing one at a time, as MakeReportDocument does: run times and
+/// statuses from code page 936, user names from the local 8-bit encoding. A status is one of a
+/// few texts, so each is decoded once. Decoding into the same session again reuses its room.
+class SessionDecoder {
+  public:
+    void operator()(const SessionRow& row, int32_t runSeconds, ReportDocument::Session& into);
+
+  private:
+    std::map<std::string, std::string, std::less<>> statuses_;
 };
 
 /// Decodes a Refresh for printing: program texts from code page 936, user names from the local

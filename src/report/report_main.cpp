@@ -73,16 +73,18 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         return kCannotOpen;
     }
 
-    const ReportDocument doc =
-        MakeReportDocument(refresh, SessionHistory, source->Kind(), path, offset);
-    if (options.format == "json") {
-        WriteJsonReport(doc, out);
-    } else if (options.format == "csv") {
-        WriteCsvReport(doc, out);
+    if (options.format == "csv") {
+        WriteCsvReport(refresh, SessionHistory, out);
     } else {
-        WriteTableReport(doc, out);
+        const ReportDocument doc =
+            MakeReportDocument(refresh, SessionHistory, source->Kind(), path, offset);
+        if (options.format == "json") {
+            WriteJsonReport(doc, out);
+        } else {
+            WriteTableReport(doc, out);
+        }
     }
-    if (!doc.complete) {
+    if (!refresh.scan.complete) {
         err << "vantor-report: " << name << ": reading stopped: " << refresh.scan.problem << '\n';
         return kDamaged;
     }
