@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "report/report_main.h"
+#include "shared/binary_stdout.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    UseBinaryStandardStreams();
     return RunReport(argc, argv, std::cout, std::cerr);
 }

@@ -1,0 +1,4 @@
+// POSIX streams never translate line ends.
+#include "shared/binary_stdout.h"
+
+void UseBinaryStandardStreams() {}
