@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reply_script.h"
+#include "support/evt_writer.h"
 #include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
 
@@ -65,6 +66,28 @@ void WtmpSeeds(const SeedDir& dir) {
     WriteLargeWtmp(dir.PathOf("machine-life"), 40, 7);
 }
 
+std::vector<EvtRecordSpec> EvtDayOfUse() {
+    return {{evt_id::kBoot, kDay + 3600, {}, 0},
+            {evt_id::kServiceControl, kDay + 3610, WellKnownSid(18), 40},
+            {evt_id::kServiceControl, kDay + 3700, kUserSid, 12},
+            {evt_id::kServiceState, kDay + 3710, {}, 90},
+            {evt_id::kShutdown, kDay + 7300, {}, 0},
+            {evt_id::kBoot, kDay + 86400, {}, 0}};
+}
+
+void EvtSeeds(const SeedDir& dir) {
+    dir.Add("day-of-use", BuildEvt(EvtDayOfUse(), {.firstNumber = 100}).bytes);
+    // The records wrap at the end of the buffer, one of them split across it.
+    dir.Add("wrapped", BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes);
+    // A header left dirty, stale records in the free space and bytes past the buffer.
+    const std::vector<EvtRecordSpec> stale = {{evt_id::kBoot, kDay - 86400, {}, 0}};
+    dir.Add("dirty-stale-slack",
+            BuildEvt(EvtDayOfUse(),
+                     {.maxSize = 0x1000, .stale = stale, .unflushed = 2, .slackBytes = 64})
+                .bytes);
+    WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
+}
+
 void VersionSeeds(const SeedDir& dir) {
     dir.Add("about", Text("\x05"
                           "4.0.2"
@@ -101,6 +124,7 @@ void SystemLogSeeds(const SeedDir& dir) {
 void ReportSeeds(const SeedDir& dir) {
     dir.Add("day-of-use.wtmp", EncodeWtmp(DayOfUse()));
     dir.Add("partial.wtmp", EncodeWtmp(DayOfUse(), 10));
+    dir.Add("day-of-use.evt", BuildEvt(EvtDayOfUse()).bytes);
     dir.Add("evtx-head", Text(std::string("ElfFile\0", 8) + std::string(56, '\0')));
 }
 
@@ -115,6 +139,7 @@ int main(int argc, char** argv) {
     try {
         EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
+        EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
         ReportSeeds(SeedDir(root, "fuzz_report_json"));

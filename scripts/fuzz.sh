@@ -26,7 +26,7 @@ real=../shared/fixtures/real
 for log in "$real"/*.[Ee][Vv][Tt]; do
   [ -f "$log" ] || continue
   for target in fuzz_evt_file_source fuzz_report_json; do
-    [ -d "$seeds/$target" ] && cp "$log" "$seeds/$target/"
+    mkdir -p "$seeds/$target" && cp --no-preserve=mode "$log" "$seeds/$target/"
   done
 done
 
@@ -34,7 +34,11 @@ run_target() {
   local target=$1
   mkdir -p "$corpus/$target"
   cp "$seeds/$target"/* "$corpus/$target/" 2>/dev/null || true
+  # libFuzzer would cut inputs at 1 MiB, and a real log cut short is refused at once.
+  local largest
+  largest=$(find "$corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
   "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -max_len="$(( ${largest:-0} > 4096 ? largest : 4096 ))" \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus/$target" \
     >"$logs/$target.log" 2>&1
 }

@@ -1,0 +1,40 @@
+// The saved .evt reader fed whole files, read to the end as a scan would.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "history/evt_file_source.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static const ScratchFile file("fuzz.evt");
+    WriteBytes(file.path(), std::span(data, size));
+
+    EvtFileSource source(file.path());
+    if (!source.Open()) {
+        Check(!source.Problem().empty());
+        return 0;
+    }
+    LogRecord record;
+    std::size_t records = 0;
+    ReadStatus status;
+    while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
+        Check(source.LastRecordNumber().has_value());
+        Check(!source.UserOfLastRecord().empty());
+        // Each record takes at least its 56-byte fixed part and closing length: one pass over
+        // the buffer, never round it again.
+        Check(++records <= size / 60);
+    }
+    Check(source.Problem().empty() == (status == ReadStatus::End));
+    Check(source.ReadOlder(record) == status);
+    return 0;
+}
