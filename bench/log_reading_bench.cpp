@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "history/event_scan.h"
+#include "history/evt_file_source.h"
 #include "history/wtmp_source.h"
+#include "support/evt_writer.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -15,6 +17,13 @@ constexpr std::size_t kRecords = 100'000;
 const std::string& WtmpFile() {
     static const ScratchFile file("bench-wtmp");
     static const bool written = (WriteLargeWtmp(file.path(), kRecords, 11), true);
+    (void)written;
+    return file.path();
+}
+
+const std::string& EvtFile() {
+    static const ScratchFile file("bench-evt");
+    static const bool written = (WriteLargeEvt(file.path(), kRecords, 11), true);
     (void)written;
     return file.path();
 }
@@ -55,3 +64,9 @@ void BM_ScanWtmp(benchmark::State& state) { ScanAll<WtmpSource>(state, WtmpFile(
 BENCHMARK(BM_ScanWtmp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void BM_ReadEvt(benchmark::State& state) { ReadAll<EvtFileSource>(state, EvtFile()); }
+BENCHMARK(BM_ReadEvt)->Unit(benchmark::kMillisecond);
+
+void BM_ScanEvt(benchmark::State& state) { ScanAll<EvtFileSource>(state, EvtFile()); }
+BENCHMARK(BM_ScanEvt)->Unit(benchmark::kMillisecond);

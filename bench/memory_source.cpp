@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <random>
-#include <utility>
-
-MemorySource::MemorySource(std::vector<Entry> newestFirst, std::vector<std::string> users)
-    : entries_(std::move(newestFirst)), users_(std::move(users)) {}
 
 bool MemorySource::Open() {
     next_ = 0;
@@ -13,40 +9,43 @@ bool MemorySource::Open() {
 }
 
 ReadStatus MemorySource::ReadOlder(LogRecord& record) {
-    if (next_ == entries_.size()) return ReadStatus::End;
-    record = entries_[next_++].record;
+    if (next_ == log_.newestFirst.size()) return ReadStatus::End;
+    record = log_.newestFirst[next_++].record;
     return ReadStatus::Record;
 }
 
-std::string MemorySource::UserOfLastRecord() { return users_[entries_[next_ - 1].user]; }
+std::string MemorySource::UserOfLastRecord() {
+    return log_.users[log_.newestFirst[next_ - 1].user];
+}
 
-MemorySource MakeSyntheticLog(std::size_t recordCount, uint32_t seed) {
-    std::vector<std::string> users = {"alice", "bob", "SYSTEM", "LOCAL SERVICE", "N/A"};
+MemoryLog MakeSyntheticLog(std::size_t sessionCount, uint32_t seed) {
+    MemoryLog log;
+    log.users = {"alice", "bob", "SYSTEM", "LOCAL SERVICE", "N/A"};
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> percent(0, 99);
-    std::uniform_int_distribution<int> user(0, static_cast<int>(users.size()) - 1);
-    std::uniform_int_distribution<int> other(1, 5000);
+    auto between = [&random](uint32_t low, uint32_t high) {
+        return std::uniform_int_distribution<uint32_t>(low, high)(random);
+    };
 
-    // Built oldest first, as a machine writes it, then turned round.
-    std::vector<MemorySource::Entry> entries;
-    entries.reserve(recordCount);
+    // Written oldest first, as a machine writes it, then turned round.
+    auto& entries = log.newestFirst;
     uint32_t t = 1577836800;  // 2020-01-01 00:00 UTC
-    bool running = false;
-    while (entries.size() < recordCount) {
-        t += 1 + static_cast<uint32_t>(percent(random)) * 60;
-        const int roll = percent(random);
-        uint32_t id = static_cast<uint32_t>(other(random));
-        uint8_t who = 0;
-        if (roll < 2) {
-            // Boots and shutdowns alternate, with a crash (no shutdown) now and then.
-            id = running && roll == 0 ? 6006 : 6005;
-            running = id == 6005;
-        } else if (roll < 6) {
-            id = 7035;
-            who = static_cast<uint8_t>(user(random));
+    const auto add = [&](uint32_t id, uint8_t user = 0) {
+        t += between(1, 600);
+        entries.push_back({{id, t}, user});
+    };
+    for (std::size_t i = 0; i < sessionCount; ++i) {
+        add(6005);
+        const uint32_t others = between(50, 90);
+        for (uint32_t k = 0; k < others; ++k) {
+            if (between(0, 29) == 0) {
+                add(7035, static_cast<uint8_t>(between(0, log.users.size() - 1)));
+            } else {
+                add(between(1, 5000));
+            }
         }
-        entries.push_back({{id, t}, who});
+        if (between(0, 9) != 0) add(6006);
+        t += between(60, 86400);
     }
     std::reverse(entries.begin(), entries.end());
-    return MemorySource(std::move(entries), std::move(users));
+    return log;
 }

@@ -7,16 +7,21 @@
 
 #include "history/event_source.h"
 
-/// A log held in memory, newest record first, that starts over at every Open: the pairing rules
-/// can then be timed without any file or decoding cost.
-class MemorySource : public EventSource {
-  public:
+/// A log held in memory, newest record first.
+struct MemoryLog {
     struct Entry {
         LogRecord record;
-        uint8_t user = 0;  ///< index into the users table
+        uint8_t user = 0;  ///< index into users
     };
+    std::vector<Entry> newestFirst;
+    std::vector<std::string> users;
+};
 
-    MemorySource(std::vector<Entry> newestFirst, std::vector<std::string> users);
+/// Reads a MemoryLog, which must outlive it, from the start at every Open: the pairing rules and
+/// the window can then be timed without any file or decoding cost.
+class MemorySource : public EventSource {
+  public:
+    explicit MemorySource(const MemoryLog& log) : log_(log) {}
 
     bool Open() override;
     ReadStatus ReadOlder(LogRecord& record) override;
@@ -25,12 +30,12 @@ class MemorySource : public EventSource {
     const char* Kind() const override { return "memory"; }
 
   private:
-    std::vector<Entry> entries_;
-    std::vector<std::string> users_;
+    const MemoryLog& log_;
     std::size_t next_ = 0;
 };
 
-/// recordCount records of a made-up machine, newest first: about 2% boots and clean shutdowns
-/// (a crash leaves a boot without one now and then), 4% service-control (7035) records with a
-/// mix of kept and filtered accounts, and other events for the rest. The same for the same seed.
-MemorySource MakeSyntheticLog(std::size_t recordCount, uint32_t seed);
+/// The log of sessionCount sessions of a made-up machine, the same for the same seed. Each
+/// session is a boot, about 70 other events, two or three service-control (7035) records with a
+/// mix of kept and filtered accounts, and a clean shutdown, except that one in ten ends in a
+/// crash with none: boots and shutdowns make about 2% of the records.
+MemoryLog MakeSyntheticLog(std::size_t sessionCount, uint32_t seed);

@@ -7,20 +7,21 @@
 namespace {
 
 void BM_ScanEventLog(benchmark::State& state) {
-    const auto records = static_cast<std::size_t>(state.range(0));
-    MemorySource source = MakeSyntheticLog(records, 7);
+    const MemoryLog log = MakeSyntheticLog(static_cast<std::size_t>(state.range(0)), 7);
+    MemorySource source(log);
     TSessionList history;
     for (auto _ : state) {
         const ScanOutcome outcome = ScanEventLog(source, 480, history);
         benchmark::DoNotOptimize(outcome.complete);
     }
-    state.counters["sessions"] = static_cast<double>(history.count());
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records));
+    state.counters["records"] = static_cast<double>(log.newestFirst.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(log.newestFirst.size()));
 }
 BENCHMARK(BM_ScanEventLog)
+    ->ArgName("sessions")
+    ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
-    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

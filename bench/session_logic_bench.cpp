@@ -9,7 +9,7 @@
 namespace {
 
 void SessionCounts(benchmark::internal::Benchmark* b) {
-    b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+    b->ArgName("sessions")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 }
 
 void BM_CompleteSessions(benchmark::State& state) {
@@ -31,7 +31,7 @@ void BM_ComputeSummary(benchmark::State& state) {
         benchmark::DoNotOptimize(figures.days);
     }
 }
-BENCHMARK(BM_ComputeSummary)->Arg(1'000)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_ComputeSummary)->ArgName("sessions")->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
 void BM_RunTimeChartPoints(benchmark::State& state) {
     TSessionList history = MakeSyntheticHistory(static_cast<std::size_t>(state.range(0)), 1);

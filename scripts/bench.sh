@@ -1,2 +1,83 @@
 #!/usr/bin/env bash
-echo "bench: not built yet"
+# make bench: builds Release in build-bench, writes the large logs there once, runs the Google
+# benchmarks, then times vantor-report against the I/O floor (cat) and against the tools a user
+# would pick instead (last, evtexport), all on the same files, and prints every goal as MET or
+# MISSED. Each time is the median of BENCH_RUNS runs (default 7; 3 for the slow evtexport) after
+# one untimed run that puts the file in the page cache.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
+  libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time
+
+runs=${BENCH_RUNS:-7}
+build=build-bench
+logs=$build/large-logs
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=OFF \
+  >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vantor-report make_large_logs vantor_core_bench
+report=$build/src/report/vantor-report
+evt=$logs/large.evt
+wtmp=$logs/large.wtmp
+[ -s "$evt" ] && [ -s "$wtmp" ] || "$build/bench/make_large_logs" "$logs"
+
+"$build/bench/vantor_core_bench"
+
+# Median wall time in seconds of $1 runs of the rest, output thrown away.
+median_seconds() {
+  local count=$1 start end i
+  shift
+  "$@" >/dev/null 2>&1
+  local times=()
+  for ((i = 0; i < count; i++)); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    times+=($((end - start)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n |
+    awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2;
+                            printf "%.4f", m / 1e9 }'
+}
+
+# One line: what, its value, what it is held against and that one's value, the goal for their
+# ratio, MET or MISSED.
+ratio_line() {
+  awk -v what="$1" -v a="$2" -v base="$3" -v b="$4" -v goal="$5" 'BEGIN {
+    r = a / b
+    printf "%-44s %8.3f s  vs %-22s %8.3f s  ratio %7.4fx  goal <= %sx  %s\n",
+           what, a, base, b, r, goal, r <= goal ? "MET" : "MISSED" }'
+}
+
+# One line: what, a value, its unit, the limit it must stay under, MET or MISSED.
+limit_line() {
+  awk -v what="$1" -v v="$2" -v unit="$3" -v limit="$4" 'BEGIN {
+    printf "%-44s %8.1f %-3s goal < %s %s  %s\n", what, v, unit, limit, unit,
+           v < limit ? "MET" : "MISSED" }'
+}
+
+peak_mib() {
+  /usr/bin/time -f %M -o "$build/peak-rss" "$@" >/dev/null
+  awk '{ printf "%.1f", $1 / 1024 }' "$build/peak-rss"
+}
+
+echo
+echo "vantor-report on $(basename "$evt") ($(du -m "$evt" | cut -f1) MB) and $(basename "$wtmp")" \
+  "($(du -m "$wtmp" | cut -f1) MB), medians of $runs runs:"
+# A report that stopped early would be timed doing less: each must read its file to the end.
+"$report" --format csv "$evt" >/dev/null
+"$report" --format csv "$wtmp" >/dev/null
+
+report_evt=$(median_seconds "$runs" "$report" --format csv "$evt")
+cat_evt=$(median_seconds "$runs" cat "$evt")
+evtexport=$(median_seconds 3 evtexport "$evt")
+report_wtmp=$(median_seconds "$runs" "$report" --format csv "$wtmp")
+cat_wtmp=$(median_seconds "$runs" cat "$wtmp")
+last=$(median_seconds "$runs" last -x -f "$wtmp")
+
+ratio_line "vantor-report --format csv, .evt" "$report_evt" "cat > /dev/null" "$cat_evt" 3
+ratio_line "vantor-report --format csv, .evt" "$report_evt" "evtexport" "$evtexport" 0.02
+ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "cat > /dev/null" "$cat_wtmp" 3
+ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "last -x -f" "$last" 0.1
+limit_line "peak resident memory, .evt" "$(peak_mib "$report" --format csv "$evt")" MiB 64
+limit_line "peak resident memory, wtmp" "$(peak_mib "$report" --format csv "$wtmp")" MiB 64
