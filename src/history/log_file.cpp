@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "history/evt_file_source.h"
 #include "history/wtmp_source.h"
 
 namespace {
@@ -45,6 +46,7 @@ std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& e
             "only saved .evt logs and wtmp login records are supported";
         return nullptr;
     }
+    if (EvtFileSource::Recognises(head)) return std::make_unique<EvtFileSource>(path);
     if (WtmpSource::Recognises(head, size)) return std::make_unique<WtmpSource>(path);
     error = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
     return nullptr;

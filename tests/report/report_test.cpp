@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report/report_main.h"
+#include "support/test_paths.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -143,6 +144,29 @@ TEST(ReportJson, HidesTheUserColumnWhenNoSessionHasAUser) {
     EXPECT_EQ(j["user_column_visible"], false);
     const ReportRun table = Report({"--offset", "0", file.path()});
     EXPECT_EQ(table.out.find("登录用户"), std::string::npos);
+}
+
+TEST(ReportRealLogs, ReadsTheSavedXpLogAndRefusesEvtx) {
+    const std::string dir = RealLogsDir();
+    if (dir.empty()) GTEST_SKIP() << "no real saved logs beside the project";
+
+    const ReportRun xp =
+        Report({"--format", "json", "--offset", "0", dir + "/plaso-winxp-SysEvent.Evt"});
+    ASSERT_EQ(xp.status, 0) << xp.err;
+    const auto j = nlohmann::json::parse(xp.out);
+    EXPECT_EQ(j["source"]["kind"], "evt");
+    EXPECT_EQ(j["complete"], true);
+    EXPECT_FALSE(j["sessions"].empty());
+    // The newest boot is among the records reached only through the end-of-file record.
+    EXPECT_EQ(j["sessions"][0]["boot"], "2012-04-06 19:01:50");
+    EXPECT_EQ(j["sessions"].size(), 24u);
+
+    for (const char* name : {"anotherc0ne-ws2022-System.evtx", "plaso-win7x64-System.evtx"}) {
+        const ReportRun evtx = Report({dir + "/" + name});
+        EXPECT_EQ(evtx.status, 1) << name;
+        EXPECT_NE(evtx.err.find(".evtx"), std::string::npos) << evtx.err;
+        EXPECT_TRUE(evtx.out.empty());
+    }
 }
 
 }  // namespace
