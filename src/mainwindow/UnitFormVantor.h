@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "history/event_source.h"
+#include "mainwindow/logic/session_rows.h"
+#include "mainwindow/logic/vantor_texts.h"
+
+class ClockStatusPane;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+class RunTimeChartView;
+class SessionTableModel;
+class ToolBarPanel;
+
+/// The main window: a tool bar, a page with the session list and the uptime, a page with the
+/// run-time chart, and a status bar with a clock and the four summary figures. It is filled by
+/// one Refresh while it is built, before it is first shown, and again at every click of
+/// TBRefresh.
+class TFormVantor : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    /// Gives a fresh, unopened source of the log to read at each Refresh; never nothing.
+    using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
+
+    explicit TFormVantor(SourceFactory openSource = DefaultSource(), QWidget* parent = nullptr);
+
+    /// The local computer's system log.
+    static SourceFactory DefaultSource();
+
+    ToolBarPanel* RzToolbar1 = nullptr;
+    QToolButton* TBRefresh = nullptr;
+    QFrame* RzSpacer1 = nullptr;
+    QToolButton* TBHelp = nullptr;
+    QToolButton* TBAbout = nullptr;
+    QFrame* RzSpacer2 = nullptr;
+    QToolButton* TBUpdate = nullptr;
+    QToolButton* TBHomePage = nullptr;
+    QFrame* RzSpacer3 = nullptr;
+    QToolButton* TBExit = nullptr;
+    QLabel* LabVer = nullptr;
+
+    QTabWidget* RzPageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* LabTime = nullptr;
+    QLabel* LabTimeText = nullptr;  ///< the uptime, empty until the first tick of Timer1
+    QTableView* RzLWMsg = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label2 = nullptr;
+    RunTimeChartView* Chart1 = nullptr;
+
+    QStatusBar* RzStatusBar1 = nullptr;
+    ClockStatusPane* RzClockStatus1 = nullptr;
+    QLabel* RzStatusPane1 = nullptr;  ///< number of sessions
+    QLabel* RzStatusPane2 = nullptr;  ///< days spanned
+    QLabel* RzStatusPane3 = nullptr;  ///< total run hours
+    QLabel* RzStatusPane4 = nullptr;  ///< average run hours per session
+
+    QTimer* Timer1 = nullptr;  ///< the uptime tick, every 1000 ms from the moment of building
+
+  public slots:
+    /// Closes the window, which ends the program.
+    void TBExitClick();
+    /// Reads the log again and refills the list, the user column, the chart and the four
+    /// figures.
+    void TBRefreshClick();
+    /// Writes the time since the system started into LabTimeText.
+    void Timer1Timer();
+    void TBHomePageClick();
+    /// Does nothing: the button is hidden.
+    void TBHelpClick();
+    void TBUpdateClick();
+    /// Shows a new About dialog modally and deletes it once it is closed.
+    void TBAboutClick();
+
+  private:
+    void FormCreate();
+    void buildToolBar();
+    QWidget* buildListPage();
+    QWidget* buildChartPage();
+    void buildStatusBar();
+    QToolButton* addToolButton(const QString& caption, const char* glyph,
+                               void (TFormVantor::*click)());
+    QFrame* addSpacer();
+    UserColumnState userColumn() const;
+    void showUserColumn(UserColumnState state);
+
+    SourceFactory FOpenSource;
+    SessionTableModel* FSessionModel = nullptr;
+    int64_t FTotalSeconds = 0;
+    VantorTexts FTexts;  ///< the sixteen text fields, FHomePageUrl to FStatusNoBoot
+};

@@ -1,0 +1,3 @@
+#include "mainwindow/program_entry.h"
+
+int main(int argc, char** argv) { return RunVantor(argc, argv); }

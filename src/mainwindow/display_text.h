@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+/// The program's own texts, held as code page 936 bytes, decoded for display.
+QString FromCp936(const std::string& bytes);
+
+/// A display text encoded back into code page 936, for the core routines that take one.
+std::string ToCp936(const QString& text);
+
+/// A user name as the log gave it, in the local 8-bit encoding.
+QString FromUserName(const std::string& bytes);

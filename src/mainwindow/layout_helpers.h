@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+
+/// Puts a child at its place in the layout, left and top within its parent. Width and height
+/// are the layout's, grown to what the child's text needs where they are too small for it, so
+/// that a CJK fallback font, wider and taller than the layout's own, is never cut off.
+inline void PlaceFixed(QWidget* child, int left, int top, int width, int height) {
+    const QSize needed = child->sizeHint();
+    child->setGeometry(left, top, std::max(width, needed.width()),
+                       std::max(height, needed.height()));
+}
+
+/// Gives a label or link its own text colour.
+inline void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}

@@ -1,0 +1,181 @@
+#include "mainwindow/run_time_bars.h"
+
+#include <QFontMetrics>
+#include <QGraphicsSceneHoverEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QToolTip>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "mainwindow/chart_value_text.h"
+#include "mainwindow/display_text.h"
+
+namespace {
+
+const std::array<QColor, 12> kPalette = {
+    QColor(0xe8, 0x47, 0x3b), QColor(0x43, 0xb0, 0x4a), QColor(0xf1, 0xc2, 0x32),
+    QColor(0x3d, 0x85, 0xc6), QColor(0xa6, 0x4d, 0x79), QColor(0xe6, 0x91, 0x38),
+    QColor(0x45, 0x81, 0x8e), QColor(0x8e, 0x7c, 0xc3), QColor(0x6a, 0xa8, 0x4f),
+    QColor(0xcc, 0x41, 0x25), QColor(0x3c, 0x78, 0xd8), QColor(0xb4, 0x5f, 0x06)};
+
+constexpr double kBarShare = 0.7;    // of its slot; the rest is the gap between bars
+constexpr int kLabelGap = 4;         // between the plot's bottom edge and a label
+constexpr int kLabelSpacing = 6;     // at least this much between two labels
+constexpr int kShadedFromWidth = 4;  // narrower bars are filled plainly
+const QString kLabelSample = QStringLiteral("0000-00-00");
+
+}  // namespace
+
+RunTimeBars::RunTimeBars(QGraphicsItem* parent) : QGraphicsItem(parent) {
+    setAcceptHoverEvents(true);
+    setFlag(ItemUsesExtendedStyleOption);
+}
+
+void RunTimeBars::setPoints(std::vector<ChartPoint> points) {
+    points_ = std::move(points);
+    update();
+}
+
+void RunTimeBars::setGeometry(const QRectF& plot, const QRectF& bounds, double valueTop) {
+    prepareGeometryChange();
+    plot_ = plot;
+    bounds_ = bounds;
+    valueTop_ = valueTop > 0 ? valueTop : 1;
+    update();
+}
+
+void RunTimeBars::setLabelFont(const QFont& font) {
+    labelFont_ = font;
+    update();
+}
+
+double RunTimeBars::slotWidth() const {
+    return points_.empty() ? 0 : plot_.width() / static_cast<double>(points_.size());
+}
+
+int RunTimeBars::labelWidth() const {
+    return QFontMetrics(labelFont_).horizontalAdvance(kLabelSample);
+}
+
+bool RunTimeBars::labelsUpright() const { return slotWidth() < labelWidth() + kLabelSpacing; }
+
+int RunTimeBars::labelStep() const {
+    const double slot = slotWidth();
+    if (!labelsUpright() || slot <= 0) return 1;
+    const int needed = QFontMetrics(labelFont_).height() + kLabelSpacing;
+    return std::max(1, static_cast<int>(std::ceil(needed / slot)));
+}
+
+int RunTimeBars::labelRoom() const {
+    const QFontMetrics metrics(labelFont_);
+    return kLabelGap + 4 + (labelsUpright() ? labelWidth() : metrics.height());
+}
+
+QRectF RunTimeBars::barRect(int i) const {
+    const double slot = slotWidth();
+    const double width = std::max(1.0, slot * kBarShare);
+    const double hours = std::clamp(points_[static_cast<std::size_t>(i)].hours, 0.0, valueTop_);
+    const double height = hours / valueTop_ * plot_.height();
+    const double left = plot_.left() + i * slot + (slot - width) / 2;
+    return QRectF(left, plot_.bottom() - height, width, height);
+}
+
+int RunTimeBars::barAt(const QPointF& pos) const {
+    const double slot = slotWidth();
+    if (slot <= 0 || pos.x() < plot_.left()) return -1;
+    const auto i = static_cast<std::size_t>((pos.x() - plot_.left()) / slot);
+    if (i >= points_.size()) return -1;
+    const int index = static_cast<int>(i);
+    return barRect(index).contains(pos) ? index : -1;
+}
+
+QString RunTimeBars::tipText(int i) const {
+    const ChartPoint& point = points_[static_cast<std::size_t>(i)];
+    return FromCp936(point.label) + u' ' + ChartValueText(point.hours);
+}
+
+QRectF RunTimeBars::boundingRect() const { return bounds_; }
+
+void RunTimeBars::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+    if (points_.empty() || plot_.width() <= 0) return;
+    paintBars(painter, option->exposedRect);
+    paintLabels(painter, option->exposedRect);
+}
+
+void RunTimeBars::paintBars(QPainter* painter, const QRectF& exposed) const {
+    const double slot = slotWidth();
+    const int count = static_cast<int>(points_.size());
+    const int first =
+        std::clamp(static_cast<int>((exposed.left() - plot_.left()) / slot), 0, count - 1);
+    const int last =
+        std::clamp(static_cast<int>((exposed.right() - plot_.left()) / slot), 0, count - 1);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (int i = first; i <= last; ++i) {
+        const QRectF bar = barRect(i);
+        if (bar.height() <= 0) continue;
+        const QColor& colour = kPalette[static_cast<std::size_t>(i) % kPalette.size()];
+        if (bar.width() < kShadedFromWidth) {
+            painter->fillRect(bar, colour);
+            continue;
+        }
+        // Light falls on the left third of the round face and fades into the far edge.
+        QLinearGradient shade(bar.topLeft(), bar.topRight());
+        shade.setColorAt(0, colour.darker(140));
+        shade.setColorAt(0.3, colour.lighter(150));
+        shade.setColorAt(0.55, colour);
+        shade.setColorAt(1, colour.darker(180));
+        painter->fillRect(bar, shade);
+    }
+    painter->restore();
+}
+
+void RunTimeBars::paintLabels(QPainter* painter, const QRectF& exposed) const {
+    const double slot = slotWidth();
+    const int step = labelStep();
+    const bool upright = labelsUpright();
+    const QFontMetrics metrics(labelFont_);
+    const int width = labelWidth();
+    const int count = static_cast<int>(points_.size());
+    const double reach = upright ? metrics.height() : slot;  // a label's extent along the axis
+    const int first =
+        std::clamp(static_cast<int>((exposed.left() - reach - plot_.left()) / slot), 0, count - 1);
+    const int last =
+        std::clamp(static_cast<int>((exposed.right() + reach - plot_.left()) / slot), 0, count - 1);
+
+    painter->save();
+    painter->setFont(labelFont_);
+    painter->setPen(Qt::black);
+    for (int i = first - first % step; i <= last; i += step) {
+        const double centre = plot_.left() + (i + 0.5) * slot;
+        const QString label = FromCp936(points_[static_cast<std::size_t>(i)].label);
+        if (upright) {
+            painter->save();
+            painter->translate(centre, plot_.bottom() + kLabelGap);
+            painter->rotate(-90);
+            painter->drawText(QRectF(-width, -metrics.height() / 2.0, width, metrics.height()),
+                              Qt::AlignRight | Qt::AlignVCenter, label);
+            painter->restore();
+        } else {
+            painter->drawText(
+                QRectF(centre - slot / 2, plot_.bottom() + kLabelGap, slot, metrics.height()),
+                Qt::AlignHCenter | Qt::AlignTop, label);
+        }
+    }
+    painter->restore();
+}
+
+void RunTimeBars::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+    const int i = barAt(event->pos());
+    if (i < 0) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(event->screenPos(), tipText(i), event->widget());
+    }
+}
+
+void RunTimeBars::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { QToolTip::hideText(); }

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "gui_fixtures.h"
+#include "mainwindow/UnitFormAbout.h"
+#include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/logic/vantor_texts.h"
+#include "mainwindow/url_label.h"
+
+namespace {
+
+const QColor kUnvisited(0, 0, 255);
+const QColor kVisited(130, 95, 70);
+
+QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+/// Clicks TBAbout and runs look on the dialog while it is shown modally, then closes it with
+/// Button1. Returns the dialog's address, for telling dialogs apart.
+const void* WhileAboutIsOpen(TFormVantor& w, const std::function<void(TFormAbout&)>& look) {
+    const void* seen = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        if (about == nullptr) {
+            ADD_FAILURE() << "no modal About dialog";
+            return;
+        }
+        seen = about;
+        look(*about);
+        about->Button1->click();
+    });
+    w.TBAbout->click();
+    return seen;
+}
+
+}  // namespace
+
+TEST(FormAbout, IsAFixedWhiteDialogWithOnlyACloseButton) {
+    QWidget owner;
+    TFormAbout about(&owner);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于"));
+    EXPECT_EQ(about.minimumSize(), QSize(422, 347));
+    EXPECT_EQ(about.maximumSize(), QSize(422, 347));
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(about.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(about.Image1->pixmap().size(), QSize(32, 32));
+}
+
+TEST(FormAbout, NamesTheProgramAndWhatItIsFor) {
+    QWidget owner;
+    TFormAbout about(&owner);
+    EXPECT_EQ(about.Label1->text(), QStringLiteral("Vantor"));
+    EXPECT_TRUE(about.Label1->font().bold());
+    EXPECT_EQ(TextColour(about.Label1), QColor(20, 118, 31));
+    EXPECT_TRUE(about.Memo1->isReadOnly());
+    EXPECT_EQ(about.Memo1->toPlainText().split(u'\n'),
+              (QStringList{"Vantor", "(1)显示电脑启动时间、关机时间、登录用户等信息；",
+                           "(2)绘制工作时间统计图；", "(3)发现是否有人偷偷使用您的电脑；",
+                           "(4)监测儿童过度使用电脑。"}));
+    EXPECT_EQ(about.Label5->text(), QStringLiteral("主页:"));
+    EXPECT_EQ(about.Label6->text(), QStringLiteral("邮件:"));
+    EXPECT_EQ(about.Button1->text(), QStringLiteral("关闭"));
+}
+
+TEST(FormAbout, LinksTurnToTheVisitedColourOnlyWhenTheOpenSucceeds) {
+    QWidget owner;
+    TFormAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const QString mail = QString::fromLatin1(kMailAddress);
+    EXPECT_EQ(about.RzURLLabel4->target(), QUrl(QString::fromLatin1(kHomePageUrl)));
+    EXPECT_EQ(about.RzURLLabel1->text(), mail);
+    EXPECT_EQ(about.RzURLLabel1->target(), QUrl(QStringLiteral("mailto:") + mail));
+    {
+        // A handler without the named slot makes the open fail, as a desktop without a mail
+        // program would.
+        QObject noHandler;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &noHandler, "missing");
+        QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        EXPECT_EQ(TextColour(about.RzURLLabel1), kUnvisited);
+    }
+    OpenedUrls opened;
+    QTest::mouseClick(about.RzURLLabel4, Qt::LeftButton);
+    EXPECT_EQ(TextColour(about.RzURLLabel4), kVisited);
+    EXPECT_EQ(TextColour(about.RzURLLabel1), kUnvisited);
+    QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
+    EXPECT_EQ(TextColour(about.RzURLLabel1), kVisited);
+    EXPECT_EQ(opened.urls,
+              (std::vector<QUrl>{about.RzURLLabel4->target(), about.RzURLLabel1->target()}));
+}
+
+TEST(FormAbout, OpensFreshFromTheMainWindowWithItsVersionText) {
+    OpenedUrls opened;
+    ScriptedLogs logs({LogEntries{}});
+    TFormVantor w(logs.factory());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int click = 0; click < 2; ++click) {
+        WhileAboutIsOpen(w, [&](TFormAbout& about) {
+            EXPECT_EQ(about.Label2->text(), QStringLiteral("版本 4.0.2")) << click;
+            EXPECT_EQ(about.parentWidget(), &w);
+            // The offscreen platform leaves activation to the program.
+            QApplication::setActiveWindow(&about);
+            EXPECT_EQ(about.focusWidget(), about.Button1) << click;
+            const QPoint offCentre = about.geometry().center() - w.geometry().center();
+            EXPECT_LE(offCentre.manhattanLength(), 2) << click;
+            // A link visited in the first dialog is unvisited again in the second.
+            EXPECT_EQ(TextColour(about.RzURLLabel4), kUnvisited) << click;
+            QTest::mouseClick(about.RzURLLabel4, Qt::LeftButton);
+        });
+        EXPECT_TRUE(w.findChildren<TFormAbout*>().empty()) << click;
+    }
+    EXPECT_EQ(opened.urls.size(), 2u);
+    EXPECT_TRUE(w.isVisible());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mainwindow/UnitFormVantor.h"
+#include "support/scripted_source.h"
+
+using LogEntries = std::vector<ScriptedSource::Entry>;
+
+/// Seconds since 1970 of a UTC time written "yyyy-MM-dd hh:mm:ss".
+uint32_t Utc(const char* text);
+
+/// The three records the scan pairs, at a UTC time.
+ScriptedSource::Entry Boot(const char* utc);
+ScriptedSource::Entry Shutdown(const char* utc);
+ScriptedSource::Entry Login(const char* utc, std::string user);
+
+/// Five sessions, newest first: still running (alice), complete (bob, 9 hours), ended
+/// without a clean shutdown (alice), complete without a user (3 hours), and a shutdown with no
+/// boot.
+LogEntries FiveSessionLog();
+
+/// Hands out a fresh source over logs[i] at call i, the last log again after the end, and
+/// counts the calls.
+class ScriptedLogs {
+  public:
+    explicit ScriptedLogs(std::vector<LogEntries> logs) : logs_(std::move(logs)) {}
+    TFormVantor::SourceFactory factory();
+    int calls() const { return calls_; }
+
+  private:
+    std::vector<LogEntries> logs_;
+    int calls_ = 0;
+};
+
+/// Takes the desktop's "https" and "mailto" addresses while it lives, so that no browser or
+/// mail program is started, and keeps what was opened.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+  public:
+    OpenedUrls();
+    ~OpenedUrls() override;
+
+    std::vector<QUrl> urls;
+
+  public slots:
+    void open(const QUrl& url);
+};
+
+/// The text of every row of a table model in one column.
+std::vector<QString> ColumnTexts(const class QAbstractItemModel& model, int column);
