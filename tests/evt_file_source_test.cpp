@@ -253,18 +253,26 @@ TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
         const char* name;
         uint32_t oldest, unflushed;
         std::optional<uint32_t> endOffset;  // overrides the header's end offset
+        bool copiedEof;  // a newer record's strings hold a copy of the end-of-file record
     } cases[] = {
-        {"three unflushed", kRingStart, 3, {}},
-        {"wrapped, all but one unflushed", wrappedOldest, 11, {}},
-        {"wrapped, the split one unflushed", wrappedOldest, 6, {}},
-        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u},
-        {"end offset in the header", kRingStart, 2, 0x10},
-        {"end offset not aligned", kRingStart, 4, 0x4B},
+        {"three unflushed", kRingStart, 3, {}, false},
+        {"wrapped, all but one unflushed", wrappedOldest, 11, {}, false},
+        {"wrapped, the split one unflushed", wrappedOldest, 6, {}, false},
+        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u, false},
+        {"end offset in the header", kRingStart, 2, 0x10, false},
+        {"end offset not aligned", kRingStart, 4, 0x4B, false},
+        {"a copy of the end-of-file record on the way", kRingStart, 3, {}, true},
     };
     for (const auto& c : cases) {
         auto image = BuildEvt(
             specs, {.maxSize = maxSize, .oldestOffset = c.oldest, .unflushed = c.unflushed});
         if (c.endOffset) image.Put32(20, *c.endOffset);
+        if (c.copiedEof) {
+            const uint32_t copyAt = image.OffsetIn(11, image.lengths[11] - 44);
+            for (uint32_t i = 0; i < 40; i += 4) {
+                image.Put32(copyAt + i, image.Get32(image.eofOffset + i));
+            }
+        }
         ExpectWhole(ReadImage(image), specs, 1, c.name);
     }
 }
