@@ -1,0 +1,86 @@
+// Hostile log files given to vantor-report: exit status 3 with the sessions read before the
+// damage, or 1 with the reason the file was refused; never a crash.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/report_main.h"
+#include "support/evt_writer.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+constexpr uint32_t kT0 = 1333771200;  // 2012-04-07 04:00 UTC
+
+struct ReportRun {
+    int status;
+    std::string out, err;
+};
+
+ReportRun JsonReportOf(const std::vector<uint8_t>& bytes) {
+    ScratchFile file("hostile-report.log");
+    WriteBytes(file.path(), bytes);
+    const char* const argv[] = {"vantor-report", "--format", "json",
+                                "--offset",      "0",        file.path().c_str()};
+    std::ostringstream out, err;
+    const int status = RunReport(6, argv, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Two sessions, oldest record first.
+const std::vector<EvtRecordSpec> kTwoSessions = {
+    {evt_id::kBoot, kT0, {}, 0},
+    {evt_id::kShutdown, kT0 + 3600, {}, 0},
+    {evt_id::kBoot, kT0 + 7200, {}, 0},
+    {evt_id::kShutdown, kT0 + 10800, {}, 0},
+};
+
+std::vector<uint8_t> Changed(EvtImage image, uint32_t offset, uint32_t value) {
+    image.Put32(offset, value);
+    return image.bytes;
+}
+
+TEST(HostileReport, ExitsWithThreeForDamageAndOneForARefusedFile) {
+    const EvtImage evt = BuildEvt(kTwoSessions);
+    const std::vector<WtmpEntry> wtmp = {BootEntry(kT0), ShutdownEntry(kT0 + 3600),
+                                         BootEntry(kT0 + 7200)};
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int status;
+        std::size_t sessions;  ///< in the report printed; none is printed for status 1
+        const char* err;       ///< part of the message; empty for none
+    } cases[] = {
+        {"sound", evt.bytes, 0, 2, ""},
+        {"older shutdown's leading length disagrees", Changed(evt, evt.offsets[1], 0x1000), 3, 1,
+         "reading stopped: stopped at offset 0x"},
+        {"newest record's length is 4 GiB", Changed(evt, evt.eofOffset - 4, 0xFFFFFFFF), 3, 0,
+         "runs past"},
+        {"header claims a maximum size beyond the file", Changed(evt, 32, 0x7FFFFFFF), 1, 0,
+         "header claims a maximum size beyond the file"},
+        {"wtmp with a partial last record", EncodeWtmp(wtmp, 383), 3, 2, "partial record of 383"},
+        {"wtmp shorter than one record", EncodeWtmp({}, 383), 1, 0, "is not a recognised log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReportRun run = JsonReportOf(c.bytes);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (*c.err == '\0') {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+        if (c.status == 1) {
+            EXPECT_EQ(run.out, "");
+            continue;
+        }
+        const auto report = nlohmann::json::parse(run.out);
+        EXPECT_EQ(report["complete"], c.status == 0);
+        EXPECT_EQ(report["sessions"].size(), c.sessions);
+    }
+}
+
+}  // namespace
