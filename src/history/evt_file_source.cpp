@@ -171,14 +171,21 @@ Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
 /// names its offset; in a header left dirty the offset is stale, but records are only ever
 /// written from the end-of-file record onwards, so the live one is the first ahead of it.
 Found FindEofRecord(Ring& ring, uint64_t from, EofRecord& eof) {
-    // Records keep 4-byte alignment, so the end-of-file record does too.
-    const uint64_t steps = (ring.Size() + 3) / 4;
+    // Scanned a chunk at a time, 4-byte steps: records keep 4-byte alignment, and so does the
+    // end-of-file record.
+    std::array<uint8_t, 16 * 1024> chunk;
     uint64_t at = from;
-    for (uint64_t i = 0; i < steps; ++i, at = ring.Ahead(at, 4)) {
-        const auto size = ring.Le32(at);
-        if (!size) return Found::ReadError;
-        if (*size != kEofRecordSize) continue;
-        if (const Found found = EofRecordAt(ring, at, eof); found != Found::No) return found;
+    for (uint64_t left = ring.Size(); left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), left));
+        if (!ring.Read(at, std::span(chunk).first(n))) return Found::ReadError;
+        for (std::size_t i = 0; i + 4 <= n; i += 4) {
+            if (ReadLe32(chunk.data() + i) != kEofRecordSize) continue;
+            if (const Found found = EofRecordAt(ring, ring.Ahead(at, i), eof); found != Found::No) {
+                return found;
+            }
+        }
+        at = ring.Ahead(at, n);
+        left -= n;
     }
     return Found::No;
 }
