@@ -88,17 +88,16 @@ void EvtSeeds(const SeedDir& dir) {
     WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
 }
 
+// The input of fuzz_version_macro: the version's length, the version, then the text.
+Bytes VersionInput(const std::string& version, const std::string& text) {
+    return Text(static_cast<char>(version.size()) + version + text);
+}
+
 void VersionSeeds(const SeedDir& dir) {
-    dir.Add("about", Text("\x05"
-                          "4.0.2"
-                          "Vantor $V$ (build $v$)"));
+    dir.Add("about", VersionInput("4.0.2", "Vantor $V$ (build $v$)"));
     // "版本" in code page 936, whose trail bytes look like ASCII, then the macro.
-    dir.Add("cp936", Text("\x03"
-                          "4.0"
-                          "\xb0\xe6\xb1\xbe $V$ \x81$V$"));
-    dir.Add("overlap", Text("\x01"
-                            "x"
-                            "$V$V$v$$V"));
+    dir.Add("cp936", VersionInput("4.0", "\xb0\xe6\xb1\xbe $V$ \x81$V$"));
+    dir.Add("overlap", VersionInput("x", "$V$V$v$$V"));
 }
 
 Reply Succeeds(const Bytes& record) {
@@ -125,6 +124,8 @@ void ReportSeeds(const SeedDir& dir) {
     dir.Add("day-of-use.wtmp", EncodeWtmp(DayOfUse()));
     dir.Add("partial.wtmp", EncodeWtmp(DayOfUse(), 10));
     dir.Add("day-of-use.evt", BuildEvt(EvtDayOfUse()).bytes);
+    dir.Add("wrapped.evt",
+            BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes);
     dir.Add("evtx-head", Text(std::string("ElfFile\0", 8) + std::string(56, '\0')));
 }
 

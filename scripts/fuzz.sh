@@ -20,14 +20,11 @@ rm -rf "$seeds" "$corpus" "$findings" "$logs"
 mkdir -p "$findings" "$logs"
 "$build/fuzz/vantor_fuzz_seeds" "$seeds"
 
-# The real saved logs beside the project seed the readers of whole files. Only the .evt ones:
-# an .evtx is turned away by its first eight bytes, which the generated seeds already cover.
-real=../shared/fixtures/real
-for log in "$real"/*.[Ee][Vv][Tt]; do
-  [ -f "$log" ] || continue
-  for target in fuzz_evt_file_source fuzz_report_json; do
-    mkdir -p "$seeds/$target" && cp --no-preserve=mode "$log" "$seeds/$target/"
-  done
+# The real saved .evt logs beside the project seed the .evt reader. Not the report: a 2 MB
+# input runs some twenty times slower and reaches no more of the pipeline than the small
+# generated logs do. An .evtx is turned away by its first eight bytes, which a seed covers.
+for log in ../shared/fixtures/real/*.[Ee][Vv][Tt]; do
+  [ -f "$log" ] && cp --no-preserve=mode "$log" "$seeds/fuzz_evt_file_source/"
 done
 
 run_target() {
