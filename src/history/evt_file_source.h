@@ -37,7 +37,10 @@ class EvtFileSource : public EventSource {
 
     /// The next older record. Failed before a successful Open, after a read error, and at the
     /// first damaged record (Problem() gives its file offset and the fault); every newer record
-    /// was delivered before. End once the oldest live record was delivered.
+    /// was delivered before. A record is damaged when its lengths are under 60 bytes, disagree
+    /// or run past the live records, its signature is not "LfLe", or its number is not one less
+    /// than the newer one's. End once the oldest live record was delivered, where the
+    /// end-of-file record puts it both by offset and by number; Failed when those two disagree.
     ReadStatus ReadOlder(LogRecord& record) override;
 
     /// OfflineAccountName of the user SID of the record last read; "N/A" when it has none, the
