@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 #include "history/durations.h"
 #include "history/local_clock.h"
@@ -91,24 +91,7 @@ TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
     buildToolBar();
     column->addWidget(RzToolbar1);
 
-    RzPageControl1 = new QTabWidget(client);
-    RzPageControl1->setDocumentMode(false);
-    RzPageControl1->tabBar()->setFont(LayoutFont(11, true));
-    QPalette around = RzPageControl1->palette();
-    around.setColor(QPalette::Window, QColor(0xe3, 0xe3, 0xe3));
-    RzPageControl1->setPalette(around);
-    RzPageControl1->setAutoFillBackground(true);
-    TabSheet1 = buildListPage();
-    TabSheet2 = buildChartPage();
-    RzPageControl1->addTab(TabSheet1, QStringLiteral("日志"));
-    RzPageControl1->addTab(TabSheet2, QStringLiteral("图表"));
-    connect(RzPageControl1, &QTabWidget::currentChanged, this, [this](int current) {
-        for (int i = 0; i < RzPageControl1->count(); ++i) {
-            RzPageControl1->tabBar()->setTabTextColor(
-                i, i == current ? kSelectedTab : palette().color(QPalette::WindowText));
-        }
-    });
-    RzPageControl1->tabBar()->setTabTextColor(0, kSelectedTab);
+    buildPageControl();
     column->addWidget(RzPageControl1, 1);
     setCentralWidget(client);
     buildStatusBar();
@@ -181,6 +164,28 @@ QFrame* TFormVantor::addSpacer() {
     spacer->setFixedSize(25, 50);
     RzToolbar1->layout()->addWidget(spacer);
     return spacer;
+}
+
+void TFormVantor::buildPageControl() {
+    RzPageControl1 = new QTabWidget;
+    RzPageControl1->tabBar()->setFont(LayoutFont(11, true));
+    QPalette around = RzPageControl1->palette();
+    around.setColor(QPalette::Window, QColor(0xe3, 0xe3, 0xe3));
+    RzPageControl1->setPalette(around);
+    RzPageControl1->setAutoFillBackground(true);
+    TabSheet1 = buildListPage();
+    TabSheet2 = buildChartPage();
+    RzPageControl1->addTab(TabSheet1, QStringLiteral("日志"));
+    RzPageControl1->addTab(TabSheet2, QStringLiteral("图表"));
+    connect(RzPageControl1, &QTabWidget::currentChanged, this, &TFormVantor::colourTabs);
+    colourTabs(RzPageControl1->currentIndex());
+}
+
+void TFormVantor::colourTabs(int current) {
+    for (int i = 0; i < RzPageControl1->count(); ++i) {
+        RzPageControl1->tabBar()->setTabTextColor(
+            i, i == current ? kSelectedTab : palette().color(QPalette::WindowText));
+    }
 }
 
 QWidget* TFormVantor::buildListPage() {

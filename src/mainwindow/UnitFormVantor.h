@@ -90,6 +90,9 @@ class TFormVantor : public QMainWindow {
   private:
     void FormCreate();
     void buildToolBar();
+    void buildPageControl();
+    /// The selected tab's caption in blue, the others in the text colour.
+    void colourTabs(int current);
     QWidget* buildListPage();
     QWidget* buildChartPage();
     void buildStatusBar();

@@ -22,7 +22,7 @@ const std::array<QColor, 12> kPalette = {
     QColor(0xcc, 0x41, 0x25), QColor(0x3c, 0x78, 0xd8), QColor(0xb4, 0x5f, 0x06)};
 
 constexpr double kBarShare = 0.7;    // of its slot; the rest is the gap between bars
-constexpr int kLabelGap = 4;         // between the plot's bottom edge and a label
+constexpr int kLabelGap = 4;         // between the plot's bottom edge and a label, and below it
 constexpr int kLabelSpacing = 6;     // at least this much between two labels
 constexpr int kShadedFromWidth = 4;  // narrower bars are filled plainly
 const QString kLabelSample = QStringLiteral("0000-00-00");
@@ -71,7 +71,7 @@ int RunTimeBars::labelStep() const {
 
 int RunTimeBars::labelRoom() const {
     const QFontMetrics metrics(labelFont_);
-    return kLabelGap + 4 + (labelsUpright() ? labelWidth() : metrics.height());
+    return 2 * kLabelGap + (labelsUpright() ? labelWidth() : metrics.height());
 }
 
 QRectF RunTimeBars::barRect(int i) const {

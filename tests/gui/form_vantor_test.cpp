@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -263,6 +264,11 @@ TEST(FormVantor, OpensCentredAtItsSizeOnTheListPage) {
     EXPECT_EQ(w.RzPageControl1->currentWidget(), w.TabSheet1);
     EXPECT_EQ(w.RzPageControl1->tabText(0), QStringLiteral("日志"));
     EXPECT_EQ(w.RzPageControl1->tabText(1), QStringLiteral("图表"));
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(w.RzPageControl1->tabBar()->tabTextColor(0), blue);
+    w.RzPageControl1->setCurrentIndex(1);
+    EXPECT_EQ(w.RzPageControl1->tabBar()->tabTextColor(1), blue);
+    EXPECT_NE(w.RzPageControl1->tabBar()->tabTextColor(0), blue);
     EXPECT_EQ(w.Label1->text(), QStringLiteral("开机/关机日志"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("运行时间图表"));
     EXPECT_EQ(w.LabTime->text(), QStringLiteral(" Windows已运行时间:"));
