@@ -18,7 +18,9 @@ constexpr std::array<uint32_t, 4> kEofMarks = {0x11111111, 0x22222222, 0x3333333
 constexpr uint64_t kMinRecordSize = kEventRecordFixedSize + 4;  // with the closing length
 
 // A few blocks cover a record's two ends and the wrap from the buffer's start to its end.
-constexpr std::size_t kBlockSize = 256 * 1024;
+// 64 KiB blocks stay in a core's cache while the kernel copies into them and the records are
+// parsed, which larger ones do not.
+constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kBlockCount = 4;
 
 std::string Hex(uint64_t value) {
@@ -39,6 +41,15 @@ class BlockCache {
     /// Copies out.size() bytes from file offset; false when they are not all in the file or
     /// the file cannot be read.
     bool Read(uint64_t offset, std::span<uint8_t> out) {
+        // Nearly every read falls in the block fetched last, which is also the most recently
+        // used: no search, and no clock tick, which would leave the order of use as it is.
+        if (recent_ < kBlockCount) {
+            const Block& block = blocks_[recent_];
+            if (offset >= block.start && offset - block.start + out.size() <= block.bytes.size()) {
+                std::copy_n(block.bytes.begin() + (offset - block.start), out.size(), out.begin());
+                return true;
+            }
+        }
         if (offset > size_ || out.size() > size_ - offset) return false;
         std::size_t done = 0;
         while (done < out.size()) {
@@ -62,10 +73,12 @@ class BlockCache {
 
     const Block* Fetch(uint64_t start) {
         ++clock_;
-        for (Block& block : blocks_) {
-            if (block.start == start) {
-                block.lastUse = clock_;
-                return &block;
+        recent_ = kBlockCount;
+        for (std::size_t i = 0; i < kBlockCount; ++i) {
+            if (blocks_[i].start == start) {
+                blocks_[i].lastUse = clock_;
+                recent_ = i;
+                return &blocks_[i];
             }
         }
         Block& block =
@@ -81,6 +94,7 @@ class BlockCache {
         }
         block.start = start;
         block.lastUse = clock_;
+        recent_ = static_cast<std::size_t>(&block - blocks_.data());
         return &block;
     }
 
@@ -88,6 +102,7 @@ class BlockCache {
     uint64_t size_;
     std::array<Block, kBlockCount> blocks_;
     uint64_t clock_ = 0;
+    std::size_t recent_ = kBlockCount;  ///< the block fetched last while its bytes are valid
 };
 
 /// The circular record area of a .evt file: buffer offsets run from the end of the file header
@@ -341,7 +356,13 @@ std::string EvtFileSource::UserOfLastRecord() {
     const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
     if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held)) return kNoAccountName;
     const auto sid = SoundSid(held);
-    return sid ? OfflineAccountName(*sid) : kNoAccountName;
+    if (!sid) return kNoAccountName;
+    // A log names a handful of accounts over and over: the last one's name is kept.
+    if (!std::equal(sid->begin(), sid->end(), nameSid_.begin(), nameSid_.end())) {
+        nameSid_.assign(sid->begin(), sid->end());
+        name_ = OfflineAccountName(*sid);
+    }
+    return name_;
 }
 
 std::optional<uint32_t> EvtFileSource::LastRecordNumber() const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "history/event_record.h"
 #include "history/event_source.h"
@@ -70,4 +71,6 @@ class EvtFileSource : public EventSource {
     std::optional<EventRecordHeader> last_;  ///< fixed part of the record last read
     uint64_t lastStart_ = 0;                 ///< where the record last read starts
     bool readable_ = false;                  ///< opened, and no failure since
+    std::vector<uint8_t> nameSid_;           ///< the SID UserOfLastRecord named last
+    std::string name_;                       ///< its OfflineAccountName
 };
