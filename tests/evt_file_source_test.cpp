@@ -76,7 +76,7 @@ constexpr char kDomainUserName[] = "S-1-5-21-2036804247-3058324640-2116585241-11
 
 // Records of varied length, with and without a SID, one time step apart.
 std::vector<EvtRecordSpec> Mixed(std::size_t n) {
-    std::vector<EvtRecordSpec> specs;
+    std::vector<EvtRecordSpec> entries;
     for (std::size_t i = 0; i < n; ++i) {
         EvtRecordSpec s{evt_id::kServiceState,
                         kT0 + 60 * static_cast<uint32_t>(i),
@@ -84,22 +84,22 @@ std::vector<EvtRecordSpec> Mixed(std::size_t n) {
                         static_cast<uint32_t>(i * 37 % 90)};
         if (i % 3 == 0) s = {evt_id::kServiceControl, s.time, kSystem, s.extraBytes};
         if (i % 4 == 1) s = {evt_id::kServiceControl, s.time, kDomainUser, s.extraBytes};
-        specs.push_back(s);
+        entries.push_back(s);
     }
-    return specs;
+    return entries;
 }
 
-// What reading specs numbered from first must give, newest first.
-void ExpectWhole(const Reading& r, const std::vector<EvtRecordSpec>& specs, uint32_t first = 1,
+// What reading entries numbered from first must give, newest first.
+void ExpectWhole(const Reading& r, const std::vector<EvtRecordSpec>& entries, uint32_t first = 1,
                  const std::string& context = "") {
     SCOPED_TRACE(context);
     ASSERT_TRUE(r.opened) << r.problem;
     EXPECT_EQ(r.last, ReadStatus::End) << r.problem;
     EXPECT_EQ(r.problem, "");
-    ASSERT_EQ(r.numbers.size(), specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const auto& s = specs[specs.size() - 1 - i];
-        EXPECT_EQ(r.numbers[i], first + specs.size() - 1 - i);
+    ASSERT_EQ(r.numbers.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& s = entries[entries.size() - 1 - i];
+        EXPECT_EQ(r.numbers[i], first + entries.size() - 1 - i);
         EXPECT_EQ(r.eventIds[i], s.eventId);
         EXPECT_EQ(r.times[i], s.time);
         const std::string user = s.sid == kSystem       ? "SYSTEM"
@@ -109,9 +109,9 @@ void ExpectWhole(const Reading& r, const std::vector<EvtRecordSpec>& specs, uint
     }
 }
 
-uint32_t LengthOf(const std::vector<EvtRecordSpec>& specs) {
+uint32_t LengthOf(const std::vector<EvtRecordSpec>& entries) {
     uint32_t total = 0;
-    for (const auto& s : specs) total += static_cast<uint32_t>(EncodeEvtRecord(s, 0).size());
+    for (const auto& s : entries) total += static_cast<uint32_t>(EncodeEvtRecord(s, 0).size());
     return total;
 }
 
@@ -142,7 +142,7 @@ TEST(EvtFileSource, RecognisesOnlyAnEvtHeader) {
 }
 
 TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
-    const std::vector<EvtRecordSpec> specs = {
+    const std::vector<EvtRecordSpec> entries = {
         {evt_id::kBoot, kT0, {}, 0},
         {evt_id::kServiceControl, kT0 + 10, kSystem, 40},
         {evt_id::kServiceControl, kT0 + 20, WellKnownSid(19), 0},
@@ -150,7 +150,7 @@ TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
         {evt_id::kServiceControl, kT0 + 40, kDomainUser, 12},
         {evt_id::kShutdown, kT0 + 50, {}, 0},
     };
-    const auto r = ReadImage(BuildEvt(specs, {.firstNumber = 500}));
+    const auto r = ReadImage(BuildEvt(entries, {.firstNumber = 500}));
     ASSERT_EQ(r.last, ReadStatus::End) << r.problem;
     EXPECT_EQ(r.numbers, (std::vector<uint32_t>{505, 504, 503, 502, 501, 500}));
     EXPECT_EQ(r.eventIds, (std::vector<uint32_t>{evt_id::kShutdown, evt_id::kServiceControl,
@@ -190,7 +190,7 @@ TEST(EvtFileSource, AnEmptyLogEnds) {
 
 TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     auto at = [](int hour) { return kT0 + static_cast<uint32_t>(hour * 3600); };
-    const std::vector<EvtRecordSpec> specs = {
+    const std::vector<EvtRecordSpec> entries = {
         {evt_id::kBoot, at(0), {}, 0},
         {evt_id::kServiceControl, at(1), kSystem, 20},
         {evt_id::kServiceControl, at(2), kDomainUser, 20},
@@ -202,8 +202,8 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     };
     ScratchFile file("scan.evt");
     // Wrapped, so that pairing also runs across the wrap.
-    WriteBytes(file.path(), BuildEvt(specs, {.maxSize = 0x30 + LengthOf(specs) + 0x28 + 64,
-                                             .oldestOffset = 0x30 + 300})
+    WriteBytes(file.path(), BuildEvt(entries, {.maxSize = 0x30 + LengthOf(entries) + 0x28 + 64,
+                                               .oldestOffset = 0x30 + 300})
                                 .bytes);
     EvtFileSource source(file.path());
     TSessionList history;
@@ -223,31 +223,31 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
 // Moves the oldest record round the ring 4 bytes at a time, so that the wrap splits every
 // record, the end-of-file record included, at every place: fixed part, SID, closing length.
 TEST(EvtFileSource, FollowsTheWrapWhereverItSplitsARecord) {
-    const auto specs = Mixed(7);
-    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 24;
+    const auto entries = Mixed(7);
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 24;
     for (uint32_t oldest = kRingStart; oldest < maxSize; oldest += 4) {
         const auto image =
-            BuildEvt(specs, {.firstNumber = 40, .maxSize = maxSize, .oldestOffset = oldest});
-        ExpectWhole(ReadImage(image), specs, 40, "oldest record at " + Hex(oldest));
+            BuildEvt(entries, {.firstNumber = 40, .maxSize = maxSize, .oldestOffset = oldest});
+        ExpectWhole(ReadImage(image), entries, 40, "oldest record at " + Hex(oldest));
     }
 }
 
 TEST(EvtFileSource, ReadsRecordsLargerThanACacheBlockAcrossTheWrap) {
-    auto specs = Mixed(5);
-    specs[2].extraBytes = 700 * 1024;
-    specs[2].sid = kDomainUser;
-    specs[3].extraBytes = 300 * 1024;
-    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 1000;
+    auto entries = Mixed(5);
+    entries[2].extraBytes = 700 * 1024;
+    entries[2].sid = kDomainUser;
+    entries[3].extraBytes = 300 * 1024;
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 1000;
     // The big record starts near the end of the ring and runs on after the header.
     const auto image = BuildEvt(
-        specs,
-        {.maxSize = maxSize, .oldestOffset = maxSize - LengthOf({specs[0], specs[1]}) - 512});
-    ExpectWhole(ReadImage(image), specs);
+        entries,
+        {.maxSize = maxSize, .oldestOffset = maxSize - LengthOf({entries[0], entries[1]}) - 512});
+    ExpectWhole(ReadImage(image), entries);
 }
 
 TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
-    const auto specs = Mixed(12);
-    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 100;
+    const auto entries = Mixed(12);
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 100;
     const uint32_t wrappedOldest = maxSize - 400;
     const struct {
         const char* name;
@@ -265,7 +265,7 @@ TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
     };
     for (const auto& c : cases) {
         auto image = BuildEvt(
-            specs, {.maxSize = maxSize, .oldestOffset = c.oldest, .unflushed = c.unflushed});
+            entries, {.maxSize = maxSize, .oldestOffset = c.oldest, .unflushed = c.unflushed});
         if (c.endOffset) image.Put32(20, *c.endOffset);
         if (c.copiedEof) {
             const uint32_t copyAt = image.OffsetIn(11, image.lengths[11] - 44);
@@ -273,33 +273,33 @@ TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
                 image.Put32(copyAt + i, image.Get32(image.eofOffset + i));
             }
         }
-        ExpectWhole(ReadImage(image), specs, 1, c.name);
+        ExpectWhole(ReadImage(image), entries, 1, c.name);
     }
 }
 
 TEST(EvtFileSource, StaleRecordsInTheFreeSpaceAreNotRead) {
-    const auto specs = Mixed(6);
+    const auto entries = Mixed(6);
     const auto stale = Mixed(4);  // numbered on up to the oldest live record, closing lengths sound
-    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + LengthOf(stale) + 8;
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + LengthOf(stale) + 8;
     for (uint32_t oldest : {kRingStart, kRingStart + 200, maxSize - 100}) {
         for (uint32_t unflushed : {0u, 2u}) {
-            const auto image = BuildEvt(specs, {.firstNumber = 100,
-                                                .maxSize = maxSize,
-                                                .oldestOffset = oldest,
-                                                .stale = stale,
-                                                .unflushed = unflushed});
-            ExpectWhole(ReadImage(image), specs, 100,
+            const auto image = BuildEvt(entries, {.firstNumber = 100,
+                                                  .maxSize = maxSize,
+                                                  .oldestOffset = oldest,
+                                                  .stale = stale,
+                                                  .unflushed = unflushed});
+            ExpectWhole(ReadImage(image), entries, 100,
                         Hex(oldest) + " unflushed " + std::to_string(unflushed));
         }
     }
 }
 
 TEST(EvtFileSource, BytesPastTheMaximumSizeAreNoPartOfTheLog) {
-    const auto specs = Mixed(5);
-    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + 16;
+    const auto entries = Mixed(5);
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 16;
     const auto image =
-        BuildEvt(specs, {.maxSize = maxSize, .oldestOffset = maxSize - 88, .slackBytes = 4096});
-    ExpectWhole(ReadImage(image), specs);
+        BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = maxSize - 88, .slackBytes = 4096});
+    ExpectWhole(ReadImage(image), entries);
 }
 
 TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
@@ -347,11 +347,11 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
 // Each kind of damage to one record: the newer records come first, then Failed with the
 // offset and the fault, in a plain log and where the damaged record is split by the wrap.
 TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
-    const auto specs = Mixed(8);
+    const auto entries = Mixed(8);
     constexpr std::size_t kDamaged = 4;  // oldest first: number 5, and 6 to 8 are newer
-    const uint32_t ring = LengthOf(specs) + 0x28 + 40;
+    const uint32_t ring = LengthOf(entries) + 0x28 + 40;
     const uint32_t maxSize = kRingStart + ring;
-    const uint32_t beforeDamaged = LengthOf({specs.begin(), specs.begin() + kDamaged});
+    const uint32_t beforeDamaged = LengthOf({entries.begin(), entries.begin() + kDamaged});
 
     enum Where { Start, Closing, Before };  // the record's start, its closing length, 4 before
     const struct {
@@ -373,7 +373,7 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
     };
     for (const uint32_t oldest : {kRingStart, maxSize - beforeDamaged - 32}) {
         for (const auto& c : cases) {
-            auto image = BuildEvt(specs, {.maxSize = maxSize, .oldestOffset = oldest});
+            auto image = BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = oldest});
             const uint32_t length = image.lengths[kDamaged];
             const uint32_t field = c.field == ~0u ? length - 4 : c.field;
             image.Put32(image.OffsetIn(kDamaged, field), c.value.value_or(length + 4));
@@ -398,14 +398,14 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
 // The end-of-file record names the oldest record by offset and by number; where the records
 // disagree with either, reading stops without a stale record delivered.
 TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
-    const auto specs = Mixed(6);
+    const auto entries = Mixed(6);
     const auto stale = Mixed(3);
-    const uint32_t maxSize = kRingStart + LengthOf(specs) + 0x28 + LengthOf(stale);
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + LengthOf(stale);
     const uint32_t staleStart = kRingStart + 8;
-    const auto good = BuildEvt(specs, {.firstNumber = 10,
-                                       .maxSize = maxSize,
-                                       .oldestOffset = staleStart + LengthOf(stale),
-                                       .stale = stale});
+    const auto good = BuildEvt(entries, {.firstNumber = 10,
+                                         .maxSize = maxSize,
+                                         .oldestOffset = staleStart + LengthOf(stale),
+                                         .stale = stale});
     const uint32_t eof = good.eofOffset;
     const struct {
         const char* name;
@@ -435,20 +435,20 @@ TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
 
 // No lengths or counts can send the walk round the ring: it stops within one round.
 TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
-    const std::vector<EvtRecordSpec> specs(20, EvtRecordSpec{evt_id::kServiceState, kT0, {}, 8});
-    const uint32_t ring = LengthOf(specs) + 0x28;  // full: the oldest record follows the end
+    const std::vector<EvtRecordSpec> entries(20, EvtRecordSpec{evt_id::kServiceState, kT0, {}, 8});
+    const uint32_t ring = LengthOf(entries) + 0x28;  // full: the oldest record follows the end
     for (const uint32_t oldest : {kRingStart, kRingStart + 400}) {
         // Sound records all round the ring, but far more claimed than there are.
         auto image = BuildEvt(
-            specs, {.firstNumber = 5, .maxSize = kRingStart + ring, .oldestOffset = oldest});
+            entries, {.firstNumber = 5, .maxSize = kRingStart + ring, .oldestOffset = oldest});
         image.Put32(image.eofOffset + 32, 0);
         const auto r = ReadImage(image);
         EXPECT_LT(r.calls, kCallLimit);
         EXPECT_EQ(r.last, ReadStatus::Failed);
-        EXPECT_EQ(r.numbers.size(), specs.size());
+        EXPECT_EQ(r.numbers.size(), entries.size());
 
         // The newest record's closing length the ring's size: it points back at itself.
-        image = BuildEvt(specs, {.maxSize = kRingStart + ring, .oldestOffset = oldest});
+        image = BuildEvt(entries, {.maxSize = kRingStart + ring, .oldestOffset = oldest});
         image.Put32(image.OffsetIn(19, image.lengths[19] - 4), ring);
         const auto self = ReadImage(image);
         EXPECT_EQ(self.last, ReadStatus::Failed);
@@ -458,8 +458,8 @@ TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
 }
 
 TEST(EvtFileSource, AnUnsoundSidGivesNoUserButKeepsTheRecord) {
-    const std::vector<EvtRecordSpec> specs = {{evt_id::kServiceControl, kT0, kSystem, 16}};
-    const auto good = BuildEvt(specs);
+    const std::vector<EvtRecordSpec> entries = {{evt_id::kServiceControl, kT0, kSystem, 16}};
+    const auto good = BuildEvt(entries);
     const uint32_t record = good.offsets[0];
     const uint32_t sidAt = good.Get32(record + 44);
     const struct {

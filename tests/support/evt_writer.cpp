@@ -71,9 +71,9 @@ uint32_t WriteRing(std::vector<uint8_t>& file, uint32_t maxSize, uint32_t at,
     return at;
 }
 
-uint32_t TotalLength(std::span<const EvtRecordSpec> specs) {
+uint32_t TotalLength(std::span<const EvtRecordSpec> entries) {
     uint64_t total = 0;
-    for (const auto& spec : specs) total += EncodeEvtRecord(spec, 0).size();
+    for (const auto& entry : entries) total += EncodeEvtRecord(entry, 0).size();
     if (total > UINT32_MAX) throw std::invalid_argument("records too large for a .evt file");
     return static_cast<uint32_t>(total);
 }
@@ -86,16 +86,16 @@ std::vector<uint8_t> DomainSid(uint32_t a, uint32_t b, uint32_t c, uint32_t rid)
     return Sid({21, a, b, c, rid});
 }
 
-std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& spec, uint32_t number) {
+std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& entry, uint32_t number) {
     std::vector<uint8_t> r(kFixedSize, 0);
     AppendUtf16(r, "EventLog");
     AppendUtf16(r, "FIXTURE");
     PadTo4(r);
     const auto sidOffset = static_cast<uint32_t>(r.size());
-    r.insert(r.end(), spec.sid.begin(), spec.sid.end());
+    r.insert(r.end(), entry.sid.begin(), entry.sid.end());
     PadTo4(r);
     const auto stringOffset = static_cast<uint32_t>(r.size());
-    r.resize(r.size() + (uint64_t{spec.extraBytes} + 3) / 4 * 4, 'x');
+    r.resize(r.size() + (uint64_t{entry.extraBytes} + 3) / 4 * 4, 'x');
     const auto length = static_cast<uint32_t>(r.size() + 4);
     AppendLe32(r, length);
 
@@ -103,14 +103,14 @@ std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& spec, uint32_t number)
     PutLe32(p + 0, length);
     PutLe32(p + 4, kSignature);
     PutLe32(p + 8, number);
-    PutLe32(p + 12, spec.time);
-    PutLe32(p + 16, spec.time);
-    PutLe32(p + 20, spec.eventId);
+    PutLe32(p + 12, entry.time);
+    PutLe32(p + 16, entry.time);
+    PutLe32(p + 20, entry.eventId);
     p[24] = 4;  // information event
-    p[26] = spec.extraBytes > 0 ? 1 : 0;
+    p[26] = entry.extraBytes > 0 ? 1 : 0;
     PutLe32(p + 36, stringOffset);
-    PutLe32(p + 40, static_cast<uint32_t>(spec.sid.size()));
-    PutLe32(p + 44, spec.sid.empty() ? 0 : sidOffset);
+    PutLe32(p + 40, static_cast<uint32_t>(entry.sid.size()));
+    PutLe32(p + 44, entry.sid.empty() ? 0 : sidOffset);
     PutLe32(p + 48, 0);
     PutLe32(p + 52, length - 4);
     return r;
@@ -217,32 +217,32 @@ LargeEvtCounts WriteLargeEvt(const std::string& path, std::size_t recordCount, u
     uint32_t t = 1293840000;  // 2011-01-01 00:00 UTC
     bool running = false;
     for (std::size_t written = 0; written < recordCount;) {
-        EvtRecordSpec spec;
+        EvtRecordSpec entry;
         t += between(1, 900);
         if (!running) {
             t += between(600, 16 * 3600);  // the machine was off
-            spec.eventId = evt_id::kBoot;
+            entry.eventId = evt_id::kBoot;
             running = true;
             ++counts.boots;
         } else if (const uint32_t roll = between(0, 999); roll < 10) {
             running = false;
             // One session in ten ends in a crash: the next record is the following boot.
             if (roll == 0) continue;
-            spec.eventId = evt_id::kShutdown;
+            entry.eventId = evt_id::kShutdown;
             ++counts.shutdowns;
         } else if (roll < 200) {
-            spec.eventId = evt_id::kServiceControl;
+            entry.eventId = evt_id::kServiceControl;
             const uint32_t who = between(0, 99);
-            spec.sid = who < 94 ? system : who < 97 ? localService : user;
-            spec.extraBytes = between(20, 80);
+            entry.sid = who < 94 ? system : who < 97 ? localService : user;
+            entry.extraBytes = between(20, 80);
             ++counts.serviceControls;
         } else {
-            spec.eventId = between(0, 3) > 0 ? evt_id::kServiceState
-                                             : kOtherEvents[between(0, kOtherEvents.size() - 1)];
-            spec.extraBytes = between(0, 400);
+            entry.eventId = between(0, 3) > 0 ? evt_id::kServiceState
+                                              : kOtherEvents[between(0, kOtherEvents.size() - 1)];
+            entry.extraBytes = between(0, 400);
         }
-        spec.time = t;
-        const auto record = EncodeEvtRecord(spec, static_cast<uint32_t>(++written));
+        entry.time = t;
+        const auto record = EncodeEvtRecord(entry, static_cast<uint32_t>(++written));
         block.insert(block.end(), record.begin(), record.end());
         offset += record.size();
         if (block.size() >= (1u << 20)) flush();

@@ -31,7 +31,7 @@ struct EvtRecordSpec {
 /// The bytes of one record in the EVENTLOGRECORD layout: the fixed part, source and computer
 /// names, the SID, the extra bytes and the closing length. Written from the layout on its own,
 /// so that a slip in the reader's offsets is not mirrored here.
-std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& spec, uint32_t number);
+std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& entry, uint32_t number);
 
 /// Where and how the records sit in the file.
 struct EvtLayout {
