@@ -39,6 +39,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
                    "Minutes to add to UTC for local time (default: this computer's offset)")
         ->check(CLI::Range(-1440 * 2, 1440 * 2));
     app.add_option("FILE", options.file, "A saved log; without it, this computer's own log");
+    // CLI11 would read "/name" as an option on Windows; the same syntax everywhere keeps a
+    // path that starts with a slash a path.
+    app.allow_windows_style_options(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
