@@ -25,23 +25,31 @@ uint32_t At(int hour, int minute = 0) {
     return kT0 + static_cast<uint32_t>(hour * 3600 + minute * 60);
 }
 
-/// Passes every call on and counts the reads, so that a reader going round a loop shows.
+/// Passes every call on, but ends the scan itself after limit reads, so that a reader going
+/// round a loop fails the test instead of hanging it.
 class CountingSource : public EventSource {
   public:
-    explicit CountingSource(std::unique_ptr<EventSource> inner) : inner_(std::move(inner)) {}
+    CountingSource(std::unique_ptr<EventSource> inner, std::size_t limit)
+        : inner_(std::move(inner)), limit_(limit) {}
     bool Open() override { return inner_->Open(); }
     ReadStatus ReadOlder(LogRecord& record) override {
-        ++reads;
+        if (reads_ == limit_) {
+            overran = true;
+            return ReadStatus::Failed;
+        }
+        ++reads_;
         return inner_->ReadOlder(record);
     }
     std::string UserOfLastRecord() override { return inner_->UserOfLastRecord(); }
     std::string Problem() const override { return inner_->Problem(); }
     const char* Kind() const override { return inner_->Kind(); }
 
-    std::size_t reads = 0;
+    bool overran = false;
 
   private:
     std::unique_ptr<EventSource> inner_;
+    std::size_t limit_;
+    std::size_t reads_ = 0;
 };
 
 /// One session as UTC stamps, 0 for a time not set.
@@ -56,20 +64,21 @@ struct Scan {
     Ends ends = Ends::Refused;
     std::string reason;  ///< why the file was refused or reading stopped
     TSessionList history;
-    std::size_t reads = 0;
+    bool overran = false;  ///< the reader asked for more reads than the file has records
 };
 
-Scan ScanFile(std::span<const uint8_t> bytes) {
+/// Picks a reader for bytes and scans them, allowing one read per record and one for the end.
+Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     ScratchFile file("hostile.log");
     WriteBytes(file.path(), bytes);
     Scan scan;
     auto source = OpenLogFile(file.path(), scan.reason);
     if (!source) return scan;
-    CountingSource counting(std::move(source));
+    CountingSource counting(std::move(source), records + 1);
     const ScanOutcome outcome = ScanEventLog(counting, 0, scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
     scan.reason = outcome.problem;
-    scan.reads = counting.reads;
+    scan.overran = counting.overran;
     return scan;
 }
 
@@ -87,7 +96,7 @@ void ExpectSessions(const TSessionList& history, const std::vector<Session>& exp
 struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    std::size_t records;  ///< records in the file; the scan reads at most one more time
+    std::size_t records;  ///< records in the file
     Ends ends;
     std::vector<Session> sessions;  ///< newest first
     std::string reason;             ///< part of the reason; empty when complete
@@ -96,15 +105,15 @@ struct Case {
 void ExpectOutcomes(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Scan scan = ScanFile(c.bytes);
+        const Scan scan = ScanFile(c.bytes, c.records);
         EXPECT_EQ(scan.ends, c.ends) << scan.reason;
         if (c.reason.empty()) {
             EXPECT_EQ(scan.reason, "");
         } else {
             EXPECT_NE(scan.reason.find(c.reason), std::string::npos) << scan.reason;
         }
+        EXPECT_FALSE(scan.overran);
         ExpectSessions(scan.history, c.sessions);
-        EXPECT_LE(scan.reads, c.records + 1);
     }
 }
 
@@ -131,8 +140,8 @@ const Session kOlder = {At(8), At(9), kAnnaName};
 // and the second record is split across the end of the buffer.
 EvtImage TwoSessionLog() {
     uint32_t records = 0;
-    for (const auto& spec : kTwoSessions) {
-        records += static_cast<uint32_t>(EncodeEvtRecord(spec, 0).size());
+    for (const auto& record : kTwoSessions) {
+        records += static_cast<uint32_t>(EncodeEvtRecord(record, 0).size());
     }
     const uint32_t maxSize = 0x30 + records + 0x28;
     const uint32_t firstLength = static_cast<uint32_t>(EncodeEvtRecord(kTwoSessions[0], 0).size());
@@ -280,7 +289,7 @@ TEST(HostileEvtFile, AHundredThousandRecordsOfOneEventAreReadInOnePass) {
     constexpr std::size_t kCount = 100000;
     const struct {
         const char* name;
-        EvtRecordSpec spec;
+        EvtRecordSpec record;
         std::size_t sessions;
     } cases[] = {
         {"boots", {evt_id::kBoot, At(8), {}, 0}, kCount},  // each its own session
@@ -288,15 +297,15 @@ TEST(HostileEvtFile, AHundredThousandRecordsOfOneEventAreReadInOnePass) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<EvtRecordSpec> specs(kCount, c.spec);
-        const std::vector<uint8_t> bytes = BuildEvt(specs).bytes;
+        const std::vector<uint8_t> bytes =
+            BuildEvt(std::vector<EvtRecordSpec>(kCount, c.record)).bytes;
         const auto before = BytesReadSoFar();
-        const Scan scan = ScanFile(bytes);
+        const Scan scan = ScanFile(bytes, kCount);
         const auto after = BytesReadSoFar();
 
         EXPECT_EQ(scan.ends, Ends::Complete) << scan.reason;
+        EXPECT_FALSE(scan.overran);
         EXPECT_EQ(scan.history.count(), c.sessions);
-        EXPECT_EQ(scan.reads, kCount + 1);
         if (before && after) {
             // The whole file once, and no more than a small part of it again.
             EXPECT_LT(*after - *before, bytes.size() + bytes.size() / 8);
