@@ -4,8 +4,8 @@
 #include <QValueAxis>
 #include <algorithm>
 
-RunTimeChartView::RunTimeChartView(QWidget* parent) : QChartView(parent) {
-    auto* chart = new QChart;
+RunTimeChartView::RunTimeChartView(QWidget* parent) : QChartView(new QChart, parent) {
+    QChart* chart = this->chart();
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundRoundness(0);
@@ -27,7 +27,6 @@ RunTimeChartView::RunTimeChartView(QWidget* parent) : QChartView(parent) {
 
     Series1 = new RunTimeBars(chart);
     Series1->setZValue(10);
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     connect(chart, &QChart::plotAreaChanged, this, &RunTimeChartView::placeBars);
     setPoints({});
