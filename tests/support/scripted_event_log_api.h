@@ -25,7 +25,7 @@ std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t timeGenerated,
 
 /// An event log kept in memory that answers the calls the way Windows documents them: a read
 /// too small for the next record fails with 122 and the record's size, a read past the oldest
-/// record fails with endError. Every call is recorded for the test to inspect.
+/// record fails with endError. Every call is recorded for the test to check.
 class ScriptedEventLogApi : public EventLogApi {
   public:
     /// What one read answers instead of the log, when queued in replies.
