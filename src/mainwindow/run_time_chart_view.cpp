@@ -12,17 +12,17 @@ RunTimeChartView::RunTimeChartView(QWidget* parent) : QChartView(new QChart, par
 
     // The bottom axis only draws the base line; the bars' own item writes the date labels,
     // thinned and turned as the room asks.
-    axisX_ = new QValueAxis;
-    axisX_->setLabelsVisible(false);
-    axisX_->setGridLineVisible(false);
-    axisX_->setMinorGridLineVisible(false);
-    axisX_->setTickCount(2);
+    auto* axisX = new QValueAxis;
+    axisX->setLabelsVisible(false);
+    axisX->setGridLineVisible(false);
+    axisX->setMinorGridLineVisible(false);
+    axisX->setTickCount(2);
     axisY_ = new QValueAxis;
     axisY_->setTitleText(QStringLiteral("(小时)"));
     axisY_->setGridLineVisible(false);
     axisY_->setMinorGridLineVisible(false);
     axisY_->setLabelFormat(QStringLiteral("%g"));
-    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
 
     Series1 = new RunTimeBars(chart);
@@ -35,7 +35,6 @@ RunTimeChartView::RunTimeChartView(QWidget* parent) : QChartView(new QChart, par
 void RunTimeChartView::setPoints(std::vector<ChartPoint> points) {
     double top = 0;
     for (const ChartPoint& p : points) top = std::max(top, p.hours);
-    axisX_->setRange(-0.5, std::max<double>(0.5, static_cast<double>(points.size()) - 0.5));
     if (top > 0) {
         axisY_->setRange(0, top);
         axisY_->applyNiceNumbers();

@@ -21,11 +21,10 @@ class RunTimeChartView : public QChartView {
     void setPoints(std::vector<ChartPoint> points);
 
     QValueAxis* valueAxis() const { return axisY_; }
-    RunTimeBars* Series1 = nullptr;
+    RunTimeBars* Series1 = nullptr;  ///< the bars, the chart's one series
 
   private:
     void placeBars();
 
-    QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
 };
