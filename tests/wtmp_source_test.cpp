@@ -232,7 +232,8 @@ TEST(WtmpSource, KeepsWhatWasReadWhenTheFileShrinksWhileRead) {
     EXPECT_EQ(status, ReadStatus::Failed);
     EXPECT_EQ(read, WtmpSource::kChunkRecords);  // the chunk held when it shrank
     EXPECT_EQ(source.Problem(),
-              "cannot read 393216 bytes at offset " + std::to_string(5 * WtmpSource::kRecordSize));
+              "cannot read " + std::to_string(WtmpSource::kChunkRecords * WtmpSource::kRecordSize) +
+                  " bytes at offset " + std::to_string(5 * WtmpSource::kRecordSize));
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);  // and it stays stopped
 }
 

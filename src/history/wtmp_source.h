@@ -19,8 +19,9 @@
 class WtmpSource : public EventSource {
   public:
     static constexpr std::size_t kRecordSize = 384;
-    /// How many records one read of the file fetches; the reader holds no more than this.
-    static constexpr std::size_t kChunkRecords = 1024;
+    /// How many records one read of the file fetches; the reader holds no more than this. About
+    /// 64 KiB, which stays in a core's cache while the kernel copies into it and it is parsed.
+    static constexpr std::size_t kChunkRecords = 170;
 
     explicit WtmpSource(std::string path);
 
