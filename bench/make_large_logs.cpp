@@ -1,14 +1,35 @@
 // make_large_logs DIR [RECORDS]: writes DIR/large.evt, a saved System log, and DIR/large.wtmp,
 // login records, each of RECORDS records (1,000,000 unless given), for timing vantor-report
-// against other tools on the same files.
+// against other tools on the same files; and DIR/sessions-10000.wtmp, a log of exactly 10,000
+// sessions, for timing the start of the window.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "support/evt_writer.h"
 #include "support/wtmp_writer.h"
+
+namespace {
+
+constexpr std::size_t kWindowSessions = 10'000;
+
+// Each session a boot, a login and its logout, and a clean shutdown but for one in ten.
+void WriteSessionsWtmp(const std::string& path, std::size_t sessions) {
+    std::vector<WtmpEntry> entries;
+    uint32_t t = 1577836800;  // 2020-01-01 00:00 UTC
+    for (std::size_t i = 0; i < sessions; ++i, t += 86400) {
+        entries.push_back(BootEntry(t));
+        entries.push_back(LoginEntry(i % 2 == 0 ? "alice" : "bob", "tty1", t + 60));
+        entries.push_back(LogoutEntry("tty1", t + 3 * 3600));
+        if (i % 10 != 0) entries.push_back(ShutdownEntry(t + 4 * 3600 + i % 3600));
+    }
+    WriteWtmp(path, entries);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -25,6 +46,8 @@ int main(int argc, char** argv) {
         const auto wtmp = WriteLargeWtmp((dir / "large.wtmp").string(), records, 2024);
         std::cout << "large.wtmp: " << records << " records, " << wtmp.boots << " boots, "
                   << wtmp.shutdowns << " shutdowns, " << wtmp.logins << " logins\n";
+        WriteSessionsWtmp((dir / "sessions-10000.wtmp").string(), kWindowSessions);
+        std::cout << "sessions-10000.wtmp: " << kWindowSessions << " sessions\n";
     } catch (const std::exception& e) {
         std::cerr << "make_large_logs: " << e.what() << '\n';
         return 1;

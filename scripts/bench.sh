@@ -8,20 +8,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
-  libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time
+  libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time \
+  qt6-base-dev qt6-charts-dev libgl-dev fonts-noto-cjk
 
 runs=${BENCH_RUNS:-7}
 build=build-bench
 logs=$build/large-logs
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=OFF \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vantor-report make_large_logs vantor_core_bench
+cmake --build "$build" -j "$(nproc)" --target vantor-report make_large_logs vantor_core_bench \
+  vantor_window_bench window_start
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
 wtmp=$logs/large.wtmp
-[ -s "$evt" ] && [ -s "$wtmp" ] || "$build/bench/make_large_logs" "$logs"
+sessions=$logs/sessions-10000.wtmp
+[ -s "$evt" ] && [ -s "$wtmp" ] && [ -s "$sessions" ] || "$build/bench/make_large_logs" "$logs"
 
+export QT_QPA_PLATFORM=offscreen
 "$build/bench/vantor_core_bench"
+"$build/bench/vantor_window_bench" --benchmark_out="$build/window-bench.csv" \
+  --benchmark_out_format=csv 2> >(grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' >&2)
 
 # Median wall time in seconds of $1 runs of the rest, output thrown away.
 median_seconds() {
@@ -56,6 +62,25 @@ limit_line() {
            v < limit ? "MET" : "MISSED" }'
 }
 
+# Real time in ms of one benchmark of the window, by its name.
+window_ms() {
+  awk -F, -v name="\"BM_WindowRefresh/sessions:$1/real_time\"" \
+    '$1 == name { printf "%.1f", $5 == "ms" ? $3 : $5 == "us" ? $3 / 1000 : $3 / 1e6 }' \
+    "$build/window-bench.csv"
+}
+
+# Median ms from the start of the program on the 10,000 sessions until its window is painted.
+window_start_ms() {
+  local times=() start shown i
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    shown=$("$build/bench/window_start" "$sessions" 2>/dev/null)
+    times+=($((shown - start)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
+    printf "%.1f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) / 1e6 }'
+}
+
 peak_mib() {
   /usr/bin/time -f %M -o "$build/peak-rss" "$@" >/dev/null
   awk '{ printf "%.1f", $1 / 1024 }' "$build/peak-rss"
@@ -81,3 +106,6 @@ ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "cat > /dev/null" "
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "last -x -f" "$last" 0.1
 limit_line "peak resident memory, .evt" "$(peak_mib "$report" --format csv "$evt")" MiB 64
 limit_line "peak resident memory, wtmp" "$(peak_mib "$report" --format csv "$wtmp")" MiB 64
+limit_line "Refresh in the window, 10,000 sessions" "$(window_ms 10000)" ms 100
+limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 1000
+limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500
