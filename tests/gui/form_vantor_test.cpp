@@ -27,24 +27,6 @@ std::vector<QString> Captions(const TFormVantor& w) {
             w.RzStatusPane4->text()};
 }
 
-/// Every cell text of the list, the four captions and the chart's points.
-struct WindowContents {
-    std::vector<std::vector<QString>> columns;
-    std::vector<QString> captions;
-    std::vector<std::pair<std::string, double>> bars;
-    bool operator==(const WindowContents&) const = default;
-};
-
-WindowContents ContentsOf(const TFormVantor& w) {
-    WindowContents c;
-    for (int column = 1; column < SessionTableModel::ColumnCount; ++column) {
-        c.columns.push_back(ColumnTexts(*w.RzLWMsg->model(), column));
-    }
-    c.captions = Captions(w);
-    for (const ChartPoint& p : w.Chart1->Series1->points()) c.bars.emplace_back(p.label, p.hours);
-    return c;
-}
-
 /// 0 for a green marker, 1 for an orange one, per row.
 std::vector<int> Markers(const TFormVantor& w) {
     std::vector<int> markers;
@@ -55,6 +37,26 @@ std::vector<int> Markers(const TFormVantor& w) {
         markers.push_back(centre.red() > centre.green() ? 1 : 0);
     }
     return markers;
+}
+
+/// Every cell text and marker of the list, the four captions and the chart's points.
+struct WindowContents {
+    std::vector<std::vector<QString>> columns;
+    std::vector<int> markers;
+    std::vector<QString> captions;
+    std::vector<std::pair<std::string, double>> bars;
+    bool operator==(const WindowContents&) const = default;
+};
+
+WindowContents ContentsOf(const TFormVantor& w) {
+    WindowContents c;
+    for (int column = 1; column < SessionTableModel::ColumnCount; ++column) {
+        c.columns.push_back(ColumnTexts(*w.RzLWMsg->model(), column));
+    }
+    c.markers = Markers(w);
+    c.captions = Captions(w);
+    for (const ChartPoint& p : w.Chart1->Series1->points()) c.bars.emplace_back(p.label, p.hours);
+    return c;
 }
 
 void ShowAndActivate(TFormVantor& w) {
