@@ -31,11 +31,12 @@ run_target() {
   local target=$1
   mkdir -p "$corpus/$target"
   cp "$seeds/$target"/* "$corpus/$target/" 2>/dev/null || true
-  # libFuzzer would cut inputs at 1 MiB, and a real log cut short is refused at once.
+  # Inputs as long as the largest seed: libFuzzer would cut them at 1 MiB, and a real log cut
+  # short is refused at once. At least 64 KiB, room for logs of a hundred records and more.
   local largest
   largest=$(find "$corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
   "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -max_len="$(( ${largest:-0} > 4096 ? largest : 4096 ))" \
+    -max_len="$(( ${largest:-0} > 65536 ? largest : 65536 ))" \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus/$target" \
     >"$logs/$target.log" 2>&1
 }
