@@ -41,14 +41,9 @@ class BlockCache {
     /// Copies out.size() bytes from file offset; false when they are not all in the file or
     /// the file cannot be read.
     bool Read(uint64_t offset, std::span<uint8_t> out) {
-        // Nearly every read falls in the block fetched last, which is also the most recently
-        // used: no search, and no clock tick, which would leave the order of use as it is.
-        if (recent_ < kBlockCount) {
-            const Block& block = blocks_[recent_];
-            if (offset >= block.start && offset - block.start + out.size() <= block.bytes.size()) {
-                std::copy_n(block.bytes.begin() + (offset - block.start), out.size(), out.begin());
-                return true;
-            }
+        if (const uint8_t* held = InPlace(offset, out.size())) {
+            std::copy_n(held, out.size(), out.begin());
+            return true;
         }
         if (offset > size_ || out.size() > size_ - offset) return false;
         std::size_t done = 0;
@@ -62,6 +57,16 @@ class BlockCache {
             done += n;
         }
         return true;
+    }
+
+    /// The n bytes at file offset where the block fetched last holds them all, else nothing.
+    /// Nearly every read falls there, and that block is also the most recently used: no
+    /// search, and no clock tick, which would leave the order of use as it is.
+    const uint8_t* InPlace(uint64_t offset, std::size_t n) const {
+        if (recent_ == kBlockCount) return nullptr;
+        const Block& block = blocks_[recent_];
+        if (offset < block.start || offset - block.start + n > block.bytes.size()) return nullptr;
+        return block.bytes.data() + (offset - block.start);
     }
 
   private:
@@ -132,21 +137,36 @@ class Ring {
     bool Read(uint64_t at, std::span<uint8_t> out) {
         const std::size_t first =
             static_cast<std::size_t>(std::min<uint64_t>(out.size(), end_ - at));
-        if (cache_.Read(at, out.first(first)) && cache_.Read(kFileHeaderSize, out.subspan(first))) {
+        if (cache_.Read(at, out.first(first)) &&
+            (first == out.size() || cache_.Read(kFileHeaderSize, out.subspan(first)))) {
             return true;
         }
-        error_ = "cannot read " + std::to_string(out.size()) + " bytes at offset " + Hex(at);
-        return false;
+        return Failed(at, out.size());
+    }
+    /// The spare.size() bytes at at: in place where they lie in one block, else copied into
+    /// spare. Nothing on a read error, which error() then describes.
+    const uint8_t* View(uint64_t at, std::span<uint8_t> spare) {
+        if (spare.size() <= end_ - at) {
+            if (const uint8_t* held = cache_.InPlace(at, spare.size())) return held;
+        }
+        return Read(at, spare) ? spare.data() : nullptr;
     }
     std::optional<uint32_t> Le32(uint64_t at) {
         std::array<uint8_t, 4> bytes;
-        if (!Read(at, bytes)) return std::nullopt;
-        return ReadLe32(bytes.data());
+        const uint8_t* held = View(at, bytes);
+        if (held == nullptr) return std::nullopt;
+        return ReadLe32(held);
     }
 
     const std::string& error() const { return error_; }
 
   private:
+    // Apart from Read, so that the text it builds does not weigh on every read.
+    bool Failed(uint64_t at, std::size_t size) {
+        error_ = "cannot read " + std::to_string(size) + " bytes at offset " + Hex(at);
+        return false;
+    }
+
     BlockCache cache_;
     uint64_t end_;
     std::string error_;
@@ -324,9 +344,10 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
                                    std::to_string(liveLeft_) + " bytes of live records left");
     }
     const uint64_t start = ring_->Back(next_, *length);
-    std::array<uint8_t, kEventRecordFixedSize> fixed;
-    if (!ring_->Read(start, fixed)) return FailToRead();
-    const EventRecordHeader h = *ParseEventRecordHeader(fixed);
+    std::array<uint8_t, kEventRecordFixedSize> spare;
+    const uint8_t* fixed = ring_->View(start, spare);
+    if (fixed == nullptr) return FailToRead();
+    const EventRecordHeader h = *ParseEventRecordHeader({fixed, spare.size()});
     if (h.Reserved != kEventLogSignature) return Fail(start, "no LfLe signature");
     if (h.Length != *length) {
         return Fail(start, "length " + std::to_string(h.Length) +
