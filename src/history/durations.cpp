@@ -1,5 +1,7 @@
 #include "history/durations.h"
 
+#include <charconv>
+
 namespace {
 
 double Span(TDateTime a, TDateTime b) { return a >= b ? a - b : b - a; }
@@ -21,9 +23,14 @@ std::string FormatDuration(int32_t Seconds, const DurationSuffixes& suffixes) {
     if (s > 60) minutes = (s - days * 86400 - hours * 3600) / 60;
     if (s > 1) secs = s - days * 86400 - hours * 3600 - minutes * 60;
 
+    // Appended in place: a list fill formats one run time per session.
     std::string text;
+    text.reserve(48);
     const auto put = [&text](int64_t count, const std::string& suffix) {
-        if (count > 0) text += std::to_string(count) + suffix;
+        if (count <= 0) return;
+        char digits[20];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+        text += suffix;
     };
     put(days, suffixes.day);
     put(hours, suffixes.hour);
