@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make bench: builds Release in build-bench, writes the large logs there once, runs the Google
-# benchmarks, then times vantor-report against the I/O floor (cat) and against the tools a user
-# would pick instead (last, evtexport), all on the same files, and prints every goal as MET or
-# MISSED. Each time is the median of BENCH_RUNS runs (default 7; 3 for the slow evtexport) after
-# one untimed run that puts the file in the page cache.
+# benchmarks (the core, and the window under Qt's offscreen platform), then times vantor-report
+# against the I/O floor (cat) and against the tools a user would pick instead (last, evtexport),
+# all on the same files, and prints every goal as MET or MISSED. Each time of a command is the
+# median of BENCH_RUNS runs (default 11; 3 for the slow evtexport) after one untimed run that
+# puts the file in the page cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-d
   libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time \
   qt6-base-dev qt6-charts-dev libgl-dev fonts-noto-cjk
 
-runs=${BENCH_RUNS:-7}
+runs=${BENCH_RUNS:-11}
 build=build-bench
 logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \

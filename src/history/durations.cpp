@@ -25,7 +25,6 @@ std::string FormatDuration(int32_t Seconds, const DurationSuffixes& suffixes) {
 
     // Appended in place: a list fill formats one run time per session.
     std::string text;
-    text.reserve(48);
     const auto put = [&text](int64_t count, const std::string& suffix) {
         if (count <= 0) return;
         char digits[20];
