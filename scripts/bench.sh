@@ -53,14 +53,14 @@ ratio_line() {
   awk -v what="$1" -v a="$2" -v base="$3" -v b="$4" -v goal="$5" 'BEGIN {
     r = a / b
     printf "%-44s %8.3f s  vs %-22s %8.3f s  ratio %7.4fx  goal <= %sx  %s\n",
-           what, a, base, b, r, goal, r <= goal ? "MET" : "MISSED" }'
+           what, a, base, b, r, goal, (r <= goal ? "MET" : "MISSED") }'
 }
 
 # One line: what, a value, its unit, the limit it must stay under, MET or MISSED.
 limit_line() {
   awk -v what="$1" -v v="$2" -v unit="$3" -v limit="$4" 'BEGIN {
     printf "%-44s %8.1f %-3s goal < %s %s  %s\n", what, v, unit, limit, unit,
-           v < limit ? "MET" : "MISSED" }'
+           (v < limit ? "MET" : "MISSED") }'
 }
 
 # Real time in ms of one benchmark of the window, by its name.
@@ -81,6 +81,8 @@ window_start_ms() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
     printf "%.1f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) / 1e6 }'
 }
+
+sessions_of() { "$report" --format csv "$1" | tail -n +2 | wc -l; }
 
 peak_mib() {
   /usr/bin/time -f %M -o "$build/peak-rss" "$@" >/dev/null
@@ -107,6 +109,13 @@ ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "cat > /dev/null" "
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "last -x -f" "$last" 0.1
 limit_line "peak resident memory, .evt" "$(peak_mib "$report" --format csv "$evt")" MiB 64
 limit_line "peak resident memory, wtmp" "$(peak_mib "$report" --format csv "$wtmp")" MiB 64
+# Whatever the size: the peak must not grow with the log, compared here on two wtmp files.
+awk -v small="$(peak_mib "$report" --format csv "$sessions")" -v n_small="$(sessions_of "$sessions")" \
+  -v large="$(peak_mib "$report" --format csv "$wtmp")" -v n_large="$(sessions_of "$wtmp")" 'BEGIN {
+    per = (large - small) * 1048576 / (n_large - n_small)
+    printf "%-44s %8.0f B   per session (64 MiB at %d sessions)  goal flat  %s\n",
+           "peak resident memory, growth (wtmp)", per, (per > 0 ? 64 * 1048576 / per : 0),
+           (per < 1 ? "MET" : "MISSED") }'
 limit_line "Refresh in the window, 10,000 sessions" "$(window_ms 10000)" ms 100
 limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 1000
 limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500
