@@ -84,19 +84,23 @@ ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
     return ReadStatus::Record;
 }
 
-std::string SystemLogSource::UserOfLastRecord() {
-    const auto sid = RecordUserSid(std::span(buffer_.data(), recordBytes_));
+std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
+    const auto sid = RecordUserSid(record);
     if (!sid) return kNoAccountName;
     char name[kAccountBufferSize] = {};
     char domain[kAccountBufferSize] = {};
     uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
     try {
-        if (!api_.LookupAccountOfSid(*sid, name, nameSize, domain, domainSize))
+        if (!api.LookupAccountOfSid(*sid, name, nameSize, domain, domainSize))
             return kNoAccountName;
         return std::string(name, std::find(name, name + sizeof name, '\0'));
     } catch (...) {
         return kNoAccountName;
     }
+}
+
+std::string SystemLogSource::UserOfLastRecord() {
+    return LookupEventUser(std::span(buffer_.data(), recordBytes_), api_);
 }
 
 ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {

@@ -2,11 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "history/event_log_api.h"
 #include "history/event_source.h"
+
+/// The account name, without its domain, of a record's user SID (record: the fixed and variable
+/// part as read) through the account lookup of api on the local computer. "N/A" when the record
+/// carries no sound SID lying wholly within it (then no lookup is made), or the lookup fails.
+std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api);
 
 /// The System event log of the local computer, read newest first one record at a time through
 /// api: each read asks for the fixed part of a record (56 bytes) and, when the log answers that
