@@ -66,7 +66,7 @@ void WtmpSeeds(const SeedDir& dir) {
     WriteLargeWtmp(dir.PathOf("machine-life"), 40, 7);
 }
 
-std::vector<EvtRecordSpec> EvtDayOfUse() {
+std::vector<EvtRecordEntry> EvtDayOfUse() {
     return {{evt_id::kBoot, kDay + 3600, {}, 0},
             {evt_id::kServiceControl, kDay + 3610, WellKnownSid(18), 40},
             {evt_id::kServiceControl, kDay + 3700, kUserSid, 12},
@@ -80,7 +80,7 @@ void EvtSeeds(const SeedDir& dir) {
     // The records wrap at the end of the buffer, one of them split across it.
     dir.Add("wrapped", BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes);
     // A header left dirty, stale records in the free space and bytes past the buffer.
-    const std::vector<EvtRecordSpec> stale = {{evt_id::kBoot, kDay - 86400, {}, 0}};
+    const std::vector<EvtRecordEntry> stale = {{evt_id::kBoot, kDay - 86400, {}, 0}};
     dir.Add("dirty-stale-slack",
             BuildEvt(EvtDayOfUse(),
                      {.maxSize = 0x1000, .stale = stale, .unflushed = 2, .slackBytes = 64})

@@ -75,10 +75,10 @@ const std::vector<uint8_t> kDomainUser = DomainSid(2036804247, 3058324640u, 2116
 constexpr char kDomainUserName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 
 // Records of varied length, with and without a SID, one time step apart.
-std::vector<EvtRecordSpec> Mixed(std::size_t n) {
-    std::vector<EvtRecordSpec> entries;
+std::vector<EvtRecordEntry> Mixed(std::size_t n) {
+    std::vector<EvtRecordEntry> entries;
     for (std::size_t i = 0; i < n; ++i) {
-        EvtRecordSpec s{evt_id::kServiceState,
+        EvtRecordEntry s{evt_id::kServiceState,
                         kT0 + 60 * static_cast<uint32_t>(i),
                         {},
                         static_cast<uint32_t>(i * 37 % 90)};
@@ -90,7 +90,7 @@ std::vector<EvtRecordSpec> Mixed(std::size_t n) {
 }
 
 // What reading entries numbered from first must give, newest first.
-void ExpectWhole(const Reading& r, const std::vector<EvtRecordSpec>& entries, uint32_t first = 1,
+void ExpectWhole(const Reading& r, const std::vector<EvtRecordEntry>& entries, uint32_t first = 1,
                  const std::string& context = "") {
     SCOPED_TRACE(context);
     ASSERT_TRUE(r.opened) << r.problem;
@@ -109,7 +109,7 @@ void ExpectWhole(const Reading& r, const std::vector<EvtRecordSpec>& entries, ui
     }
 }
 
-uint32_t LengthOf(const std::vector<EvtRecordSpec>& entries) {
+uint32_t LengthOf(const std::vector<EvtRecordEntry>& entries) {
     uint32_t total = 0;
     for (const auto& s : entries) total += static_cast<uint32_t>(EncodeEvtRecord(s, 0).size());
     return total;
@@ -142,7 +142,7 @@ TEST(EvtFileSource, RecognisesOnlyAnEvtHeader) {
 }
 
 TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
-    const std::vector<EvtRecordSpec> entries = {
+    const std::vector<EvtRecordEntry> entries = {
         {evt_id::kBoot, kT0, {}, 0},
         {evt_id::kServiceControl, kT0 + 10, kSystem, 40},
         {evt_id::kServiceControl, kT0 + 20, WellKnownSid(19), 0},
@@ -190,7 +190,7 @@ TEST(EvtFileSource, AnEmptyLogEnds) {
 
 TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     auto at = [](int hour) { return kT0 + static_cast<uint32_t>(hour * 3600); };
-    const std::vector<EvtRecordSpec> entries = {
+    const std::vector<EvtRecordEntry> entries = {
         {evt_id::kBoot, at(0), {}, 0},
         {evt_id::kServiceControl, at(1), kSystem, 20},
         {evt_id::kServiceControl, at(2), kDomainUser, 20},
@@ -435,7 +435,7 @@ TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
 
 // No lengths or counts can send the walk round the ring: it stops within one round.
 TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
-    const std::vector<EvtRecordSpec> entries(20, EvtRecordSpec{evt_id::kServiceState, kT0, {}, 8});
+    const std::vector<EvtRecordEntry> entries(20, EvtRecordEntry{evt_id::kServiceState, kT0, {}, 8});
     const uint32_t ring = LengthOf(entries) + 0x28;  // full: the oldest record follows the end
     for (const uint32_t oldest : {kRingStart, kRingStart + 400}) {
         // Sound records all round the ring, but far more claimed than there are.
@@ -458,7 +458,7 @@ TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
 }
 
 TEST(EvtFileSource, AnUnsoundSidGivesNoUserButKeepsTheRecord) {
-    const std::vector<EvtRecordSpec> entries = {{evt_id::kServiceControl, kT0, kSystem, 16}};
+    const std::vector<EvtRecordEntry> entries = {{evt_id::kServiceControl, kT0, kSystem, 16}};
     const auto good = BuildEvt(entries);
     const uint32_t record = good.offsets[0];
     const uint32_t sidAt = good.Get32(record + 44);

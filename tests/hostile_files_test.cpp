@@ -125,7 +125,7 @@ constexpr char kAnnaName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 constexpr char kBenName[] = "S-1-5-21-2036804247-3058324640-2116585241-1114";
 
 // Two sessions, oldest record first; record 4 names the newer session's user.
-const std::vector<EvtRecordSpec> kTwoSessions = {
+const std::vector<EvtRecordEntry> kTwoSessions = {
     {evt_id::kBoot, At(8), {}, 0},
     {evt_id::kServiceControl, At(8, 5), kAnna, 24},
     {evt_id::kShutdown, At(9), {}, 0},
@@ -289,7 +289,7 @@ TEST(HostileEvtFile, AHundredThousandRecordsOfOneEventAreReadInOnePass) {
     constexpr std::size_t kCount = 100000;
     const struct {
         const char* name;
-        EvtRecordSpec record;
+        EvtRecordEntry record;
         std::size_t sessions;
     } cases[] = {
         {"boots", {evt_id::kBoot, At(8), {}, 0}, kCount},  // each its own session
@@ -298,7 +298,7 @@ TEST(HostileEvtFile, AHundredThousandRecordsOfOneEventAreReadInOnePass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes =
-            BuildEvt(std::vector<EvtRecordSpec>(kCount, c.record)).bytes;
+            BuildEvt(std::vector<EvtRecordEntry>(kCount, c.record)).bytes;
         const auto before = BytesReadSoFar();
         const Scan scan = ScanFile(bytes, kCount);
         const auto after = BytesReadSoFar();

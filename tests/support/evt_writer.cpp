@@ -71,7 +71,7 @@ uint32_t WriteRing(std::vector<uint8_t>& file, uint32_t maxSize, uint32_t at,
     return at;
 }
 
-uint32_t TotalLength(std::span<const EvtRecordSpec> entries) {
+uint32_t TotalLength(std::span<const EvtRecordEntry> entries) {
     uint64_t total = 0;
     for (const auto& entry : entries) total += EncodeEvtRecord(entry, 0).size();
     if (total > UINT32_MAX) throw std::invalid_argument("records too large for a .evt file");
@@ -86,7 +86,7 @@ std::vector<uint8_t> DomainSid(uint32_t a, uint32_t b, uint32_t c, uint32_t rid)
     return Sid({21, a, b, c, rid});
 }
 
-std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& entry, uint32_t number) {
+std::vector<uint8_t> EncodeEvtRecord(const EvtRecordEntry& entry, uint32_t number) {
     std::vector<uint8_t> r(kFixedSize, 0);
     AppendUtf16(r, "EventLog");
     AppendUtf16(r, "FIXTURE");
@@ -137,7 +137,7 @@ uint32_t EvtImage::Get32(uint32_t offset) const {
     return value;
 }
 
-EvtImage BuildEvt(std::span<const EvtRecordSpec> oldestFirst, const EvtLayout& layout) {
+EvtImage BuildEvt(std::span<const EvtRecordEntry> oldestFirst, const EvtLayout& layout) {
     const uint32_t liveBytes = TotalLength(oldestFirst);
     const uint32_t staleBytes = TotalLength(layout.stale);
     const uint64_t needed = uint64_t{liveBytes} + kEofSize + staleBytes;
@@ -217,7 +217,7 @@ LargeEvtCounts WriteLargeEvt(const std::string& path, std::size_t recordCount, u
     uint32_t t = 1293840000;  // 2011-01-01 00:00 UTC
     bool running = false;
     for (std::size_t written = 0; written < recordCount;) {
-        EvtRecordSpec entry;
+        EvtRecordEntry entry;
         t += between(1, 900);
         if (!running) {
             t += between(600, 16 * 3600);  // the machine was off

@@ -21,7 +21,7 @@ std::vector<uint8_t> WellKnownSid(uint32_t rid);
 std::vector<uint8_t> DomainSid(uint32_t a, uint32_t b, uint32_t c, uint32_t rid);
 
 /// One record to write.
-struct EvtRecordSpec {
+struct EvtRecordEntry {
     uint32_t eventId = 0;
     uint32_t time = 0;         ///< TimeGenerated and TimeWritten, seconds since 1970 UTC
     std::vector<uint8_t> sid;  ///< the user SID as stored; empty for none
@@ -31,7 +31,7 @@ struct EvtRecordSpec {
 /// The bytes of one record in the EVENTLOGRECORD layout: the fixed part, source and computer
 /// names, the SID, the extra bytes and the closing length. Written from the layout on its own,
 /// so that a slip in the reader's offsets is not mirrored here.
-std::vector<uint8_t> EncodeEvtRecord(const EvtRecordSpec& entry, uint32_t number);
+std::vector<uint8_t> EncodeEvtRecord(const EvtRecordEntry& entry, uint32_t number);
 
 /// Where and how the records sit in the file.
 struct EvtLayout {
@@ -43,7 +43,7 @@ struct EvtLayout {
     uint32_t oldestOffset = 0x30;
     /// Older records left in the free space, ending right where the oldest live record starts
     /// and numbered on up to it, as a log that wrapped leaves them.
-    std::vector<EvtRecordSpec> stale = {};
+    std::vector<EvtRecordEntry> stale = {};
     /// How many of the newest records were written after the header last was: the header is
     /// left dirty, its end offset and next record number those of that time.
     uint32_t unflushed = 0;
@@ -67,7 +67,7 @@ struct EvtImage {
 
 /// A whole .evt file, the live records given oldest first. Throws std::invalid_argument when
 /// they, the end-of-file record and the stale records do not fit in the buffer.
-EvtImage BuildEvt(std::span<const EvtRecordSpec> oldestFirst, const EvtLayout& layout = {});
+EvtImage BuildEvt(std::span<const EvtRecordEntry> oldestFirst, const EvtLayout& layout = {});
 
 /// What WriteLargeEvt wrote.
 struct LargeEvtCounts {
