@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A point in local time: whole days since 1899-12-30 plus the fraction of the day.
@@ -32,7 +34,17 @@ class TSessionList {
 
     void clear() { records_.clear(); }
     /// Appends a record with both times 0, RunSeconds 0 and empty strings; returns it.
-    TVantorData& append() { return records_.emplace_back(); }
+    TVantorData& append() {
+        if (retire_ && !records_.empty()) {
+            retire_(records_.back());
+            records_.clear();
+        }
+        return records_.emplace_back();
+    }
+    /// Makes the list hand each record to retire as the next is appended, and drop it, so that
+    /// it never holds more than the last one: for a reader that writes each session out as soon
+    /// as the pairing rules, which only ever change the last record, are done with it.
+    void retireOnAppend(std::function<void(TVantorData&)> retire) { retire_ = std::move(retire); }
     void removeLast() { records_.pop_back(); }
     void reserve(std::size_t n) { records_.reserve(n); }
 
@@ -41,6 +53,7 @@ class TSessionList {
 
   private:
     std::vector<TVantorData> records_;
+    std::function<void(TVantorData&)> retire_;
 };
 
 /// The program's one history, rebuilt by every Refresh.

@@ -9,6 +9,7 @@
 #include "history/local_system_log.h"
 #include "history/log_file.h"
 #include "mainwindow/logic/refresh_pipeline.h"
+#include "report/csv_report.h"
 #include "report/report_document.h"
 #include "report/report_writers.h"
 
@@ -69,26 +70,31 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
 
     const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
-    const RefreshResult refresh = RunRefresh(*source, offset, SessionHistory, DefaultVantorTexts(),
-                                             RegionalTimeSeparator(), UserColumnState{});
-    if (!refresh.scan.opened) {
-        err << "vantor-report: " << name << ": " << refresh.scan.problem << '\n';
-        return kCannotOpen;
-    }
-
+    ScanOutcome scan;
     if (options.format == "csv") {
-        WriteCsvReport(refresh, SessionHistory, out);
+        // Written while the log is read, so that memory stays flat whatever its size.
+        scan = WriteCsvReport(*source, offset, DefaultVantorTexts(), RegionalTimeSeparator(), out);
     } else {
-        const ReportDocument doc =
-            MakeReportDocument(refresh, SessionHistory, source->Kind(), path, offset);
-        if (options.format == "json") {
-            WriteJsonReport(doc, out);
-        } else {
-            WriteTableReport(doc, out);
+        const RefreshResult refresh =
+            RunRefresh(*source, offset, SessionHistory, DefaultVantorTexts(),
+                       RegionalTimeSeparator(), UserColumnState{});
+        scan = refresh.scan;
+        if (scan.opened) {
+            const ReportDocument doc =
+                MakeReportDocument(refresh, SessionHistory, source->Kind(), path, offset);
+            if (options.format == "json") {
+                WriteJsonReport(doc, out);
+            } else {
+                WriteTableReport(doc, out);
+            }
         }
     }
-    if (!refresh.scan.complete) {
-        err << "vantor-report: " << name << ": reading stopped: " << refresh.scan.problem << '\n';
+    if (!scan.opened) {
+        err << "vantor-report: " << name << ": " << scan.problem << '\n';
+        return kCannotOpen;
+    }
+    if (!scan.complete) {
+        err << "vantor-report: " << name << ": reading stopped: " << scan.problem << '\n';
         return kDamaged;
     }
     return kDone;

@@ -1,7 +1,6 @@
 #include "report/report_writers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -9,29 +8,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Appends text to line, in quotes when it holds a comma, a quote or a line break (RFC 4180).
-void AppendCsvField(std::string& line, const std::string& text) {
-    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\r' || c == '\n';
-    });
-    if (plain) {
-        line += text;
-        return;
-    }
-    line += '"';
-    for (char c : text) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
-void AppendNumber(std::string& line, int32_t value) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    line.append(digits, end);
-}
 
 // Terminal columns of UTF-8 text: East Asian wide and full-width characters take two.
 std::size_t DisplayWidth(std::string_view text) {
@@ -95,39 +71,6 @@ void WriteJsonReport(const ReportDocument& doc, std::ostream& out) {
     };
     // Texts are valid UTF-8 already; a path given by the user may not be.
     out << report.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-void WriteCsvReport(const RefreshResult& refresh, const TSessionList& history, std::ostream& out) {
-    // Lines gather in a buffer that goes out in large pieces: one stream insertion per field
-    // costs more than the field itself.
-    constexpr std::size_t kFlushSize = 64 * 1024;
-    std::string buffer = "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
-    buffer.reserve(kFlushSize + 1024);
-    const auto& rows = refresh.list.rows;
-    SessionDecoder decode;
-    ReportDocument::Session s;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        decode(rows[i], history[i].RunSeconds, s);
-        AppendNumber(buffer, s.marker);
-        buffer += ',';
-        AppendCsvField(buffer, s.boot);
-        buffer += ',';
-        AppendCsvField(buffer, s.shutdown);
-        buffer += ',';
-        AppendCsvField(buffer, s.runTime);
-        buffer += ',';
-        AppendCsvField(buffer, s.user);
-        buffer += ',';
-        AppendCsvField(buffer, s.status);
-        buffer += ',';
-        AppendNumber(buffer, s.runSeconds);
-        buffer += "\r\n";
-        if (buffer.size() >= kFlushSize) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
-    }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 void WriteTableReport(const ReportDocument& doc, std::ostream& out) {

@@ -7,10 +7,6 @@
 /// One UTF-8 JSON object, keys in a fixed order, and a newline.
 void WriteJsonReport(const ReportDocument& doc, std::ostream& out);
 
-/// RFC 4180: a header line, then one line per session of the Refresh, CRLF line ends. Rows are
-/// decoded and written one at a time, so no UTF-8 copy of a long list is held.
-void WriteCsvReport(const RefreshResult& refresh, const TSessionList& history, std::ostream& out);
-
 /// Aligned columns for a terminal (the user column only while the window would show it), then
 /// the four captions on one line.
 void WriteTableReport(const ReportDocument& doc, std::ostream& out);

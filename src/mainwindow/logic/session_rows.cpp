@@ -3,6 +3,31 @@
 #include "history/date_time.h"
 #include "history/durations.h"
 
+void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
+                     SessionRow& row) {
+    record.RunSeconds = 0;
+    row.marker = 0;
+    const bool booted = IsTimeSet(record.BootTime);
+    const bool shutDown = IsTimeSet(record.ShutdownTime);
+    row.boot = booted ? FormatDateTimeText(record.BootTime, timeSeparator) : std::string();
+    row.shutdown =
+        shutDown ? FormatDateTimeText(record.ShutdownTime, timeSeparator) : std::string();
+    if (booted && shutDown) {
+        record.Status = texts.FStatusNormal;
+        record.RunSeconds =
+            static_cast<int32_t>(WholeSecondsBetween(record.ShutdownTime, record.BootTime));
+    } else if (newest) {
+        record.Status = texts.FStatusRunning;
+    } else {
+        row.marker = 1;
+        record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
+    }
+    row.runTime =
+        record.RunSeconds > 0 ? FormatDuration(record.RunSeconds, texts.suffixes) : std::string();
+    row.user = record.UserName;
+    row.status = record.Status;
+}
+
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
                                  char timeSeparator) {
     SessionListFill fill;
@@ -13,26 +38,8 @@ SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts
     fill.rows.reserve(history.count());
     for (std::size_t i = 0; i < history.count(); ++i) {
         TVantorData& record = history[i];
-        SessionRow& row = fill.rows.emplace_back();
-        record.RunSeconds = 0;
-        const bool booted = IsTimeSet(record.BootTime);
-        const bool shutDown = IsTimeSet(record.ShutdownTime);
-        if (booted) row.boot = FormatDateTimeText(record.BootTime, timeSeparator);
-        if (shutDown) row.shutdown = FormatDateTimeText(record.ShutdownTime, timeSeparator);
-        if (booted && shutDown) {
-            record.Status = texts.FStatusNormal;
-            record.RunSeconds =
-                static_cast<int32_t>(WholeSecondsBetween(record.ShutdownTime, record.BootTime));
-        } else if (i == 0) {
-            record.Status = texts.FStatusRunning;
-        } else {
-            row.marker = 1;
-            record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
-        }
-        if (record.RunSeconds > 0) row.runTime = FormatDuration(record.RunSeconds, texts.suffixes);
+        CompleteSession(record, i == 0, texts, timeSeparator, fill.rows.emplace_back());
         if (!record.UserName.empty()) fill.noUser = false;
-        row.user = record.UserName;
-        row.status = record.Status;
         fill.totalSeconds += record.RunSeconds;
     }
     return fill;

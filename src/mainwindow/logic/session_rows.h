@@ -27,6 +27,11 @@ struct SessionListFill {
     bool noUser = true;            ///< no listed record has a user name
 };
 
+/// Completes one record as CompleteSessions completes each: its RunSeconds and Status, and its
+/// row, every field of which is written. newest tells whether it is the first record.
+void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
+                     SessionRow& row);
+
 /// Completes the history as the list needs it: drops a trailing record with neither time, writes
 /// every record's RunSeconds and Status, and returns the rows and their total run time.
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
