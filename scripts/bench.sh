@@ -109,13 +109,13 @@ ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "cat > /dev/null" "
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "last -x -f" "$last" 0.1
 limit_line "peak resident memory, .evt" "$(peak_mib "$report" --format csv "$evt")" MiB 64
 limit_line "peak resident memory, wtmp" "$(peak_mib "$report" --format csv "$wtmp")" MiB 64
-# Whatever the size: the peak must not grow with the log, compared here on two wtmp files.
+# Whatever the size: the peak must not grow with the log, compared here on two wtmp files (a
+# MiB of slack for the allocator's own ups and downs).
 awk -v small="$(peak_mib "$report" --format csv "$sessions")" -v n_small="$(sessions_of "$sessions")" \
   -v large="$(peak_mib "$report" --format csv "$wtmp")" -v n_large="$(sessions_of "$wtmp")" 'BEGIN {
-    per = (large - small) * 1048576 / (n_large - n_small)
-    printf "%-44s %8.0f B   per session (64 MiB at %d sessions)  goal flat  %s\n",
-           "peak resident memory, growth (wtmp)", per, (per > 0 ? 64 * 1048576 / per : 0),
-           (per < 1 ? "MET" : "MISSED") }'
+    printf "%-44s %8.1f MiB from %d to %d sessions (%.1f to %.1f MiB)  goal < 1 MiB  %s\n",
+           "peak resident memory, growth (wtmp)", large - small, n_small, n_large, small, large,
+           (large - small < 1 ? "MET" : "MISSED") }'
 limit_line "Refresh in the window, 10,000 sessions" "$(window_ms 10000)" ms 100
 limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 1000
 limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500
