@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -44,7 +45,8 @@ uint32_t EventOf(const uint8_t* record) {
         case kBootTime:
             return kBootEvent;
         case kRunLevel:
-            return UserField(record) == "shutdown" ? kShutdownEvent : 0;
+            // The user field is "shutdown" when its first nine bytes are that and its end.
+            return std::memcmp(record + kUserOffset, "shutdown", 9) == 0 ? kShutdownEvent : 0;
         case kUserProcess:
             return kLoginEvent;
         default:
