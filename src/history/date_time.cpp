@@ -97,16 +97,22 @@ TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes) {
 }
 
 std::string FormatDateTimeText(TDateTime t, char timeSeparator) {
+    std::string text;
+    AssignDateTimeText(text, t, timeSeparator);
+    return text;
+}
+
+void AssignDateTimeText(std::string& text, TDateTime t, char timeSeparator) {
     const DateTimeFields f = DecodeDateTime(t);
-    char text[19];
-    PutDate(text, f);
-    text[10] = ' ';
-    PutDigits(text + 11, f.hour, 2);
-    text[13] = timeSeparator;
-    PutDigits(text + 14, f.minute, 2);
-    text[16] = timeSeparator;
-    PutDigits(text + 17, f.second, 2);
-    return std::string(text, sizeof text);
+    char chars[19];
+    PutDate(chars, f);
+    chars[10] = ' ';
+    PutDigits(chars + 11, f.hour, 2);
+    chars[13] = timeSeparator;
+    PutDigits(chars + 14, f.minute, 2);
+    chars[16] = timeSeparator;
+    PutDigits(chars + 17, f.second, 2);
+    text.assign(chars, sizeof chars);
 }
 
 std::string FormatDateText(TDateTime t) {

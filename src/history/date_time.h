@@ -33,6 +33,8 @@ TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes);
 
 /// "yyyy-MM-dd hh:mm:ss", each colon being timeSeparator.
 std::string FormatDateTimeText(TDateTime t, char timeSeparator);
+/// The same text into text, in place of what it held: a row filled again keeps its room.
+void AssignDateTimeText(std::string& text, TDateTime t, char timeSeparator);
 /// "yyyy-MM-dd".
 std::string FormatDateText(TDateTime t);
 /// "hhnn": hour and minute of the time of day.

@@ -9,9 +9,16 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
     row.marker = 0;
     const bool booted = IsTimeSet(record.BootTime);
     const bool shutDown = IsTimeSet(record.ShutdownTime);
-    row.boot = booted ? FormatDateTimeText(record.BootTime, timeSeparator) : std::string();
-    row.shutdown =
-        shutDown ? FormatDateTimeText(record.ShutdownTime, timeSeparator) : std::string();
+    if (booted) {
+        AssignDateTimeText(row.boot, record.BootTime, timeSeparator);
+    } else {
+        row.boot.clear();
+    }
+    if (shutDown) {
+        AssignDateTimeText(row.shutdown, record.ShutdownTime, timeSeparator);
+    } else {
+        row.shutdown.clear();
+    }
     if (booted && shutDown) {
         record.Status = texts.FStatusNormal;
         record.RunSeconds =
