@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "history/date_time.h"
+#include "support/history_expectations.h"
 #include "support/scripted_source.h"
 
 namespace {
@@ -18,22 +19,6 @@ ScriptedSource::Entry Boot(int d, int h, int m) { return {6005, At(d, h, m), ""}
 ScriptedSource::Entry Down(int d, int h, int m) { return {6006, At(d, h, m), ""}; }
 ScriptedSource::Entry User(int d, int h, int m, std::string name) {
     return {7035, At(d, h, m), std::move(name)};
-}
-
-struct Expected {
-    TDateTime boot, shutdown;
-    std::string user;
-};
-
-void ExpectHistory(const TSessionList& h, const std::vector<Expected>& expected) {
-    ASSERT_EQ(h.count(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(h[i].BootTime, expected[i].boot) << "record " << i;
-        EXPECT_EQ(h[i].ShutdownTime, expected[i].shutdown) << "record " << i;
-        EXPECT_EQ(h[i].UserName, expected[i].user) << "record " << i;
-        EXPECT_EQ(h[i].RunSeconds, 0);
-        EXPECT_TRUE(h[i].Status.empty());
-    }
 }
 
 TSessionList Scan(std::vector<ScriptedSource::Entry> newestFirst) {

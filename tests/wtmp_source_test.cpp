@@ -9,6 +9,7 @@
 
 #include "history/date_time.h"
 #include "history/event_scan.h"
+#include "support/history_expectations.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -132,20 +133,6 @@ TEST(WtmpSource, ReadsTimesFromTwoToThe31AsUnsigned) {
     EXPECT_EQ(result.records, (std::vector<Read>{{6005, 0xFFFFFFFFu, "reboot"},
                                                  {6006, 0x80000000u, "shutdown"},
                                                  {6005, 0x7FFFFFFFu, "reboot"}}));
-}
-
-struct Expected {
-    TDateTime boot, shutdown;
-    std::string user;
-};
-
-void ExpectHistory(const TSessionList& h, const std::vector<Expected>& expected) {
-    ASSERT_EQ(h.count(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(h[i].BootTime, expected[i].boot) << "record " << i;
-        EXPECT_EQ(h[i].ShutdownTime, expected[i].shutdown) << "record " << i;
-        EXPECT_EQ(h[i].UserName, expected[i].user) << "record " << i;
-    }
 }
 
 TEST(WtmpSource, GivesSessionsByThePairingRules) {

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "history/log_file_stream.h"
 
 namespace {
 
@@ -242,19 +241,9 @@ bool EvtFileSource::Open() {
     last_.reset();
     readable_ = false;
 
-    std::error_code error;
-    const uint64_t size = std::filesystem::file_size(path_, error);
-    if (error) {
-        problem_ = "cannot open: " + error.message();
-        return false;
-    }
-    errno = 0;
-    std::ifstream file(path_, std::ios::binary);
-    if (!file.is_open()) {
-        problem_ = "cannot open: " + (errno != 0 ? std::generic_category().message(errno)
-                                                 : std::string("unknown reason"));
-        return false;
-    }
+    std::ifstream file;
+    uint64_t size = 0;
+    if (!OpenLogFileStream(path_, file, size, problem_)) return false;
     if (size < kFileHeaderSize) {
         problem_ = "not a saved event log: " + std::to_string(size) +
                    " bytes, too short for the 48-byte header";

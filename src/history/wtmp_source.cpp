@@ -1,13 +1,11 @@
 #include "history/wtmp_source.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "history/event_record.h"
+#include "history/log_file_stream.h"
 
 namespace {
 
@@ -76,19 +74,8 @@ bool WtmpSource::Open() {
     last_ = nullptr;
     readable_ = false;
 
-    std::error_code error;
-    const uint64_t size = std::filesystem::file_size(path_, error);
-    if (error) {
-        problem_ = "cannot open: " + error.message();
-        return false;
-    }
-    errno = 0;
-    file_.open(path_, std::ios::binary);
-    if (!file_.is_open()) {
-        problem_ = "cannot open: " + (errno != 0 ? std::generic_category().message(errno)
-                                                 : std::string("unknown reason"));
-        return false;
-    }
+    uint64_t size = 0;
+    if (!OpenLogFileStream(path_, file_, size, problem_)) return false;
     partialBytes_ = size % kRecordSize;
     wholeEnd_ = size - partialBytes_;
     next_ = wholeEnd_;
