@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "history/durations.h"
+#include "history/event_scan.h"
 #include "history/local_clock.h"
 #include "history/local_system_log.h"
 #include "history/session_history.h"
@@ -24,7 +25,9 @@
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/layout_helpers.h"
-#include "mainwindow/logic/refresh_pipeline.h"
+#include "mainwindow/logic/chart_points.h"
+#include "mainwindow/logic/session_rows.h"
+#include "mainwindow/logic/summary_figures.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
@@ -283,23 +286,39 @@ void TFormVantor::showUserColumn(UserColumnState state) {
 }
 
 void TFormVantor::TBRefreshClick() {
-    const std::unique_ptr<EventSource> source = FOpenSource();
-    RefreshResult result = RunRefresh(*source, LocalOffsetMinutes, SessionHistory, FTexts,
-                                      RegionalTimeSeparator(), userColumn());
-    FSessionModel->setRows(std::move(result.list.rows));
-    showUserColumn(result.userColumn);
-    FTotalSeconds = result.list.totalSeconds;
-    Chart1->setPoints(std::move(result.chart));
+    ScanEventLog();
+    FillSessionList();
+    FillRunTimeChart();
+    const SummaryFigures figures = ComputeSummary(SessionHistory, FTotalSeconds, FTexts);
     QLabel* panes[] = {RzStatusPane1, RzStatusPane2, RzStatusPane3, RzStatusPane4};
     for (std::size_t i = 0; i < std::size(panes); ++i) {
-        panes[i]->setText(FromCp936(result.summary.captions[i]));
+        panes[i]->setText(FromCp936(figures.captions[i]));
     }
+}
+
+void TFormVantor::ScanEventLog() {
+    const std::unique_ptr<EventSource> source = FOpenSource();
+    ::ScanEventLog(*source, LocalOffsetMinutes, SessionHistory);
+}
+
+void TFormVantor::FillSessionList() {
+    const bool wasEmpty = SessionHistory.empty();
+    SessionListFill fill = CompleteSessions(SessionHistory, FTexts, RegionalTimeSeparator());
+    FSessionModel->setRows(std::move(fill.rows));
+    showUserColumn(NextUserColumnState(userColumn(), wasEmpty, fill.noUser));
+    FTotalSeconds = fill.totalSeconds;
+}
+
+void TFormVantor::FillRunTimeChart() { Chart1->setPoints(RunTimeChartPoints(SessionHistory)); }
+
+std::string TFormVantor::FormatDuration(int32_t Seconds) const {
+    return ::FormatDuration(Seconds, FTexts.suffixes);
 }
 
 void TFormVantor::Timer1Timer() {
     // FormatDuration takes 32 bits; an uptime beyond 68 years stays at its largest value.
     const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT32_MAX);
-    LabTimeText->setText(FromCp936(FormatDuration(static_cast<int32_t>(seconds), FTexts.suffixes)));
+    LabTimeText->setText(FromCp936(FormatDuration(static_cast<int32_t>(seconds))));
 }
 
 void TFormVantor::TBHomePageClick() {

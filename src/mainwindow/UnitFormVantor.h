@@ -87,8 +87,17 @@ class TFormVantor : public QMainWindow {
     /// Shows a new About dialog modally and deletes it once it is closed.
     void TBAboutClick();
 
+    /// The duration text of Seconds with the window's four suffixes.
+    std::string FormatDuration(int32_t Seconds) const;
+
   private:
     void FormCreate();
+    /// Rebuilds SessionHistory from the log, newest session first.
+    void ScanEventLog();
+    /// Completes the history and writes its rows, the user column and FTotalSeconds.
+    void FillSessionList();
+    /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
+    void FillRunTimeChart();
     void buildToolBar();
     void buildPageControl();
     /// The selected tab's caption in blue, the others in the text colour.
