@@ -22,6 +22,12 @@ struct TVantorData {
     std::string UserName;        ///< account name as the lookup gave it; empty when none was seen
 };
 
+/// True for a record with neither time set: at most a user name, seen before the oldest boot.
+/// Only the last record of a scanned history can be one, and the list drops it.
+inline bool HoldsNoTime(const TVantorData& r) {
+    return !IsTimeSet(r.BootTime) && !IsTimeSet(r.ShutdownTime);
+}
+
 /// The sessions, newest first, in the order the log was read; never sorted.
 class TSessionList {
   public:

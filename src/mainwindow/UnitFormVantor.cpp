@@ -302,10 +302,9 @@ void TFormVantor::ScanEventLog() {
 }
 
 void TFormVantor::FillSessionList() {
-    const bool wasEmpty = SessionHistory.empty();
     SessionListFill fill = CompleteSessions(SessionHistory, FTexts, RegionalTimeSeparator());
     FSessionModel->setRows(std::move(fill.rows));
-    showUserColumn(NextUserColumnState(userColumn(), wasEmpty, fill.noUser));
+    showUserColumn(NextUserColumnState(userColumn(), fill.historyWasEmpty, fill.noUser));
     FTotalSeconds = fill.totalSeconds;
 }
 

@@ -96,10 +96,7 @@ ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const Van
     const ScanOutcome outcome = ScanEventLog(source, offsetMinutes, history);
     if (!outcome.opened) return outcome;
     // The oldest session is left; like the list, it is dropped when it has neither time.
-    if (!history.empty() &&
-        (IsTimeSet(history.last().BootTime) || IsTimeSet(history.last().ShutdownTime))) {
-        csv.Write(history.last());
-    }
+    if (!history.empty() && !HoldsNoTime(history.last())) csv.Write(history.last());
     csv.Finish();
     return outcome;
 }

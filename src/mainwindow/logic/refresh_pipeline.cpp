@@ -4,9 +4,9 @@ RefreshResult RunRefresh(EventSource& source, int32_t offsetMinutes, TSessionLis
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn) {
     RefreshResult result;
     result.scan = ScanEventLog(source, offsetMinutes, history);
-    const bool wasEmpty = history.empty();
     result.list = CompleteSessions(history, texts, timeSeparator);
-    result.userColumn = NextUserColumnState(userColumn, wasEmpty, result.list.noUser);
+    result.userColumn =
+        NextUserColumnState(userColumn, result.list.historyWasEmpty, result.list.noUser);
     result.chart = RunTimeChartPoints(history);
     result.summary = ComputeSummary(history, result.list.totalSeconds, texts);
     return result;

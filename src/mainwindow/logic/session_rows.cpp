@@ -38,10 +38,9 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
                                  char timeSeparator) {
     SessionListFill fill;
-    if (history.empty()) return fill;
-    if (!IsTimeSet(history.last().BootTime) && !IsTimeSet(history.last().ShutdownTime)) {
-        history.removeLast();
-    }
+    fill.historyWasEmpty = history.empty();
+    if (fill.historyWasEmpty) return fill;
+    if (HoldsNoTime(history.last())) history.removeLast();
     fill.rows.reserve(history.count());
     for (std::size_t i = 0; i < history.count(); ++i) {
         TVantorData& record = history[i];

@@ -25,6 +25,7 @@ struct SessionListFill {
     std::vector<SessionRow> rows;  ///< row i shows history record i
     int64_t totalSeconds = 0;      ///< FTotalSeconds: 64 bits, so a long log cannot overflow it
     bool noUser = true;            ///< no listed record has a user name
+    bool historyWasEmpty = true;   ///< the history held no record, not even one dropped
 };
 
 /// Completes one record as CompleteSessions completes each: its RunSeconds and Status, and its
