@@ -1,6 +1,5 @@
 #include "history/log_file.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "history/evt_file_source.h"
+#include "history/log_file_stream.h"
 #include "history/wtmp_source.h"
 
 namespace {
@@ -23,17 +23,12 @@ std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& e
         error = "is a directory, not a log file";
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return nullptr;
-    }
+    std::ifstream file;
+    uint64_t size = 0;
+    if (!OpenLogFileStream(path, file, size, error)) return nullptr;
     std::vector<uint8_t> head(kHeadSize);
     file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(file.gcount()));
-    file.clear();
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<uint64_t>(file.tellg());
 
     if (head.empty()) {
         error = "is empty, not a log";
