@@ -3,6 +3,8 @@
 # the About dialog over the window, all on the sample log, into docs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# import comes with ImageMagick, xwininfo with x11-utils.
+scripts/install-deps.sh imagemagick x11-utils
 
 if [ -z "${VANTOR_IN_XVFB:-}" ]; then
   VANTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
