@@ -1,32 +1,60 @@
 #include "history/event_scan.h"
 
 #include "history/date_time.h"
+#include "history/vista_events.h"
 
 namespace {
 
-constexpr uint16_t kBootEvent = 6005;
-constexpr uint16_t kShutdownEvent = 6006;
-constexpr uint16_t kServiceControlEvent = 7035;
+/// The rules' view of the history: they only ever change its last record, the oldest session
+/// so far, or append one behind it.
+class Pairing {
+  public:
+    explicit Pairing(TSessionList& history) : history_(history) {}
 
-void ApplyBoot(TSessionList& history, TDateTime t) {
-    if (history.empty() || IsTimeSet(history.last().BootTime)) history.append();
-    history.last().BootTime = t;
-}
-
-void ApplyShutdown(TSessionList& history, TDateTime t) {
-    if (history.empty() || IsTimeSet(history.last().BootTime) ||
-        IsTimeSet(history.last().ShutdownTime)) {
-        history.append();
+    void Boot(TDateTime t) {
+        if (history_.empty() || IsTimeSet(history_.last().BootTime)) Append();
+        history_.last().BootTime = t;
     }
-    history.last().ShutdownTime = t;
-}
 
-void ApplyUser(TSessionList& history, TDateTime t, std::string name) {
-    if (history.empty() || (IsTimeSet(history.last().BootTime) && history.last().BootTime > t)) {
-        history.append();
+    void Shutdown(TDateTime t) {
+        if (history_.empty() || IsTimeSet(history_.last().BootTime) ||
+            IsTimeSet(history_.last().ShutdownTime)) {
+            Append();
+        }
+        history_.last().ShutdownTime = t;
     }
-    history.last().UserName = std::move(name);
-}
+
+    /// A logon (7035, 7001): the earliest of the session wins, since each older one overwrites.
+    void Logon(TDateTime t, std::string name) {
+        ToSessionOf(t);
+        history_.last().UserName = std::move(name);
+        lastUserLoggedOn_ = true;
+    }
+
+    /// A logoff names the user only of a session with no logon, as after a resume with the user
+    /// still logged on; among several, the earliest.
+    void Logoff(TDateTime t, std::string name) {
+        ToSessionOf(t);
+        if (!lastUserLoggedOn_) history_.last().UserName = std::move(name);
+    }
+
+  private:
+    /// A user record goes into the last session unless that one's boot is known and later.
+    void ToSessionOf(TDateTime t) {
+        if (history_.empty() ||
+            (IsTimeSet(history_.last().BootTime) && history_.last().BootTime > t)) {
+            Append();
+        }
+    }
+
+    void Append() {
+        history_.append();
+        lastUserLoggedOn_ = false;
+    }
+
+    TSessionList& history_;
+    bool lastUserLoggedOn_ = false;  ///< the last record's user came from a logon
+};
 
 }  // namespace
 
@@ -46,18 +74,33 @@ ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionLis
     }
     outcome.opened = true;
 
+    Pairing pairing(history);
     LogRecord record;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
-        const auto code = static_cast<uint16_t>(record.EventID & 0xFFFF);
-        if (code != kBootEvent && code != kShutdownEvent && code != kServiceControlEvent) continue;
+        const SessionEvent event = ClassifyRecord(record, source);
+        if (event == SessionEvent::None) continue;
         const TDateTime t = EventTime(record.TimeGenerated, offsetMinutes);
-        if (code == kBootEvent) {
-            ApplyBoot(history, t);
-        } else if (code == kShutdownEvent) {
-            ApplyShutdown(history, t);
-        } else if (std::string name = source.UserOfLastRecord(); AccountPassesFilter(name)) {
-            ApplyUser(history, t, std::move(name));
+        switch (event) {
+            case SessionEvent::Boot:
+                pairing.Boot(t);
+                break;
+            case SessionEvent::Shutdown:
+                pairing.Shutdown(t);
+                break;
+            case SessionEvent::ServiceUser:
+            case SessionEvent::Logon:
+                if (std::optional<std::string> name = KeptUserName(event, source)) {
+                    pairing.Logon(t, std::move(*name));
+                }
+                break;
+            case SessionEvent::Logoff:
+                if (std::optional<std::string> name = KeptUserName(event, source)) {
+                    pairing.Logoff(t, std::move(*name));
+                }
+                break;
+            case SessionEvent::None:
+                break;
         }
     }
     outcome.complete = status == ReadStatus::End;

@@ -19,6 +19,9 @@ bool AccountPassesFilter(const std::string& name);
 
 /// Empties history and rebuilds it from source, newest record first, by the pairing rules:
 /// 6005 writes a boot time, 6006 a shutdown time, a kept 7035 a user name, each into the oldest
-/// session so far or into a new one behind it. Event times are UTC stamps shifted by
-/// offsetMinutes. RunSeconds and Status are left 0 and empty.
+/// session so far or into a new one behind it. The events of Windows Vista and later take the
+/// same places (ClassifyRecord): Fast Startup and resume boots as 6005, hibernations as 6006, a
+/// kept Winlogon logon as 7035; a kept logoff names the user of a session that has no logon.
+/// Event times are UTC stamps shifted by offsetMinutes. RunSeconds and Status are left 0 and
+/// empty.
 ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionList& history);

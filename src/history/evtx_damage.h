@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+/// Why a .evtx that libevtx found damaged is damaged, from its own structure: the file
+/// header's checksum, whether the file holds the chunks its header counts, and each whole
+/// chunk's signature and two checksums (header, records), the first fault found. A general
+/// word when none of these shows the fault, or the file cannot be read again.
+std::string DescribeEvtxDamage(const std::string& path);
