@@ -56,6 +56,10 @@ void EventRecordSeeds(const SeedDir& dir) {
     dir.Add("longest-sid", EventRecordBytes(7035, kDay, kLongestSid));
     dir.Add("sid-place-overflows", EventRecordBytes(7035, kDay, kUserSid, 0xFFFFFFF0u, 0x20));
     dir.Add("sid-count-too-large", EventRecordBytes(7035, kDay, kUserSid, 56, 12));
+    dir.Add(
+        "winlogon-logon",
+        ProviderRecordBytes(7001, kDay, "Microsoft-Windows-Winlogon",
+                            {"1", "S-1-5-21-2036804247-3058324640-2116585241-1107"}, kSystemSid));
 }
 
 void WtmpSeeds(const SeedDir& dir) {
@@ -118,6 +122,14 @@ void SystemLogSeeds(const SeedDir& dir) {
     dir.Add("log-cleared", EncodeReplies(cleared));
     const std::vector<Reply> shrinks = {FailsWith(122, 100), FailsWith(122, 60)};
     dir.Add("need-shrinks", EncodeReplies(shrinks));
+    // Windows 10 with Fast Startup: a logon, its boot, the hibernation before it.
+    const std::vector<Reply> fastStartup = {
+        Succeeds(ProviderRecordBytes(7001, kDay + 2, "Microsoft-Windows-Winlogon",
+                                     {"1", "S-1-5-21-1-2-3-1001"}, kSystemSid)),
+        Succeeds(ProviderRecordBytes(27, kDay, "Microsoft-Windows-Kernel-Boot", {"1", ""})),
+        Succeeds(ProviderRecordBytes(42, kDay - 60, "Microsoft-Windows-Kernel-Power",
+                                     {"6", "5", "4", "0", "19"}))};
+    dir.Add("fast-startup", EncodeReplies(fastStartup));
 }
 
 void ReportSeeds(const SeedDir& dir) {

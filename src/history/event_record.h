@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 /// The fixed part of a record in the Windows EVENTLOGRECORD layout (little-endian), shared by
 /// the live System log and saved .evt files.
@@ -70,3 +71,15 @@ std::string OfflineAccountName(std::span<const uint8_t> sid);
 
 /// What every failed or impossible account lookup gives.
 inline constexpr char kNoAccountName[] = "N/A";
+
+/// The record's source name (on Windows Vista and later, the event's provider): the
+/// zero-terminated text right after the fixed part, when its zero lies within both Length and
+/// the bytes held. Nothing otherwise.
+std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record);
+
+/// The record's insertion string at index (on Windows Vista and later, the event's values in
+/// order): of the NumStrings zero-terminated texts from StringOffset on, which must lie after
+/// the fixed part, each with its zero within both Length and the bytes held (64-bit sums, so no
+/// overflow). Nothing when index is not below NumStrings or any string up to it is not whole.
+std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
+                                                      std::size_t index);

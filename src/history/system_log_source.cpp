@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "history/event_record.h"
+#include "history/sid_text.h"
 
 namespace {
 
@@ -81,26 +82,39 @@ ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
     recordBytes_ = header->Length;
     record.EventID = header->EventID;
     record.TimeGenerated = header->TimeGenerated;
+    record.Provider = RecordSourceName(LastRecord()).value_or("");
     return ReadStatus::Record;
 }
 
-std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
-    const auto sid = RecordUserSid(record);
-    if (!sid) return kNoAccountName;
+std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api) {
     char name[kAccountBufferSize] = {};
     char domain[kAccountBufferSize] = {};
     uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
     try {
-        if (!api.LookupAccountOfSid(*sid, name, nameSize, domain, domainSize))
-            return kNoAccountName;
+        if (!api.LookupAccountOfSid(sid, name, nameSize, domain, domainSize)) return kNoAccountName;
         return std::string(name, std::find(name, name + sizeof name, '\0'));
     } catch (...) {
         return kNoAccountName;
     }
 }
 
-std::string SystemLogSource::UserOfLastRecord() {
-    return LookupEventUser(std::span(buffer_.data(), recordBytes_), api_);
+std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
+    const auto sid = RecordUserSid(record);
+    return sid ? LookupAccount(*sid, api) : kNoAccountName;
+}
+
+std::string SystemLogSource::UserOfLastRecord() { return LookupEventUser(LastRecord(), api_); }
+
+std::optional<std::string> SystemLogSource::ValueOfLastRecord(
+    const event_codes::EventValue& value) {
+    const auto text = RecordInsertionString(LastRecord(), value.position);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::string SystemLogSource::AccountOfSid(std::string_view sid) {
+    const auto bytes = SidFromString(sid);
+    return bytes ? LookupAccount(*bytes, api_) : kNoAccountName;
 }
 
 ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 /// part as read) through the account lookup of api on the local computer. "N/A" when the record
 /// carries no sound SID lying wholly within it (then no lookup is made), or the lookup fails.
 std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api);
+
+/// The account name, without its domain, of a sound SID through the account lookup of api on
+/// the local computer; "N/A" when the lookup fails.
+std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api);
 
 /// The System event log of the local computer, read newest first one record at a time through
 /// api: each read asks for the fixed part of a record (56 bytes) and, when the log answers that
@@ -29,11 +34,18 @@ class SystemLogSource : public EventSource {
     /// Opens "System" on the local computer; a source opened before is closed first.
     bool Open() override;
     /// Record for a sound record, End at error 38, Failed for any other error or a record that
-    /// does not fit what was read. After End or Failed it keeps answering the same.
+    /// does not fit what was read. After End or Failed it keeps answering the same. The
+    /// record's source name is its provider (empty when it has none that is whole).
     ReadStatus ReadOlder(LogRecord& record) override;
     /// The looked-up account of the last record's user SID, or "N/A" when the record has no
     /// sound SID (then no lookup is made) or the lookup fails.
     std::string UserOfLastRecord() override;
+    /// The last record's insertion string at the value's place; nothing when it has none that
+    /// is whole there.
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The looked-up account of the SID sid writes; "N/A" when it is no sound SID (then no
+    /// lookup is made) or the lookup fails.
+    std::string AccountOfSid(std::string_view sid) override;
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "system"; }
 
@@ -41,6 +53,8 @@ class SystemLogSource : public EventSource {
     std::size_t BufferBytes() const { return buffer_.size(); }
 
   private:
+    /// The record at the start of the buffer; empty when none is held.
+    std::span<const uint8_t> LastRecord() const { return {buffer_.data(), recordBytes_}; }
     ReadStatus Stop(ReadStatus status, std::string problem);
     void Release();
 

@@ -41,6 +41,42 @@ std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t timeGenerated,
     return r;
 }
 
+std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t timeGenerated,
+                                         std::string_view sourceName,
+                                         const std::vector<std::string>& strings,
+                                         const std::vector<uint8_t>& sid) {
+    constexpr std::string_view kComputer = "VANTOR-PC";
+    std::vector<uint8_t> r(kEventRecordFixedSize, 0);
+    const auto append = [&r](std::string_view text) {
+        r.insert(r.end(), text.begin(), text.end());
+        r.push_back(0);
+    };
+    const auto pad = [&r] { r.resize((r.size() + 3) / 4 * 4, 0); };
+    append(sourceName);
+    append(kComputer);
+    pad();
+    const auto sidOffset = static_cast<uint32_t>(r.size());
+    r.insert(r.end(), sid.begin(), sid.end());
+    const auto stringOffset = static_cast<uint32_t>(r.size());
+    for (const std::string& text : strings) append(text);
+    pad();
+    r.resize(r.size() + 4, 0);
+
+    const auto length = static_cast<uint32_t>(r.size());
+    PutLe32(r, 0, length);
+    PutLe32(r, 4, kEventLogSignature);
+    PutLe32(r, 12, timeGenerated);
+    PutLe32(r, 16, timeGenerated);
+    PutLe32(r, 20, eventId);
+    r[26] = static_cast<uint8_t>(strings.size());
+    r[27] = static_cast<uint8_t>(strings.size() >> 8);
+    PutLe32(r, 36, stringOffset);
+    PutLe32(r, 40, static_cast<uint32_t>(sid.size()));
+    PutLe32(r, 44, sid.empty() ? 0 : sidOffset);
+    PutLe32(r, length - 4, length);
+    return r;
+}
+
 EventLogApi::Handle ScriptedEventLogApi::Open(const char* sourceName) {
     opened.emplace_back(sourceName);
     if (!opens) {
