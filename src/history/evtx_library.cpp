@@ -2,6 +2,7 @@
 
 #include <libevtx.h>
 
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -10,21 +11,24 @@ namespace evtx_library {
 
 namespace {
 
-/// libevtx's message of error, which it frees; "unknown error" when there is none.
+/// libevtx's word on the first cause of error, which it frees: the innermost message of its
+/// backtrace without the function's name; "unknown error" when there is none.
 std::string TakeError(libevtx_error_t*& error) {
     if (error == nullptr) return "unknown error";
-    char text[512] = {};
-    const bool written = libevtx_error_sprint(error, text, sizeof text) > 0;
+    char text[2048] = {};
+    const bool written = libevtx_error_backtrace_sprint(error, text, sizeof text) > 0;
     libevtx_error_free(&error);
-    std::string message = written ? std::string(text) : std::string("unknown error");
-    // libevtx ends its messages with a full stop and puts each cause on a line of its own.
-    while (!message.empty() && (message.back() == '\n' || message.back() == '.')) {
-        message.pop_back();
+    if (!written) return "unknown error";
+    std::string_view cause(text);
+    cause = cause.substr(0, cause.find('\n'));
+    if (const std::size_t colon = cause.find(": ");
+        colon != std::string_view::npos &&
+        cause.substr(0, colon).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
+            std::string_view::npos) {
+        cause.remove_prefix(colon + 2);
     }
-    for (char& c : message) {
-        if (c == '\n') c = ';';
-    }
-    return message;
+    if (cause.ends_with('.')) cause.remove_suffix(1);
+    return cause.empty() ? "unknown error" : std::string(cause);
 }
 
 void DropError(libevtx_error_t*& error) {
