@@ -29,6 +29,7 @@
 #include "mainwindow/logic/session_rows.h"
 #include "mainwindow/logic/summary_figures.h"
 #include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/vantor_fonts.h"
@@ -298,6 +299,8 @@ void TFormVantor::TBRefreshClick() {
 
 void TFormVantor::ScanEventLog() {
     const std::unique_ptr<EventSource> source = FOpenSource();
+    ScanProgress progress(RzStatusBar1);
+    source->SetProgress(progress.Hook());
     ::ScanEventLog(*source, LocalOffsetMinutes, SessionHistory);
 }
 

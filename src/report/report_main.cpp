@@ -10,8 +10,10 @@
 #include "history/log_file.h"
 #include "mainwindow/logic/refresh_pipeline.h"
 #include "report/csv_report.h"
+#include "report/progress_line.h"
 #include "report/report_document.h"
 #include "report/report_writers.h"
+#include "shared/terminal.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         }
     }
 
+    std::optional<ProgressLine> progress;
+    if (StandardErrorIsTerminal()) source->SetProgress(progress.emplace(err).Hook());
+
     const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
     ScanOutcome scan;
     if (options.format == "csv") {
@@ -89,6 +94,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
         }
     }
+    progress.reset();
     if (!scan.opened) {
         err << "vantor-report: " << name << ": " << scan.problem << '\n';
         return kCannotOpen;
