@@ -115,8 +115,9 @@ TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
     LocalOffsetMinutes = ComputeLocalOffset();
-    TBRefresh->click();
+    // The version first: a long first Refresh shows the window before it is filled.
     LabVer->setText(FromCp936(ReplaceVersionMacro(ToCp936(LabVer->text()), VANTOR_VERSION)));
+    TBRefresh->click();
 }
 
 void TFormVantor::buildToolBar() {

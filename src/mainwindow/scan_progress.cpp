@@ -35,6 +35,9 @@ void ScanProgress::Show(uint64_t done, uint64_t total) {
         bar_->setMaximumWidth(160);
         statusBar_->addPermanentWidget(bar_);
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The first Refresh runs before the window is shown: a long one shows it, unfilled,
+        // rather than nothing at all.
+        if (QWidget* window = statusBar_->window(); !window->isVisible()) window->show();
     }
     if (total == 0) {
         bar_->setRange(0, 0);  // how far is not known: the bar only moves

@@ -11,7 +11,8 @@ class QStatusBar;
 
 /// While the window reads a log for longer than showAfter, shows that it is reading and how
 /// far: a progress bar at the right of the status bar and a busy cursor, and lets the window
-/// paint (it takes no input meanwhile, so no second Refresh can start). Everything goes again
+/// paint (it takes no input meanwhile, so no second Refresh can start). A window not shown yet
+/// (the first Refresh runs while it is built) is shown then. The bar and the cursor go again
 /// when the object is destroyed, once the reading is over.
 class ScanProgress {
   public:

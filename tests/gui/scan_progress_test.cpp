@@ -73,9 +73,22 @@ TEST(ScanProgress, ShowsHowFarReadingHasComeWithABusyCursorUntilItIsDone) {
     }
 }
 
+TEST(ScanProgress, ShowsAWindowNotShownYet) {
+    QMainWindow window;
+    {
+        ScanProgress progress(window.statusBar(), std::chrono::milliseconds(0));
+        ReportingSource source;
+        source.SetProgress(progress.Hook());
+        source.steps = {{1, 2}};
+        LogRecord record;
+        source.ReadOlder(record);
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST(ScanProgress, ShowsNothingForAReadingShorterThanItsDelay) {
     QMainWindow window;
-    window.show();
     ScanProgress progress(window.statusBar(), std::chrono::hours(1));
     ReportingSource source;
     source.SetProgress(progress.Hook());
@@ -83,6 +96,7 @@ TEST(ScanProgress, ShowsNothingForAReadingShorterThanItsDelay) {
     source.look = [&] {
         EXPECT_EQ(BarOf(window), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(window.isVisible());
     };
     LogRecord record;
     source.ReadOlder(record);
