@@ -15,6 +15,7 @@ using namespace event_log_codes;
 constexpr uint32_t kReadFlags = kSequentialRead | kBackwardsRead;
 constexpr uint32_t kFixedPart = static_cast<uint32_t>(kEventRecordFixedSize);
 constexpr uint32_t kAccountBufferSize = 261;
+constexpr uint64_t kProgressEvery = 1024;  // records between two reports of progress
 
 std::string ErrorText(const char* what, uint32_t code) {
     return std::string(what) + " (error " + std::to_string(code) + ")";
@@ -37,6 +38,7 @@ bool SystemLogSource::Open() {
     }
     buffer_.assign(kFixedPart, 0);
     final_ = ReadStatus::End;
+    recordsRead_ = 0;
     return true;
 }
 
@@ -83,6 +85,8 @@ ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
     record.EventID = header->EventID;
     record.TimeGenerated = header->TimeGenerated;
     record.Provider = RecordSourceName(LastRecord()).value_or("");
+    // The calls do not say how many records are left, so progress is a count only.
+    if (++recordsRead_ % kProgressEvery == 0) ReportProgress(recordsRead_, 0);
     return ReadStatus::Record;
 }
 

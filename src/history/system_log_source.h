@@ -21,7 +21,8 @@ std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api);
 
 /// The System event log of the local computer, read newest first one record at a time through
 /// api: each read asks for the fixed part of a record (56 bytes) and, when the log answers that
-/// the record is larger, grows the buffer to exactly that size and asks again. The buffer is
+/// the record is larger, grows the buffer to exactly that size and asks again. It reports the
+/// records read every 1,024, with no total, since the calls tell none. The buffer is
 /// released and the handle closed as soon as reading ends, or when the source is destroyed.
 class SystemLogSource : public EventSource {
   public:
@@ -63,5 +64,6 @@ class SystemLogSource : public EventSource {
     std::vector<uint8_t> buffer_;
     std::size_t recordBytes_ = 0;  ///< length of the record at the start of buffer_, 0 for none
     ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
+    uint64_t recordsRead_ = 0;               ///< since Open, for the progress reported
     std::string problem_;
 };
