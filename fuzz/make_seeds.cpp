@@ -1,5 +1,6 @@
 // vantor_fuzz_seeds DIR: writes the seed inputs of each fuzz target into DIR/<target>/, made
 // with the same fixture writers the tests use.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -92,6 +93,14 @@ void EvtSeeds(const SeedDir& dir) {
     WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
 }
 
+// Real .evtx logs are added by scripts/fuzz.sh; these are the shapes no real log has.
+void EvtxSeeds(const SeedDir& dir) {
+    dir.Add("signature-only", Text(std::string("ElfFile\0", 8)));
+    Bytes zeros(4096, 0);
+    std::copy_n("ElfFile", 8, zeros.begin());
+    dir.Add("header-of-zeros", zeros);
+}
+
 // The input of fuzz_version_macro: the version's length, the version, then the text.
 Bytes VersionInput(const std::string& version, const std::string& text) {
     return Text(static_cast<char>(version.size()) + version + text);
@@ -153,6 +162,7 @@ int main(int argc, char** argv) {
         EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
+        EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
         ReportSeeds(SeedDir(root, "fuzz_report_json"));
