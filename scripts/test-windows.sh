@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the core for 64-bit Windows with MinGW-w64 and runs it under Wine, headless:
-# the core suite, the suites against the Windows API (the local-offset cases once per time
-# zone, each in a process of its own, since Wine reads TZ when a process starts), and
-# vantor-report.exe against the Linux build of the same report. Fails loudly when Wine cannot
+# Cross-builds the core for 64-bit Windows with MinGW-w64, with libevtx as a DLL cross-built
+# from Debian's source package (once; it is kept in the build folder), and runs it under Wine,
+# headless: the core suite, the suites against the Windows API (the local-offset cases once per
+# time zone, each in a process of its own, since Wine reads TZ when a process starts), and
+# vantor-report.exe against the Linux build of the same report, the .evtx logs among them. Fails loudly when Wine cannot
 # run a program at all: a Windows run that did not happen never counts as passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +19,12 @@ fail() {
 }
 
 scripts/install-deps.sh build-essential cmake g++-mingw-w64-x86-64-posix wine wine64 googletest \
-    libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev tzdata
+    libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev tzdata pkg-config libevtx-dev \
+    libbfio-dev
 
-cmake --preset mingw
+# libevtx as a DLL beside the programs, built once into the build folder's cache.
+libevtx=$(JOBS=$JOBS scripts/build-libevtx-windows.sh "$BUILD/cache")
+cmake --preset mingw -DVANTOR_LIBEVTX_PREFIX="$libevtx"
 cmake --build --preset mingw -j "$JOBS"
 
 # A fresh prefix per run, nothing from an earlier one or from the user's own ~/.wine.

@@ -2,6 +2,7 @@
 
 #include <libevtx.h>
 
+#include <filesystem>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -27,7 +28,9 @@ std::string TakeError(libevtx_error_t*& error) {
             std::string_view::npos) {
         cause.remove_prefix(colon + 2);
     }
-    if (cause.ends_with('.')) cause.remove_suffix(1);
+    while (!cause.empty() && (cause.back() == '.' || cause.back() == '\r' || cause.back() == ' ')) {
+        cause.remove_suffix(1);
+    }
     return cause.empty() ? "unknown error" : std::string(cause);
 }
 
@@ -108,8 +111,13 @@ bool File::Open(const std::string& path, std::string& error) {
         error = "libevtx could not be set up";
         return false;
     }
+    // libevtx's own path handling on Windows takes a path rooted without a drive ("/logs/x")
+    // for a relative one; the platform's full path is what it understands everywhere.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const std::string opened = ec ? path : full.string();
     libevtx_error_t* failure = nullptr;
-    if (libevtx_file_open(handle_, path.c_str(), LIBEVTX_OPEN_READ, &failure) != 1) {
+    if (libevtx_file_open(handle_, opened.c_str(), LIBEVTX_OPEN_READ, &failure) != 1) {
         error = TakeError(failure);
         return false;
     }

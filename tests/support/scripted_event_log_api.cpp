@@ -48,8 +48,9 @@ std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t timeGenerate
     constexpr std::string_view kComputer = "VANTOR-PC";
     std::vector<uint8_t> r(kEventRecordFixedSize, 0);
     const auto append = [&r](std::string_view text) {
-        r.insert(r.end(), text.begin(), text.end());
-        r.push_back(0);
+        const std::size_t at = r.size();
+        r.resize(at + text.size() + 1, 0);  // with its zero
+        std::copy(text.begin(), text.end(), r.begin() + static_cast<std::ptrdiff_t>(at));
     };
     const auto pad = [&r] { r.resize((r.size() + 3) / 4 * 4, 0); };
     append(sourceName);
