@@ -67,6 +67,21 @@ Reading Read(const std::string& path) {
     return r;
 }
 
+uint32_t Le32(const Bytes& b, std::size_t at) {
+    return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+}
+
+/// Where the first record's template instance keeps its count of values, found as libevtx
+/// reads it: after the record's 24-byte header and the fragment header, the 10-byte template
+/// instance, then the definition when it follows the instance.
+std::size_t FirstTemplateValues(const Bytes& b) {
+    const std::size_t chunk = kHeader, instance = chunk + 512 + 24 + 4;
+    EXPECT_EQ(b[instance], 0x0C);
+    const std::size_t after = instance - chunk + 10;
+    const uint32_t definition = Le32(b, instance + 6);
+    return chunk + (definition == after ? after + 24 + Le32(b, chunk + definition + 20) : after);
+}
+
 Bytes Cut(Bytes bytes, std::size_t size) {
     bytes.resize(std::min(bytes.size(), size));
     return bytes;
@@ -106,6 +121,10 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
         {"a chunk's records overwritten",
          [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(0) + 512, 8192, 0xFF); },
          "chunk 0 at offset 0x1000 is damaged: its records checksum fails"},
+        {"a template's count of values made to pass 32 bits when libevtx takes it fourfold",
+         [](Bytes& b) { b[FirstTemplateValues(b) + 3] ^= 0x40; },
+         "not read: the record at offset 0x1200 is one that libevtx cannot read safely: a "
+         "template of 1073741844 values at chunk offset 0x581"},
         {"the file header's checksum fails", [](Bytes& b) { b[100] ^= 0x01; },
          "the file header's checksum fails"},
     };

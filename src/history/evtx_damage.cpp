@@ -19,6 +19,76 @@ constexpr std::size_t kHeaderBlock = 4096;
 constexpr std::size_t kChunkSize = 65536;
 constexpr std::size_t kChunkHeader = 512;
 constexpr char kChunkSignature[] = "ElfChnk";  // with its NUL, 8 bytes
+constexpr std::size_t kRecordHeader = 24;      // signature, size, number, time
+constexpr uint8_t kRecordSignature[] = {'*', '*', 0, 0};
+constexpr uint8_t kFragmentHeader = 0x0F, kTemplateInstance = 0x0C, kTokenType = 0xBF;
+constexpr uint8_t kBinaryXmlValue = 0x21;
+constexpr std::size_t kFragmentHeaderSize = 4, kTemplateInstanceSize = 10;
+constexpr std::size_t kTemplateDefinitionHeader = 24;  // next offset, GUID, data size
+
+std::string Hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+/// A walk over one chunk's bytes (offsets are the chunk's own, as libevtx counts them) to
+/// every template instance a record's binary XML reaches.
+class ChunkWalk {
+  public:
+    explicit ChunkWalk(std::span<const uint8_t> chunk) : chunk_(chunk) {}
+
+    /// The fault of the binary XML at at, as libevtx would read it; empty when none.
+    std::string Fragment(std::size_t at, int depth) const {
+        if (at >= chunk_.size()) return {};
+        if ((chunk_[at] & kTokenType) == kFragmentHeader) at += kFragmentHeaderSize;
+        if (at >= chunk_.size() || (chunk_[at] & kTokenType) != kTemplateInstance) return {};
+        return TemplateInstance(at, depth);
+    }
+
+  private:
+    uint32_t Le32(std::size_t at) const { return ReadLe32(chunk_.data() + at); }
+
+    std::string TemplateInstance(std::size_t at, int depth) const {
+        if (depth > kMaxValueNesting) {
+            return "its values hold binary XML nested more than " +
+                   std::to_string(kMaxValueNesting) + " deep";
+        }
+        const std::size_t size = chunk_.size();
+        // Every case that libevtx turns down itself is no fault here.
+        if (at + kTemplateInstanceSize >= size) return {};
+        const uint32_t definition = Le32(at + 6);
+        const std::size_t afterInstance = at + kTemplateInstanceSize;
+        if (definition > afterInstance || definition + kTemplateDefinitionHeader >= size) return {};
+        // A definition that follows the instance comes before its values.
+        const uint64_t skipped = definition == afterInstance
+                                     ? kTemplateDefinitionHeader + uint64_t{Le32(definition + 20)}
+                                     : 0;
+        if (skipped >= size - at) return {};
+        const std::size_t values = afterInstance + static_cast<std::size_t>(skipped);
+        if (values + 4 >= size) return {};
+        const uint32_t count = Le32(values);
+        const uint32_t wrapped = count * 4u;  // as libevtx computes it
+        if (values + 4 + wrapped >= size) return {};
+        if (uint64_t{count} * 4 != wrapped) {
+            return "a template of " + std::to_string(count) + " values at chunk offset " +
+                   Hex(values);
+        }
+        // The values' data follows their descriptors (size, type), each after the one before.
+        std::size_t data = values + 4 + wrapped;
+        for (uint32_t i = 0; i < count && data < size; ++i) {
+            const std::size_t descriptor = values + 4 + 4 * std::size_t{i};
+            const uint16_t length = ReadLe16(chunk_.data() + descriptor);
+            if (chunk_[descriptor + 2] == kBinaryXmlValue) {
+                if (std::string fault = Fragment(data, depth + 1); !fault.empty()) return fault;
+            }
+            data += length;
+        }
+        return {};
+    }
+
+    std::span<const uint8_t> chunk_;
+};
 
 uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc = 0) {
     static const std::array<uint32_t, 256> kTable = [] {
@@ -33,12 +103,6 @@ uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc = 0) {
     crc = ~crc;
     for (uint8_t b : bytes) crc = kTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
     return ~crc;
-}
-
-std::string Hex(uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-    return text;
 }
 
 uint64_t ReadLe64(const uint8_t* p) {
@@ -101,4 +165,29 @@ std::string DescribeEvtxDamage(const std::string& path) {
                std::to_string(firstChunk) + " to " + std::to_string(lastChunk);
     }
     return unknown;
+}
+
+std::optional<std::string> FindUnsafeEvtxRecord(const std::string& path) {
+    std::ifstream file;
+    uint64_t size = 0;
+    std::string problem;
+    if (!OpenLogFileStream(path, file, size, problem) || size < kHeaderBlock) return std::nullopt;
+    file.seekg(static_cast<std::streamoff>(kHeaderBlock));
+    std::vector<uint8_t> chunk(kChunkSize);
+    const ChunkWalk walk(chunk);
+    for (uint64_t start = kHeaderBlock; start + kChunkSize <= size; start += kChunkSize) {
+        if (!file.read(reinterpret_cast<char*>(chunk.data()), kChunkSize)) break;
+        for (std::size_t at = kChunkHeader; at + kRecordHeader < kChunkSize; ++at) {
+            const auto* found = static_cast<const uint8_t*>(
+                std::memchr(chunk.data() + at, '*', kChunkSize - kRecordHeader - at));
+            if (found == nullptr) break;
+            at = static_cast<std::size_t>(found - chunk.data());
+            if (std::memcmp(found, kRecordSignature, sizeof kRecordSignature) != 0) continue;
+            if (std::string fault = walk.Fragment(at + kRecordHeader, 0); !fault.empty()) {
+                return "the record at offset " + Hex(start + at) +
+                       " is one that libevtx cannot read safely: " + fault;
+            }
+        }
+    }
+    return std::nullopt;
 }

@@ -55,6 +55,10 @@ bool EvtxFileSource::Open() {
     uint64_t size = 0;
     if (!OpenLogFileStream(path_, probe, size, problem_)) return false;
     probe.close();
+    if (const auto unsafe = FindUnsafeEvtxRecord(path_)) {
+        problem_ = "not read: " + *unsafe;
+        return false;
+    }
     auto file = std::make_unique<evtx_library::File>();
     std::string error;
     if (!file->Open(path_, error)) {

@@ -33,7 +33,8 @@ class EvtxFileSource : public EventSource {
     static bool Recognises(std::span<const uint8_t> head);
 
     /// Opens the file through libevtx, which checks its header and walks its chunks. False with
-    /// Problem() set when it cannot be opened or libevtx does not take it.
+    /// Problem() set when it cannot be opened, holds a record that libevtx cannot be given
+    /// safely (FindUnsafeEvtxRecord), or libevtx does not take it.
     bool Open() override;
 
     /// The next older record that matters. The first call reads the whole file, telling its
