@@ -6,7 +6,7 @@ set(VANTOR_LIBEVTX_PREFIX "" CACHE PATH "Where a build of libevtx is installed (
 
 if(VANTOR_LIBEVTX_PREFIX)
   file(GLOB vantor_libevtx_dll ${VANTOR_LIBEVTX_PREFIX}/bin/libevtx*.dll)
-  find_library(vantor_libevtx_implib NAMES evtx.dll evtx PATHS ${VANTOR_LIBEVTX_PREFIX}/lib
+  find_library(vantor_libevtx_implib NAMES evtx.dll evtx libevtx PATHS ${VANTOR_LIBEVTX_PREFIX}/lib
                NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT vantor_libevtx_implib OR NOT EXISTS ${VANTOR_LIBEVTX_PREFIX}/include/libevtx.h)
     message(FATAL_ERROR "no libevtx build under VANTOR_LIBEVTX_PREFIX=${VANTOR_LIBEVTX_PREFIX}")
