@@ -132,6 +132,7 @@ TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
         {shown, false, true, hidden},     {hidden, false, false, shown},
         {dragged, false, false, dragged}, {hidden, true, true, hidden},
         {shown, true, true, shown},       {hidden, false, true, hidden},
+        {dragged, true, true, dragged},
     };
     for (const auto& c : cases) {
         const UserColumnState s = NextUserColumnState(c.before, c.wasEmpty, c.noUser);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -64,6 +65,12 @@ QLabel* PageTitle(const QString& text, QWidget* parent) {
     return label;
 }
 
+QString LabVerLayoutText() { return QStringLiteral("版本 $V$"); }
+
+QString WithVersion(const QString& text) {
+    return FromCp936(ReplaceVersionMacro(ToCp936(text), VANTOR_VERSION));
+}
+
 QWidget* PageWith(QWidget* header, QWidget* body) {
     QWidget* page = WhiteWidget();
     auto* column = new QVBoxLayout(page);
@@ -78,8 +85,15 @@ QWidget* PageWith(QWidget* header, QWidget* body) {
 
 TFormVantor::SourceFactory TFormVantor::DefaultSource() { return MakeLocalSystemLog; }
 
-TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
-    : QMainWindow(parent), FOpenSource(std::move(openSource)) {
+QString TFormVantor::DefaultLogName() {
+    const std::string path = LocalSystemLogPath();
+    return path.empty() ? QStringLiteral("系统日志") : QString::fromLocal8Bit(path);
+}
+
+QString TFormVantor::VersionText() { return WithVersion(LabVerLayoutText()); }
+
+TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* parent)
+    : QMainWindow(parent), FOpenSource(std::move(openSource)), FLogName(std::move(logName)) {
     setWindowTitle(QStringLiteral("Vantor"));
     setWindowIcon(QIcon(Picture("vantor")));
     setFont(LayoutFont(11));
@@ -93,6 +107,8 @@ TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
     column->setSpacing(0);
     buildToolBar();
     column->addWidget(RzToolbar1);
+    buildNotice();
+    column->addWidget(PanNotice);
 
     buildPageControl();
     column->addWidget(RzPageControl1, 1);
@@ -115,7 +131,7 @@ void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
     LocalOffsetMinutes = ComputeLocalOffset();
     TBRefresh->click();
-    LabVer->setText(FromCp936(ReplaceVersionMacro(ToCp936(LabVer->text()), VANTOR_VERSION)));
+    LabVer->setText(WithVersion(LabVer->text()));
 }
 
 void TFormVantor::buildToolBar() {
@@ -139,7 +155,7 @@ void TFormVantor::buildToolBar() {
     RzSpacer3 = addSpacer();
     TBExit = addToolButton(QStringLiteral("退出(&E)"), "glyph-exit", &TFormVantor::TBExitClick);
 
-    LabVer = new QLabel(QStringLiteral("版本 $V$"), RzToolbar1);
+    LabVer = new QLabel(LabVerLayoutText(), RzToolbar1);
     LabVer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabVer->setFixedWidth(82);
     row->addWidget(LabVer);
@@ -167,6 +183,29 @@ QFrame* TFormVantor::addSpacer() {
     spacer->setFixedSize(25, 50);
     RzToolbar1->layout()->addWidget(spacer);
     return spacer;
+}
+
+void TFormVantor::buildNotice() {
+    PanNotice = new QWidget;
+    PanNotice->setObjectName(QStringLiteral("PanNotice"));
+    PanNotice->setAttribute(Qt::WA_StyledBackground);
+    PanNotice->setStyleSheet(
+        QStringLiteral("#PanNotice { background: #fff4c2; border-bottom: 1px solid #d9b64c; }"));
+    auto* row = new QHBoxLayout(PanNotice);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+    LabNotice = new QLabel;
+    LabNotice->setWordWrap(true);
+    LabNotice->setTextFormat(Qt::PlainText);
+    // The reason can be copied, to look it up or to report it.
+    LabNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetTextColour(LabNotice, Qt::black);
+    row->addWidget(LabNotice, 1);
+    PanNotice->hide();
 }
 
 void TFormVantor::buildPageControl() {
@@ -286,9 +325,27 @@ void TFormVantor::showUserColumn(UserColumnState state) {
 }
 
 void TFormVantor::TBRefreshClick() {
-    ScanEventLog();
-    FillSessionList();
-    FillRunTimeChart();
+    TSessionList scanned;
+    const ScanOutcome scan = ScanEventLog(scanned);
+    // A log that cannot be opened now leaves what an earlier Refresh read on the screen: an
+    // empty list would look like a log without sessions.
+    const bool keepPrevious = !scan.opened && FLogOpened;
+    if (!keepPrevious) {
+        SessionHistory = std::move(scanned);
+        FillSessionList();
+        FillRunTimeChart();
+        writeFigures();
+    }
+    FLogOpened = FLogOpened || scan.opened;
+    showNotice(ReadingNotice(scan, FLogName, listedSessions(), keepPrevious));
+}
+
+ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
+    const std::unique_ptr<EventSource> source = FOpenSource();
+    return ::ScanEventLog(*source, LocalOffsetMinutes, history);
+}
+
+void TFormVantor::writeFigures() {
     const SummaryFigures figures = ComputeSummary(SessionHistory, FTotalSeconds, FTexts);
     QLabel* panes[] = {RzStatusPane1, RzStatusPane2, RzStatusPane3, RzStatusPane4};
     for (std::size_t i = 0; i < std::size(panes); ++i) {
@@ -296,9 +353,21 @@ void TFormVantor::TBRefreshClick() {
     }
 }
 
-void TFormVantor::ScanEventLog() {
-    const std::unique_ptr<EventSource> source = FOpenSource();
-    ::ScanEventLog(*source, LocalOffsetMinutes, SessionHistory);
+void TFormVantor::showNotice(const QString& text) {
+    LabNotice->setText(text);
+    PanNotice->setHidden(text.isEmpty());
+}
+
+ListedSessions TFormVantor::listedSessions() const {
+    ListedSessions listed;
+    listed.count = FSessionModel->rowCount();
+    if (listed.count == 0) return listed;
+    const auto oldest = [&](int column) {
+        return FSessionModel->index(listed.count - 1, column).data().toString();
+    };
+    listed.oldestTime = oldest(SessionTableModel::Boot);
+    if (listed.oldestTime.isEmpty()) listed.oldestTime = oldest(SessionTableModel::Shutdown);
+    return listed;
 }
 
 void TFormVantor::FillSessionList() {
