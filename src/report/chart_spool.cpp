@@ -26,7 +26,8 @@ T ReadRaw(const std::string& bytes, std::size_t& at) {
 
 }  // namespace
 
-ChartSpool::ChartSpool() : points_(256 * 1024) { chunk_.reserve(kChunkSessions); }
+// About 3,000 points; beyond them they go to a file.
+ChartSpool::ChartSpool() : points_(64 * 1024) { chunk_.reserve(kChunkSessions); }
 
 void ChartSpool::Add(const TVantorData& record) {
     chunk_.append() = record;

@@ -22,6 +22,7 @@ constexpr char kRowEnd = '\n';
 
 class TableWriter {
   public:
+    // About 2,500 rows; beyond them they go to a file.
     explicit TableWriter(std::ostream& out) : rows_(256 * 1024), out_(out) {}
 
     void Write(const ReportDocument::Session& s) {
