@@ -13,6 +13,7 @@
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
 #include "report/report_main.h"
+#include "report/standard_streams.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int RunVantor(int argc, char** argv) {
 
     if (const std::string problem = DisplayProblem(); !problem.empty()) {
         std::cerr << "vantor: " << problem << "; printing the session table instead\n";
+        PrepareStandardStreams();
         return RunReport(argc, argv, std::cout, std::cerr);
     }
     // The command line is vantor's alone: Qt is given none of it to read options from.
