@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "shared/text_encoding.h"
+
 namespace {
 
 // GB18030 is the ICU name Qt accepts here; it decodes every code page 936 byte sequence alike.
@@ -22,5 +24,5 @@ std::string ToCp936(const QString& text) {
 }
 
 QString FromUserName(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QString::fromStdString(UserNameToUtf8(bytes));
 }

@@ -9,5 +9,5 @@ QString FromCp936(const std::string& bytes);
 /// A display text encoded back into code page 936, for the core routines that take one.
 std::string ToCp936(const QString& text);
 
-/// A user name as the log gave it, in the local 8-bit encoding.
+/// A user name as the log gave it, decoded as the report decodes it (UserNameToUtf8).
 QString FromUserName(const std::string& bytes);

@@ -32,8 +32,8 @@ struct ReportDocument {
 };
 
 /// Decodes list rows for printing one at a time, as MakeReportDocument does: run times and
-/// statuses from code page 936, user names from the local 8-bit encoding. A status is one of a
-/// few texts, so each is decoded once. Decoding into the same session again reuses its room.
+/// statuses from code page 936, user names by UserNameToUtf8. A status is one of a few texts, so
+/// each is decoded once. Decoding into the same session again reuses its room.
 class SessionDecoder {
   public:
     void operator()(const SessionRow& row, int32_t runSeconds, ReportDocument::Session& into);
@@ -42,8 +42,8 @@ class SessionDecoder {
     std::map<std::string, std::string, std::less<>> statuses_;
 };
 
-/// Decodes a Refresh for printing: program texts from code page 936, user names from the local
-/// 8-bit encoding.
+/// Decodes a Refresh for printing: program texts from code page 936, user names by
+/// UserNameToUtf8.
 ReportDocument MakeReportDocument(const RefreshResult& refresh, const TSessionList& history,
                                   std::string sourceKind, std::string sourcePath,
                                   int32_t offsetMinutes);

@@ -1,10 +1,8 @@
 // Decoding through the C library's iconv.
 #include <iconv.h>
-#include <langinfo.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -120,13 +118,4 @@ class Decoder {
 std::string Cp936ToUtf8(const std::string& bytes) {
     thread_local Decoder cp936("CP936");
     return cp936.Decode(bytes);
-}
-
-std::string LocalToUtf8(const std::string& bytes) {
-    // The locale, and with it the code set, may change between calls.
-    thread_local std::map<std::string, Decoder, std::less<>> decoders;
-    const char* code = nl_langinfo(CODESET);
-    auto decoder = decoders.find(std::string_view(code));
-    if (decoder == decoders.end()) decoder = decoders.try_emplace(code, code).first;
-    return decoder->second.Decode(bytes);
 }

@@ -71,5 +71,3 @@ std::string CodePageToUtf8(UINT codePage, const std::string& bytes) {
 std::string Cp936ToUtf8(const std::string& bytes) {
     return CodePageToUtf8(kChineseSimplified, bytes);
 }
-
-std::string LocalToUtf8(const std::string& bytes) { return CodePageToUtf8(CP_ACP, bytes); }

@@ -7,24 +7,6 @@
 
 namespace {
 
-std::string Encode(UINT codePage, const std::wstring& text) {
-    const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
-                        nullptr, nullptr);
-    return bytes;
-}
-
-TEST(WindowsTextEncoding, LocalBytesAreTheAnsiCodePage) {
-    // Letters every ANSI code page Wine picks by default holds.
-    const std::wstring name = L"Administrator-\u00e9";
-    const std::string bytes = Encode(CP_ACP, name);
-    ASSERT_FALSE(bytes.empty());
-    if (bytes.find('?') != std::string::npos) GTEST_SKIP() << "ANSI code page " << GetACP();
-    EXPECT_EQ(LocalToUtf8(bytes), "Administrator-\xC3\xA9");
-}
-
 TEST(WindowsTextEncoding, Cp936MarksEachUndecodableByteAndKeepsTheRest) {
     const struct {
         std::string bytes;
