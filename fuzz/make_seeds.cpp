@@ -100,6 +100,13 @@ void VersionSeeds(const SeedDir& dir) {
     dir.Add("overlap", VersionInput("x", "$V$V$v$$V"));
 }
 
+void TextSeeds(const SeedDir& dir) {
+    dir.Add("program-texts", Text("\xd5\xfd\xb3\xa3,\xd4\xcb\xd0\xd0\xd6\xd0... 9 \xca\xb1"));
+    dir.Add("private-use", Text("\xaa\xa1\xfe\xfe\xa1\x40\xa2\xab\x80\x81\x40"));
+    dir.Add("invalid", Text("a\xff\xc6\x7f\x81\x30\x81\x30\xc6"));
+    dir.Add("utf8-name", Text("\xe5\xbc\xa0\xe4\xbc\x9f\xed\xa0\x80\xf0\x9f\x98"));
+}
+
 Reply Succeeds(const Bytes& record) {
     return {true, 0, static_cast<uint32_t>(record.size()), 0, record};
 }
@@ -142,6 +149,7 @@ int main(int argc, char** argv) {
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
+        TextSeeds(SeedDir(root, "fuzz_text_encoding"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
         ReportSeeds(SeedDir(root, "fuzz_report_json"));
     } catch (const std::exception& e) {

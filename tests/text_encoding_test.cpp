@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "mainwindow/logic/vantor_texts.h"
 #include "support/user_name_cases.h"
 
@@ -15,12 +18,101 @@ TEST(Cp936ToUtf8, DecodesTheProgramTexts) {
     EXPECT_EQ(Cp936ToUtf8(""), "");
 }
 
-TEST(Cp936ToUtf8, MarksBytesThatDoNotDecode) {
-    EXPECT_EQ(Cp936ToUtf8("a\xFF"
-                          "b"),
-              "a\xEF\xBF\xBD"
-              "b");
-    EXPECT_EQ(Cp936ToUtf8("a\xCC"), "a\xEF\xBF\xBD");  // lead byte cut off at the end
+// The same table runs on Linux (iconv) and on Windows (the code-page calls), under Wine too.
+TEST(Cp936ToUtf8, DecodesAsWindowsDoesAndMarksEachByteThatStartsNoCharacter) {
+    const struct {
+        const char* what;
+        std::string bytes, utf8;
+    } cases[] = {
+        {"two characters", "\xC6\xBD\xBE\xF9", "平均"},
+        {"the euro sign", "\x80", "€"},
+        {"a trail byte in ASCII", "\x81\x40", "丂"},
+        {"the last trail byte below 0x7F", "\x81\x7E", "亊"},
+        {"a compatibility ideograph", "\xFE\x4F", "\uFA29"},
+        {"first of the user-defined areas", "\xAA\xA1", "\uE000"},
+        {"last of the first user-defined area", "\xAF\xFE", "\uE233"},
+        {"first of the second user-defined area", "\xF8\xA1", "\uE234"},
+        {"last of the second user-defined area", "\xFE\xFE", "\uE4C5"},
+        {"first of the third user-defined area", "\xA1\x40", "\uE4C6"},
+        {"last of the third user-defined area", "\xA7\xA0", "\uE765"},
+        {"first of the other unassigned codes", "\xA2\xAB", "\uE766"},
+        {"an unassigned code GB18030 names", "\xA8\xBC", "\uE7C7"},
+        {"an unassigned code after the ideographs", "\xD7\xFA", "\uE810"},
+        {"last of the unassigned codes", "\xFE\xA0", "\uE864"},
+        {"zeros are text like any other", std::string("\0x\0", 3), std::string("\0x\0", 3)},
+        {"nothing", "", ""},
+        // Invalid: each byte that starts no character is marked, and the next byte starts over.
+        {"0xFF", "\xFF", "\uFFFD"},
+        {"0xFF between letters", "a\xFFz", "a\uFFFDz"},
+        {"0xFF as a trail byte", "\xC6\xFF", "\uFFFD\uFFFD"},
+        {"DEL as a trail byte", "\xC6\x7Fz", "\uFFFD\x7Fz"},
+        {"a blank as a trail byte", "\xC6 ", "\uFFFD "},
+        {"a four-byte GB18030 code", "\x81\x30\x81\x30", "\uFFFD0\uFFFD0"},
+        {"0x80 as a trail byte", "\xC6\x80", "苺"},
+        {"a lead byte read as a trail byte", "\xC6\xC6\xBD", "破\uFFFD"},
+        {"mixed", "a\xFF\xC6\xBDz", "a\uFFFD平z"},
+        // Cut: a lead byte at the end.
+        {"a lead byte alone", "\xC6", "\uFFFD"},
+        {"a lead byte after a character", "\xC6\xBD\xBE", "平\uFFFD"},
+        {"a lead byte after an ASCII trail byte", "\x81\x40\x81", "丂\uFFFD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cp936ToUtf8(c.bytes), c.utf8) << c.what;
+}
+
+// Every double-byte code, in code order: lead 0x81 to 0xFE, trail 0x40 to 0x7E and 0x80 to 0xFE.
+std::string AllDoubleByteCodes() {
+    std::string codes;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            codes += static_cast<char>(lead);
+            codes += static_cast<char>(trail);
+        }
+    }
+    return codes;
+}
+
+uint64_t Fnv1a(const std::string& bytes) {
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (const char b : bytes) hash = (hash ^ static_cast<uint8_t>(b)) * 0x100000001B3u;
+    return hash;
+}
+
+TEST(Cp936ToUtf8, EveryDoubleByteCodeIsOneCharacterAsOnWindows) {
+    const std::string codes = AllDoubleByteCodes();
+    ASSERT_EQ(codes.size(), 2u * 23940);
+    const std::string text = Cp936ToUtf8(codes);
+    EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
+    // The digest of the UTF-8 of Windows' own table (MultiByteToWideChar with code page 936).
+    EXPECT_EQ(Fnv1a(text), 0x3CD57D7763027B4Bu);
+    // No two codes decode to one character, so each comes back as it was.
+    EXPECT_EQ(Utf8ToCp936(text), codes);
+}
+
+TEST(Utf8ToCp936, EncodesAsWindowsDoesAndMarksWhatItCannot) {
+    const struct {
+        const char* what;
+        std::string utf8, bytes;
+    } cases[] = {
+        {"two characters", "平均", "\xC6\xBD\xBE\xF9"},
+        {"ASCII, the euro sign, a user-defined character", "a€\uE000", "a\x80\xAA\xA1"},
+        {"a trail byte in ASCII", "丂", "\x81\x40"},
+        {"a Latin letter", "é", "\xA8\xA6"},
+        {"nothing", "", ""},
+        // What code page 936 lacks is not approximated.
+        {"the cent sign", "\u00A2", "?"},
+        {"outside the Basic Multilingual Plane", "a\U0001F600b", "a?b"},
+        {"the replacement character", "\uFFFD", "?"},
+        // Bytes that start no UTF-8 character: one mark each.
+        {"a stray continuation byte", "\x80", "?"},
+        {"0xFF", "a\xFF", "a?"},
+        {"cut short at the end", "平\xE5\xBC", "\xC6\xBD??"},
+        {"cut short before a letter", "\xE5\xBCz", "??z"},
+        {"an overlong form", "\xC0\xAF", "??"},
+        {"a surrogate", "\xED\xA0\x80", "???"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp936(c.utf8), c.bytes) << c.what;
 }
 
 TEST(UserNameToUtf8, KeepsUtf8AndDecodesOtherBytesAsCodePage936) {
