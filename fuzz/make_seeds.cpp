@@ -85,6 +85,15 @@ void EvtSeeds(const SeedDir& dir) {
             BuildEvt(EvtDayOfUse(),
                      {.maxSize = 0x1000, .stale = stale, .unflushed = 2, .slackBytes = 64})
                 .bytes);
+    // Cut short inside the oldest records, which lie before the wrap.
+    Bytes wrapped = BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes;
+    wrapped.resize(0x700);
+    dir.Add("cut-short", wrapped);
+    // Empty as Windows writes it: the oldest record number 0.
+    EvtImage empty = BuildEvt({}, {.maxSize = 0x400});
+    empty.Put32(28, 0);
+    empty.Put32(empty.eofOffset + 32, 0);
+    dir.Add("empty", empty.bytes);
     WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
 }
 
