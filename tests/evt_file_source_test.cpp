@@ -11,6 +11,7 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "support/evt_writer.h"
+#include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -73,6 +74,9 @@ Reading ReadBytes(const std::vector<uint8_t>& bytes) {
 Reading ReadImage(const EvtImage& image) { return ReadBytes(image.bytes); }
 
 const std::vector<uint8_t> kSystem = WellKnownSid(18);
+// The longest SID: fifteen sub-authorities, 68 bytes.
+const std::vector<uint8_t> kLongest =
+    SidBytes(5, {21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
 const std::vector<uint8_t> kDomainUser = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
 constexpr char kDomainUserName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 
@@ -150,18 +154,23 @@ TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
         {evt_id::kServiceControl, kT0 + 20, WellKnownSid(19), 0},
         {evt_id::kServiceControl, kT0 + 30, WellKnownSid(20), 0},
         {evt_id::kServiceControl, kT0 + 40, kDomainUser, 12},
+        {evt_id::kServiceControl, kT0 + 45, kLongest, 0},
+        {evt_id::kServiceState, kT0 + 48, {}, 0, false},  // the smallest record, 60 bytes
         {evt_id::kShutdown, kT0 + 50, {}, 0},
     };
+    ASSERT_EQ(EncodeEvtRecord(entries[6], 0).size(), 60u);
     const auto r = ReadImage(BuildEvt(entries, {.firstNumber = 500}));
     ASSERT_EQ(r.last, ReadStatus::End) << r.problem;
-    EXPECT_EQ(r.numbers, (std::vector<uint32_t>{505, 504, 503, 502, 501, 500}));
-    EXPECT_EQ(r.eventIds, (std::vector<uint32_t>{evt_id::kShutdown, evt_id::kServiceControl,
+    EXPECT_EQ(r.numbers, (std::vector<uint32_t>{507, 506, 505, 504, 503, 502, 501, 500}));
+    EXPECT_EQ(r.eventIds, (std::vector<uint32_t>{evt_id::kShutdown, evt_id::kServiceState,
+                                                 evt_id::kServiceControl, evt_id::kServiceControl,
                                                  evt_id::kServiceControl, evt_id::kServiceControl,
                                                  evt_id::kServiceControl, evt_id::kBoot}));
-    EXPECT_EQ(r.times,
-              (std::vector<uint32_t>{kT0 + 50, kT0 + 40, kT0 + 30, kT0 + 20, kT0 + 10, kT0}));
-    EXPECT_EQ(r.users, (std::vector<std::string>{"N/A", kDomainUserName, "NETWORK SERVICE",
-                                                 "LOCAL SERVICE", "SYSTEM", "N/A"}));
+    EXPECT_EQ(r.times, (std::vector<uint32_t>{kT0 + 50, kT0 + 48, kT0 + 45, kT0 + 40, kT0 + 30,
+                                              kT0 + 20, kT0 + 10, kT0}));
+    EXPECT_EQ(r.users, (std::vector<std::string>{
+                           "N/A", "N/A", "S-1-5-21-1-2-3-4-5-6-7-8-9-10-11-12-13-14",
+                           kDomainUserName, "NETWORK SERVICE", "LOCAL SERVICE", "SYSTEM", "N/A"}));
 }
 
 TEST(EvtFileSource, StateAcrossOpenAndEnd) {
@@ -268,30 +277,69 @@ TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
     const auto entries = Mixed(12);
     const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 100;
     const uint32_t wrappedOldest = maxSize - 400;
+    // A newer record's strings may hold what looks like an end-of-file record.
+    enum Decoy { None, Copy, OwnOffsetWrongClosingLength };
     const struct {
         const char* name;
         uint32_t oldest, unflushed;
         std::optional<uint32_t> endOffset;  // overrides the header's end offset
-        bool copiedEof;  // a newer record's strings hold a copy of the end-of-file record
+        Decoy decoy;
     } cases[] = {
-        {"three unflushed", kRingStart, 3, {}, false},
-        {"wrapped, all but one unflushed", wrappedOldest, 11, {}, false},
-        {"wrapped, the split one unflushed", wrappedOldest, 6, {}, false},
-        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u, false},
-        {"end offset in the header", kRingStart, 2, 0x10, false},
-        {"end offset not aligned", kRingStart, 4, 0x4B, false},
-        {"a copy of the end-of-file record on the way", kRingStart, 3, {}, true},
+        {"three unflushed", kRingStart, 3, {}, None},
+        {"wrapped, all but one unflushed", wrappedOldest, 11, {}, None},
+        {"wrapped, the split one unflushed", wrappedOldest, 6, {}, None},
+        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u, None},
+        {"end offset in the header", kRingStart, 2, 0x10, None},
+        {"end offset not aligned", kRingStart, 4, 0x4B, None},
+        {"a copy of the end-of-file record on the way", kRingStart, 3, {}, Copy},
+        {"one naming its own offset, with a wrong closing length",
+         kRingStart,
+         3,
+         {},
+         OwnOffsetWrongClosingLength},
     };
     for (const auto& c : cases) {
         auto image = BuildEvt(
             entries, {.maxSize = maxSize, .oldestOffset = c.oldest, .unflushed = c.unflushed});
         if (c.endOffset) image.Put32(20, *c.endOffset);
-        if (c.copiedEof) {
+        if (c.decoy != None) {
             const uint32_t copyAt = image.OffsetIn(11, image.lengths[11] - 44);
             for (uint32_t i = 0; i < 40; i += 4) {
                 image.Put32(copyAt + i, image.Get32(image.eofOffset + i));
             }
+            if (c.decoy == OwnOffsetWrongClosingLength) {
+                image.Put32(copyAt + 24, copyAt);
+                image.Put32(copyAt + 36, 0x2C);
+            }
         }
+        ExpectWhole(ReadImage(image), entries, 1, c.name);
+    }
+}
+
+// The search reads 16 KiB at a time from the header's end offset; in a larger buffer a chunk
+// ends exactly at the wrap, and the end-of-file record lies at or across it.
+TEST(EvtFileSource, TheEndOfFileSearchGoesOnAcrossTheWrapAfterAWholeChunk) {
+    auto entries = Mixed(6);
+    for (auto& entry : entries) entry.extraBytes += 8000;
+    const uint32_t length = LengthOf(entries);
+    const uint32_t maxSize = kRingStart + length + 0x28 + 1000;
+    const uint32_t ring = maxSize - kRingStart;
+    constexpr uint32_t kChunk = 16 * 1024;
+    ASSERT_GT(length, 2 * kChunk);
+    const struct {
+        const char* name;
+        uint32_t eof;  // where the end-of-file record starts
+    } cases[] = {
+        {"right after the wrap", kRingStart},
+        {"its first four bytes the last of the chunk", maxSize - 4},
+        {"split by the wrap", maxSize - 20},
+        {"ending at the wrap", maxSize - 0x28},
+    };
+    for (const auto& c : cases) {
+        const uint32_t oldest = kRingStart + (c.eof - kRingStart + ring - length) % ring;
+        auto image = BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = oldest});
+        ASSERT_EQ(image.eofOffset, c.eof);
+        image.Put32(20, maxSize - kChunk);  // a stale end offset, one chunk before the wrap
         ExpectWhole(ReadImage(image), entries, 1, c.name);
     }
 }

@@ -293,6 +293,7 @@ TEST(WtmpSource, RecognisesTheRecordLayoutByItsFirstRecord) {
         {"type with a high byte", with(boot, 0, {2, 1}), 384, false},
         {"negative pid", with(login, 4, {0, 0, 0, 0x80}), 384, false},
         {"control character in the line", with(login, 9, {'\n'}), 384, false},
+        {"DEL in the line", with(login, 9, {0x7F}), 384, false},
         {"Windows event file", with(std::vector<uint8_t>(64, 0), 0, evt), 1 << 16, false},
     };
     for (const auto& c : cases) {
