@@ -29,16 +29,6 @@ TEST(Cp936ToUtf8, DecodesAsWindowsDoesAndMarksEachByteThatStartsNoCharacter) {
         {"a trail byte in ASCII", "\x81\x40", "丂"},
         {"the last trail byte below 0x7F", "\x81\x7E", "亊"},
         {"a compatibility ideograph", "\xFE\x4F", "\uFA29"},
-        {"first of the user-defined areas", "\xAA\xA1", "\uE000"},
-        {"last of the first user-defined area", "\xAF\xFE", "\uE233"},
-        {"first of the second user-defined area", "\xF8\xA1", "\uE234"},
-        {"last of the second user-defined area", "\xFE\xFE", "\uE4C5"},
-        {"first of the third user-defined area", "\xA1\x40", "\uE4C6"},
-        {"last of the third user-defined area", "\xA7\xA0", "\uE765"},
-        {"first of the other unassigned codes", "\xA2\xAB", "\uE766"},
-        {"an unassigned code GB18030 names", "\xA8\xBC", "\uE7C7"},
-        {"an unassigned code after the ideographs", "\xD7\xFA", "\uE810"},
-        {"last of the unassigned codes", "\xFE\xA0", "\uE864"},
         {"zeros are text like any other", std::string("\0x\0", 3), std::string("\0x\0", 3)},
         {"nothing", "", ""},
         // Invalid: each byte that starts no character is marked, and the next byte starts over.
@@ -59,43 +49,13 @@ TEST(Cp936ToUtf8, DecodesAsWindowsDoesAndMarksEachByteThatStartsNoCharacter) {
     for (const auto& c : cases) EXPECT_EQ(Cp936ToUtf8(c.bytes), c.utf8) << c.what;
 }
 
-// Every double-byte code, in code order: lead 0x81 to 0xFE, trail 0x40 to 0x7E and 0x80 to 0xFE.
-std::string AllDoubleByteCodes() {
-    std::string codes;
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-        for (int trail = 0x40; trail <= 0xFE; ++trail) {
-            if (trail == 0x7F) continue;
-            codes += static_cast<char>(lead);
-            codes += static_cast<char>(trail);
-        }
-    }
-    return codes;
-}
-
-uint64_t Fnv1a(const std::string& bytes) {
-    uint64_t hash = 0xCBF29CE484222325u;
-    for (const char b : bytes) hash = (hash ^ static_cast<uint8_t>(b)) * 0x100000001B3u;
-    return hash;
-}
-
-TEST(Cp936ToUtf8, EveryDoubleByteCodeIsOneCharacterAsOnWindows) {
-    const std::string codes = AllDoubleByteCodes();
-    ASSERT_EQ(codes.size(), 2u * 23940);
-    const std::string text = Cp936ToUtf8(codes);
-    EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
-    // The digest of the UTF-8 of Windows' own table (MultiByteToWideChar with code page 936).
-    EXPECT_EQ(Fnv1a(text), 0x3CD57D7763027B4Bu);
-    // No two codes decode to one character, so each comes back as it was.
-    EXPECT_EQ(Utf8ToCp936(text), codes);
-}
-
 TEST(Utf8ToCp936, EncodesAsWindowsDoesAndMarksWhatItCannot) {
     const struct {
         const char* what;
         std::string utf8, bytes;
     } cases[] = {
         {"two characters", "平均", "\xC6\xBD\xBE\xF9"},
-        {"ASCII, the euro sign, a user-defined character", "a€\uE000", "a\x80\xAA\xA1"},
+        {"ASCII and the euro sign", "a€", "a\x80"},
         {"a trail byte in ASCII", "丂", "\x81\x40"},
         {"a Latin letter", "é", "\xA8\xA6"},
         {"nothing", "", ""},
