@@ -1,11 +1,13 @@
-// The texts every list row needs: run times and date-times.
+// The texts every list row needs: run times and date-times, and their decoding for display.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "history/date_time.h"
 #include "history/durations.h"
 #include "mainwindow/logic/vantor_texts.h"
+#include "shared/text_encoding.h"
 
 namespace {
 
@@ -58,5 +60,27 @@ void BM_FormatHourMinuteText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(times.size()));
 }
 BENCHMARK(BM_FormatHourMinuteText);
+
+// What the report and the window decode for each row: its run time and status.
+void BM_Cp936ToUtf8(benchmark::State& state) {
+    const VantorTexts& t = DefaultVantorTexts();
+    std::vector<std::string> texts = {t.FStatusRunning, t.FStatusNormal, t.FStatusAbnormal};
+    for (int32_t s : SampleDurations()) texts.push_back(FormatDuration(s, t.suffixes));
+    for (auto _ : state) {
+        for (const std::string& text : texts) benchmark::DoNotOptimize(Cp936ToUtf8(text));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+BENCHMARK(BM_Cp936ToUtf8);
+
+void BM_UserNameToUtf8(benchmark::State& state) {
+    const std::vector<std::string> names = {"alice", "administrator", "\xE5\xBC\xA0\xE4\xBC\x9F",
+                                            "\xD5\xC5\xCE\xB0", "xiaoming"};
+    for (auto _ : state) {
+        for (const std::string& name : names) benchmark::DoNotOptimize(UserNameToUtf8(name));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
+}
+BENCHMARK(BM_UserNameToUtf8);
 
 }  // namespace

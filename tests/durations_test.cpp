@@ -77,14 +77,16 @@ TEST(FormatDuration, NeverEndsInABlankNorHoldsAZeroCount) {
 TEST(SpanRules, AreSymmetricAndTruncate) {
     const struct {
         TDateTime a, b;
-        int64_t days;
+        int64_t days, seconds;
     } cases[] = {
-        {100.0, 100.0, 0}, {100.0, 101.9999, 1}, {100.9, 101.1, 0}, {0.0, 3.0, 3}, {-1.5, 1.0, 2},
+        {100.0, 100.0, 0, 0},  {100.0, 101.9999, 1, 172791}, {100.9, 101.15, 0, 21600},
+        {0.0, 3.0, 3, 259200}, {-1.5, 1.0, 2, 216000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WholeDaysBetween(c.a, c.b), c.days);
         EXPECT_EQ(WholeDaysBetween(c.b, c.a), c.days);
-        EXPECT_EQ(WholeSecondsBetween(c.a, c.b), WholeSecondsBetween(c.b, c.a));
+        EXPECT_EQ(WholeSecondsBetween(c.a, c.b), c.seconds);
+        EXPECT_EQ(WholeSecondsBetween(c.b, c.a), c.seconds);
     }
     EXPECT_EQ(WholeSecondsBetween(45000.5, 45000.5), 0);
 }

@@ -265,12 +265,13 @@ TEST(HostileEvtFile, GivesTheSessionsOfTheSoundPartOrARefusal) {
          Ends::Complete,
          {kNewer, kOlder},
          ""},
-        {"header claims a maximum size beyond the file",
+        // Bytes are missing where the records wrap: the records before the gap are read.
+        {"header declares a maximum size beyond the file",
          WithFileField(32, fileSize + 0x1000),
          kRecords,
-         Ends::Refused,
-         {},
-         "header claims a maximum size beyond the file"},
+         Ends::Stopped,
+         {kNewer, {0, At(9), ""}},
+         "reaches past the end of the file, cut short at"},
     });
 }
 

@@ -13,7 +13,7 @@ void SessionDecoder::operator()(const SessionRow& row, int64_t runSeconds,
     into.boot = row.boot;
     into.shutdown = row.shutdown;
     into.runTime = Cp936ToUtf8(row.runTime);
-    into.user = LocalToUtf8(row.user);
+    into.user = UserNameToUtf8(row.user);
     into.status = status->second;
     into.runSeconds = runSeconds;
 }

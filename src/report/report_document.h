@@ -28,8 +28,8 @@ struct ReportDocument {
 };
 
 /// Decodes list rows for printing one at a time: run times and statuses from code page 936,
-/// user names from the local 8-bit encoding. A status is one of a few texts, so each is decoded
-/// once. Decoding into the same session again reuses its room.
+/// user names by UserNameToUtf8. A status is one of a few texts, so each is decoded once.
+/// Decoding into the same session again reuses its room.
 class SessionDecoder {
   public:
     void operator()(const SessionRow& row, int64_t runSeconds, ReportDocument::Session& into);

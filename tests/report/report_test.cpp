@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "report/report_main.h"
 #include "support/test_paths.h"
+#include "support/user_name_cases.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -256,6 +258,42 @@ TEST(ReportTable, ShowsControlCharactersAsEscapesAndAlignsThem) {
         "  2024-03-08 00:00:00  2024-03-08 03:00:00  3 时      two\\nlines          正常关机\n"
         "  2024-03-07 00:00:00  2024-03-07 03:00:00  3 时      \\x1b[2J\\x1b[31mred  正常关机\n"
         "记录数:4  天数:4  总计:12小时  平均:3(小时/次)\n");
+}
+
+// The report decodes names as the window does, whatever the locale it runs in (cron runs
+// programs in the C locale).
+TEST(ReportJson, ShowsUserNamesAsTheWindowDoesInEveryLocale) {
+    std::vector<WtmpEntry> log;
+    std::vector<std::string> shown;  // newest first, as the report lists them
+    uint32_t day = kMar7;
+    const auto session = [&](const std::string& user, const std::string& text) {
+        log.insert(log.end(),
+                   {BootEntry(day), LoginEntry(user, "tty1", day + 60), ShutdownEntry(day + 3600)});
+        shown.insert(shown.begin(), text);
+        day += 86400;
+    };
+    for (const auto& c : kUserNameCases) session(c.bytes, c.shown);
+    std::string zhang936;
+    for (int i = 0; i < 15; ++i) zhang936 += "\xD5\xC5";
+    // Names filling their 32-byte field: the character the field's end cut off is not shown.
+    session(std::string(30, 'u') + "\xE5\xBC", std::string(30, 'u'));
+    std::string zhang;
+    for (int i = 0; i < 15; ++i) zhang += "张";
+    session(zhang936 + "x\xCE", zhang + "x");
+    ScratchFile file("names.wtmp");
+    WriteWtmp(file.path(), log);
+
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr) continue;
+        const ReportRun run = Report({"--format", "json", "--offset", "0", file.path()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        std::vector<std::string> users;
+        for (const auto& s : j["sessions"]) users.push_back(s["user"]);
+        EXPECT_EQ(users, shown) << locale;
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(ReportRealLogs, ReadsTheSavedXpLogAndRefusesEvtx) {
