@@ -26,8 +26,8 @@ void AppendCsvField(std::string& line, const std::string& text) {
     line += '"';
 }
 
-void AppendNumber(std::string& line, int32_t value) {
-    char digits[12];
+void AppendNumber(std::string& line, int64_t value) {
+    char digits[20];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
@@ -88,12 +88,12 @@ class CsvWriter {
 
 }  // namespace
 
-ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                            char timeSeparator, std::ostream& out) {
     CsvWriter csv(texts, timeSeparator, out);
     TSessionList history;
     history.retireOnAppend([&csv](TVantorData& record) { csv.Write(record); });
-    const ScanOutcome outcome = ScanEventLog(source, offsetMinutes, history);
+    const ScanOutcome outcome = ScanEventLog(source, localTime, history);
     if (!outcome.opened) return outcome;
     // The oldest session is left; like the list, it is dropped when it has neither time.
     if (!history.empty() && !HoldsNoTime(history.last())) csv.Write(history.last());

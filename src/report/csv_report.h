@@ -10,5 +10,5 @@
 /// then one line per session, newest first, the same as the rows of a Refresh. Each session is
 /// written as soon as the scan is done with it and then dropped, so memory stays the same
 /// whatever the log's size. Returns how the scan ended.
-ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                            char timeSeparator, std::ostream& out);

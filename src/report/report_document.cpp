@@ -2,7 +2,7 @@
 
 #include "shared/text_encoding.h"
 
-void SessionDecoder::operator()(const SessionRow& row, int32_t runSeconds,
+void SessionDecoder::operator()(const SessionRow& row, int64_t runSeconds,
                                 ReportDocument::Session& into) {
     auto status = statuses_.find(row.status);
     if (status == statuses_.end()) {

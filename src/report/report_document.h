@@ -13,7 +13,7 @@ struct ReportDocument {
     struct Session {
         int marker = 0;
         std::string boot, shutdown, runTime, user, status;
-        int32_t runSeconds = 0;
+        int64_t runSeconds = 0;
     };
     struct Bar {
         std::string label;
@@ -36,7 +36,7 @@ struct ReportDocument {
 /// few texts, so each is decoded once. Decoding into the same session again reuses its room.
 class SessionDecoder {
   public:
-    void operator()(const SessionRow& row, int32_t runSeconds, ReportDocument::Session& into);
+    void operator()(const SessionRow& row, int64_t runSeconds, ReportDocument::Session& into);
 
   private:
     std::map<std::string, std::string, std::less<>> statuses_;

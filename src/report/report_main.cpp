@@ -7,6 +7,7 @@
 
 #include "history/local_clock.h"
 #include "history/local_system_log.h"
+#include "history/local_time_rule.h"
 #include "history/log_file.h"
 #include "mainwindow/logic/refresh_pipeline.h"
 #include "report/csv_report.h"
@@ -37,7 +38,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
     app.add_option("--format", options.format, "Output format")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     app.add_option("--offset", options.offset,
-                   "Minutes to add to UTC for local time (default: this computer's offset)")
+                   "Minutes to add to UTC for local time, the same for every record "
+                   "(default: this computer's zone rules at each record's date)")
         ->check(CLI::Range(-1440 * 2, 1440 * 2));
     app.add_option("FILE", options.file, "A saved log; without it, this computer's own log");
     // CLI11 would read "/name" as an option on Windows; the same syntax everywhere keeps a
@@ -69,14 +71,19 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         }
     }
 
+    // A given offset shifts every record alike; without one, each record is read by this
+    // computer's zone rules at its own instant, and the report names the offset in force now.
     const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
+    const LocalTimeRule localTime =
+        options.offset ? LocalTimeRule::Fixed(*options.offset) : LocalTimeRule::ThisComputer();
     ScanOutcome scan;
     if (options.format == "csv") {
         // Written while the log is read, so that memory stays flat whatever its size.
-        scan = WriteCsvReport(*source, offset, DefaultVantorTexts(), RegionalTimeSeparator(), out);
+        scan =
+            WriteCsvReport(*source, localTime, DefaultVantorTexts(), RegionalTimeSeparator(), out);
     } else {
         const RefreshResult refresh =
-            RunRefresh(*source, offset, SessionHistory, DefaultVantorTexts(),
+            RunRefresh(*source, localTime, SessionHistory, DefaultVantorTexts(),
                        RegionalTimeSeparator(), UserColumnState{});
         scan = refresh.scan;
         if (scan.opened) {
