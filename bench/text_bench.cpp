@@ -12,9 +12,9 @@
 namespace {
 
 // Spread over seconds to weeks, so every branch of FormatDuration is taken.
-std::vector<int32_t> SampleDurations() {
-    std::vector<int32_t> seconds;
-    for (int32_t s = 0; s < 2'000'000; s = s * 3 / 2 + 7) seconds.push_back(s);
+std::vector<int64_t> SampleDurations() {
+    std::vector<int64_t> seconds;
+    for (int64_t s = 0; s < 2'000'000; s = s * 3 / 2 + 7) seconds.push_back(s);
     return seconds;
 }
 
@@ -28,7 +28,7 @@ void BM_FormatDuration(benchmark::State& state) {
     const auto seconds = SampleDurations();
     const DurationSuffixes& suffixes = DefaultVantorTexts().suffixes;
     for (auto _ : state) {
-        for (int32_t s : seconds) benchmark::DoNotOptimize(FormatDuration(s, suffixes));
+        for (int64_t s : seconds) benchmark::DoNotOptimize(FormatDuration(s, suffixes));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(seconds.size()));
 }

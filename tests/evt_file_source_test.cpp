@@ -235,7 +235,7 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
                                 .bytes);
     EvtFileSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 60, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(60), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     ASSERT_EQ(history.count(), 3u);
     EXPECT_EQ(history[0].BootTime, EventTime(at(20), 60));

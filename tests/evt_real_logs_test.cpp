@@ -95,7 +95,7 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
 
     EvtFileSource source(XpLog());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history[0].BootTime, EventTime(entries[firstBoot].time, 0));

@@ -75,7 +75,7 @@ Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     auto source = OpenLogFile(file.path(), scan.reason);
     if (!source) return scan;
     CountingSource counting(std::move(source), records + 1);
-    const ScanOutcome outcome = ScanEventLog(counting, 0, scan.history);
+    const ScanOutcome outcome = ScanEventLog(counting, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
     scan.reason = outcome.problem;
     scan.overran = counting.overran;

@@ -164,7 +164,7 @@ TEST(WtmpSource, GivesSessionsByThePairingRules) {
     WriteWtmp(file.path(), entries);
     WtmpSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete);
     EXPECT_EQ(outcome.problem, "");
     ExpectHistory(
@@ -201,7 +201,7 @@ TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
     WriteWtmp(file.path(), entries, 100);
     WtmpSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.problem, "partial record of 100 bytes at offset 768 skipped");
@@ -252,7 +252,7 @@ TEST(WtmpSource, SaysWhyItCannotOpen) {
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
 
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.problem, "cannot open: No such file or directory");
 
@@ -313,7 +313,7 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
 
     WtmpSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     ASSERT_TRUE(outcome.complete) << outcome.problem;
     // Each boot and each shutdown lands in a session of its own, so none was lost or doubled.
     std::size_t boots = 0, shutdowns = 0;

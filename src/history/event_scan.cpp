@@ -8,21 +8,30 @@ constexpr uint16_t kBootEvent = 6005;
 constexpr uint16_t kShutdownEvent = 6006;
 constexpr uint16_t kServiceControlEvent = 7035;
 
-void ApplyBoot(TSessionList& history, TDateTime t) {
+void ApplyBoot(TSessionList& history, uint32_t stamp, LocalTimeRule& localTime) {
     if (history.empty() || IsTimeSet(history.last().BootTime)) history.append();
-    history.last().BootTime = t;
+    TVantorData& last = history.last();
+    last.BootOffsetSeconds = localTime.OffsetSecondsAt(stamp);
+    last.BootTime = StampToLocal(stamp, last.BootOffsetSeconds);
 }
 
-void ApplyShutdown(TSessionList& history, TDateTime t) {
+void ApplyShutdown(TSessionList& history, uint32_t stamp, LocalTimeRule& localTime) {
     if (history.empty() || IsTimeSet(history.last().BootTime) ||
         IsTimeSet(history.last().ShutdownTime)) {
         history.append();
     }
-    history.last().ShutdownTime = t;
+    TVantorData& last = history.last();
+    last.ShutdownOffsetSeconds = localTime.OffsetSecondsAt(stamp);
+    last.ShutdownTime = StampToLocal(stamp, last.ShutdownOffsetSeconds);
 }
 
-void ApplyUser(TSessionList& history, TDateTime t, std::string name) {
-    if (history.empty() || (IsTimeSet(history.last().BootTime) && history.last().BootTime > t)) {
+// The boot is later than the user's record when its local time is later than the record's stamp
+// at the boot's own offset: both made the same way, so the same second gives the same value, and
+// local times that repeat when the clocks go back cannot mislead.
+void ApplyUser(TSessionList& history, uint32_t stamp, std::string name) {
+    if (history.empty() ||
+        (IsTimeSet(history.last().BootTime) &&
+         history.last().BootTime > StampToLocal(stamp, history.last().BootOffsetSeconds))) {
         history.append();
     }
     history.last().UserName = std::move(name);
@@ -37,7 +46,7 @@ bool AccountPassesFilter(const std::string& name) {
     return true;
 }
 
-ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionList& history) {
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
     history.clear();
     ScanOutcome outcome;
     if (!source.Open()) {
@@ -51,13 +60,12 @@ ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionLis
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
         const auto code = static_cast<uint16_t>(record.EventID & 0xFFFF);
         if (code != kBootEvent && code != kShutdownEvent && code != kServiceControlEvent) continue;
-        const TDateTime t = EventTime(record.TimeGenerated, offsetMinutes);
         if (code == kBootEvent) {
-            ApplyBoot(history, t);
+            ApplyBoot(history, record.TimeGenerated, localTime);
         } else if (code == kShutdownEvent) {
-            ApplyShutdown(history, t);
+            ApplyShutdown(history, record.TimeGenerated, localTime);
         } else if (std::string name = source.UserOfLastRecord(); AccountPassesFilter(name)) {
-            ApplyUser(history, t, std::move(name));
+            ApplyUser(history, record.TimeGenerated, std::move(name));
         }
     }
     outcome.complete = status == ReadStatus::End;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/event_source.h"
+#include "history/local_time_rule.h"
 #include "history/session_history.h"
 
 /// How a scan ended.
@@ -19,6 +20,8 @@ bool AccountPassesFilter(const std::string& name);
 
 /// Empties history and rebuilds it from source, newest record first, by the pairing rules:
 /// 6005 writes a boot time, 6006 a shutdown time, a kept 7035 a user name, each into the oldest
-/// session so far or into a new one behind it. Event times are UTC stamps shifted by
-/// offsetMinutes. RunSeconds and Status are left 0 and empty.
-ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionList& history);
+/// session so far or into a new one behind it. Each boot and shutdown time is its UTC stamp
+/// shifted by the offset localTime gives for that stamp, which is kept beside it; whether a
+/// user's record comes before a boot is decided on the stamps. RunSeconds and Status are left 0
+/// and empty.
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history);

@@ -21,6 +21,7 @@
 #include "history/event_scan.h"
 #include "history/local_clock.h"
 #include "history/local_system_log.h"
+#include "history/local_time_rule.h"
 #include "history/session_history.h"
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/clock_status_pane.h"
@@ -129,7 +130,7 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* par
 
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
-    LocalOffsetMinutes = ComputeLocalOffset();
+    LocalOffsetRule = LocalTimeRule::ThisComputer();
     TBRefresh->click();
     LabVer->setText(WithVersion(LabVer->text()));
 }
@@ -342,7 +343,7 @@ void TFormVantor::TBRefreshClick() {
 
 ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
     const std::unique_ptr<EventSource> source = FOpenSource();
-    return ::ScanEventLog(*source, LocalOffsetMinutes, history);
+    return ::ScanEventLog(*source, LocalOffsetRule, history);
 }
 
 void TFormVantor::writeFigures() {
@@ -379,14 +380,13 @@ void TFormVantor::FillSessionList() {
 
 void TFormVantor::FillRunTimeChart() { Chart1->setPoints(RunTimeChartPoints(SessionHistory)); }
 
-std::string TFormVantor::FormatDuration(int32_t Seconds) const {
+std::string TFormVantor::FormatDuration(int64_t Seconds) const {
     return ::FormatDuration(Seconds, FTexts.suffixes);
 }
 
 void TFormVantor::Timer1Timer() {
-    // FormatDuration takes 32 bits; an uptime beyond 68 years stays at its largest value.
-    const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT32_MAX);
-    LabTimeText->setText(FromCp936(FormatDuration(static_cast<int32_t>(seconds))));
+    const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT64_MAX);
+    LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
 
 void TFormVantor::TBHomePageClick() {

@@ -100,7 +100,7 @@ class TFormVantor : public QMainWindow {
     void TBAboutClick();
 
     /// The duration text of Seconds with the window's four suffixes.
-    std::string FormatDuration(int32_t Seconds) const;
+    std::string FormatDuration(int64_t Seconds) const;
 
   private:
     void FormCreate();

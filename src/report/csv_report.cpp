@@ -69,11 +69,11 @@ class CsvWriter {
 
 }  // namespace
 
-ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                            char timeSeparator, std::ostream& out) {
     CsvWriter csv(out);
     const RefreshEnd end = StreamRefresh(
-        source, offsetMinutes, texts, timeSeparator,
+        source, localTime, texts, timeSeparator,
         [&csv](const TVantorData&, const ReportDocument::Session& session) { csv.Write(session); });
     if (end.scan.opened) csv.Finish();
     return end.scan;

@@ -11,5 +11,5 @@
 /// written as soon as the scan is done with it and then dropped, so memory stays the same
 /// whatever the log's size. Returns how the scan ended; throws ReportWriteError when out
 /// refuses a write, which ends the scan there.
-ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                            char timeSeparator, std::ostream& out);

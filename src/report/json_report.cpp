@@ -88,11 +88,12 @@ class JsonWriter {
 
 }  // namespace
 
-ScanOutcome WriteJsonReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
-                            char timeSeparator, const std::string& sourcePath, std::ostream& out) {
+ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
+                            const VantorTexts& texts, char timeSeparator,
+                            const std::string& sourcePath, std::ostream& out) {
     JsonWriter json(source.Kind(), sourcePath, offsetMinutes, out);
     const RefreshEnd end =
-        StreamRefresh(source, offsetMinutes, texts, timeSeparator,
+        StreamRefresh(source, localTime, texts, timeSeparator,
                       [&json](const TVantorData& record, const ReportDocument::Session& session) {
                           json.Write(record, session);
                       });

@@ -8,6 +8,7 @@
 
 #include "history/local_clock.h"
 #include "history/local_system_log.h"
+#include "history/local_time_rule.h"
 #include "history/log_file.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
@@ -70,7 +71,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
     app.add_option("--format", options.format, "Output format")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     app.add_option("--offset", options.offset,
-                   "Minutes to add to UTC for local time (default: this computer's offset)")
+                   "Minutes to add to UTC for local time, the same for every record "
+                   "(default: this computer's zone rules at each record's date)")
         ->transform(CLI::Validator(CheckOffsetMinutes,
                                    "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
                                        std::to_string(kMaxOffsetMinutes) + "]"));
@@ -113,18 +115,22 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
         }
 
+        // A given offset shifts every record alike; without one, each record is read by this
+        // computer's zone rules at its own instant, and the report names the offset in force now.
         const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
+        const LocalTimeRule localTime =
+            options.offset ? LocalTimeRule::Fixed(*options.offset) : LocalTimeRule::ThisComputer();
         const VantorTexts& texts = DefaultVantorTexts();
         const char separator = RegionalTimeSeparator();
         // Each format is written while the log is read, so that memory stays flat whatever
         // its size.
         ScanOutcome scan;
         if (options.format == "csv") {
-            scan = WriteCsvReport(*source, offset, texts, separator, out);
+            scan = WriteCsvReport(*source, localTime, texts, separator, out);
         } else if (options.format == "json") {
-            scan = WriteJsonReport(*source, offset, texts, separator, path, out);
+            scan = WriteJsonReport(*source, localTime, offset, texts, separator, path, out);
         } else {
-            scan = WriteTableReport(*source, offset, texts, separator, out);
+            scan = WriteTableReport(*source, localTime, texts, separator, out);
         }
         if (!scan.opened) {
             err << "vantor-report: " << name << ": " << scan.problem << '\n';

@@ -48,13 +48,13 @@ class SessionStream {
 
 }  // namespace
 
-RefreshEnd StreamRefresh(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                          char timeSeparator, const SessionSink& sink) {
     SessionStream stream(texts, timeSeparator, sink);
     TSessionList history;
     history.retireOnAppend([&stream](TVantorData& record) { stream.List(record); });
     RefreshEnd end;
-    end.scan = ScanEventLog(source, offsetMinutes, history);
+    end.scan = ScanEventLog(source, localTime, history);
     if (!end.scan.opened) return end;
     // Every record but the oldest has been listed; like the list, that one is dropped when it
     // has neither time. Records were appended exactly when the history is not empty now.

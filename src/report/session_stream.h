@@ -24,5 +24,5 @@ using SessionSink =
 /// as soon as the scan is done with it, handed to sink, and dropped. The sessions are exactly
 /// the rows RunRefresh gives, and the end the same user column and figures, whatever the log's
 /// size in the same memory. An exception thrown by sink ends the scan and passes on.
-RefreshEnd StreamRefresh(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                          char timeSeparator, const SessionSink& sink);

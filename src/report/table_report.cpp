@@ -110,11 +110,11 @@ class TableWriter {
 
 }  // namespace
 
-ScanOutcome WriteTableReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                              char timeSeparator, std::ostream& out) {
     TableWriter table(out);
     const RefreshEnd end =
-        StreamRefresh(source, offsetMinutes, texts, timeSeparator,
+        StreamRefresh(source, localTime, texts, timeSeparator,
                       [&table](const TVantorData&, const ReportDocument::Session& session) {
                           table.Write(session);
                       });

@@ -12,5 +12,5 @@
 /// few thousand until the column widths are known at the end of the log, so memory stays the
 /// same whatever its size. Nothing is written unless the log opens. Returns how the scan
 /// ended; throws ReportWriteError when out refuses a write.
-ScanOutcome WriteTableReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                              char timeSeparator, std::ostream& out);

@@ -40,7 +40,6 @@ TEST(FormVantor, IsFilledBeforeItIsFirstShown) {
     EXPECT_EQ(w.Chart1->Series1->points().size(), 4u);
     EXPECT_EQ(w.RzStatusPane1->text(), QStringLiteral("记录数:5"));
     EXPECT_EQ(w.LabVer->text(), QStringLiteral("版本 4.0.2"));
-    EXPECT_EQ(LocalOffsetMinutes, ComputeLocalOffset());
     EXPECT_TRUE(w.LabTimeText->text().isEmpty());
 }
 
@@ -102,7 +101,7 @@ TEST(FormVantor, HandsTheChartOneBarPerBootedSessionOldestFirst) {
         {"2024-03-07", 3}, {"2024-03-08", 0}, {"2024-03-09", 9}, {"2024-03-10", 0}};
     for (std::size_t i = 0; i < bars.size(); ++i) {
         EXPECT_EQ(bars[i].label, expected[i].first) << i;
-        EXPECT_NEAR(bars[i].hours, expected[i].second, 1.0 / 3600) << i;
+        EXPECT_DOUBLE_EQ(bars[i].hours, expected[i].second) << i;
     }
 }
 

@@ -51,7 +51,7 @@ WholeRefresh RefreshOf(const std::string& path) {
     const std::unique_ptr<EventSource> source = OpenLogFile(path, error);
     EXPECT_TRUE(source) << error;
     TSessionList history;
-    WholeRefresh whole{RunRefresh(*source, 480, history, DefaultVantorTexts(),
+    WholeRefresh whole{RunRefresh(*source, LocalTimeRule::Fixed(480), history, DefaultVantorTexts(),
                                   RegionalTimeSeparator(), UserColumnState{}),
                        {},
                        source->Kind()};

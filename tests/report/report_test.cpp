@@ -64,9 +64,9 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"user", ""},
                                                         {"status", "正常,运行中..."},
                                                         {"run_seconds", 0}}));
-    // Stamps 30600 s apart are stored as two doubles whose difference falls just short.
-    EXPECT_EQ(j["sessions"][1]["run_seconds"], 30599);
-    EXPECT_EQ(j["sessions"][1]["run_time"], "8 时29 分59 秒");
+    // Stamps 30600 s apart give 30600 s, though their doubles' difference falls just short.
+    EXPECT_EQ(j["sessions"][1]["run_seconds"], 30600);
+    EXPECT_EQ(j["sessions"][1]["run_time"], "8 时30 分");
     EXPECT_EQ(j["sessions"][2]["user"], "anna");
     EXPECT_EQ(j["user_column_visible"], true);
     ASSERT_EQ(j["chart"].size(), 3u);
@@ -90,13 +90,13 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
     EXPECT_EQ(csv.out,
               "marker,boot,shutdown,run_time,user,status,run_seconds\r\n"
               "0,2024-03-10 08:00:00,,,,\"正常,运行中...\",0\r\n"
-              "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时29 分59 秒,,正常关机,30599\r\n"
+              "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600\r\n"
               "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800\r\n");
 
     const ReportRun table = Report({"--offset", "480", file.path()});
     ASSERT_EQ(table.status, 0);
     EXPECT_NE(table.out.find("开机时间"), std::string::npos);
-    EXPECT_NE(table.out.find("2024-03-09 09:00:00  2024-03-09 17:30:00  8 时29 分59 秒"),
+    EXPECT_NE(table.out.find("2024-03-09 09:00:00  2024-03-09 17:30:00  8 时30 分"),
               std::string::npos);
     EXPECT_NE(table.out.find("记录数:3  天数:3  总计:11小时  平均:3(小时/次)\n"),
               std::string::npos);

@@ -106,11 +106,12 @@ TEST(ReportWriteError, EndsTheReadingWhereTheWriteWasRefused) {
     } formats[] = {
         {"csv",
          [](EventSource& source, std::ostream& out) {
-             return WriteCsvReport(source, 0, DefaultVantorTexts(), ':', out);
+             return WriteCsvReport(source, LocalTimeRule::Fixed(0), DefaultVantorTexts(), ':', out);
          }},
         {"json",
          [](EventSource& source, std::ostream& out) {
-             return WriteJsonReport(source, 0, DefaultVantorTexts(), ':', "scripted", out);
+             return WriteJsonReport(source, LocalTimeRule::Fixed(0), 0, DefaultVantorTexts(), ':',
+                                    "scripted", out);
          }},
     };
     for (const auto& f : formats) {
