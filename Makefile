@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
              nlohmann-json3-dev tzdata util-linux libevt-utils libevtx-dev libbfio-dev \
              libevtx-utils
-GUI_PKGS := qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk xvfb xauth
+GUI_PKGS := qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
 
 .PHONY: all deps build run test test-linux test-asan test-windows fuzz fuzz-short bench demo screenshots
 

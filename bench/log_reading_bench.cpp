@@ -50,7 +50,7 @@ void ScanAll(benchmark::State& state, const std::string& path) {
     Source source(path);
     TSessionList history;
     for (auto _ : state) {
-        const ScanOutcome outcome = ScanEventLog(source, 480, history);
+        const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(480), history);
         if (!outcome.complete) state.SkipWithError(outcome.problem.c_str());
     }
     state.counters["sessions"] = static_cast<double>(history.count());

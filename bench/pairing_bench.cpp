@@ -11,7 +11,7 @@ void BM_ScanEventLog(benchmark::State& state) {
     MemorySource source(log);
     TSessionList history;
     for (auto _ : state) {
-        const ScanOutcome outcome = ScanEventLog(source, 480, history);
+        const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(480), history);
         benchmark::DoNotOptimize(outcome.complete);
     }
     state.counters["records"] = static_cast<double>(log.newestFirst.size());

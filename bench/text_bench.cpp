@@ -1,18 +1,20 @@
-// The texts every list row needs: run times and date-times.
+// The texts every list row needs: run times and date-times, and their decoding for display.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "history/date_time.h"
 #include "history/durations.h"
 #include "mainwindow/logic/vantor_texts.h"
+#include "shared/text_encoding.h"
 
 namespace {
 
 // Spread over seconds to weeks, so every branch of FormatDuration is taken.
-std::vector<int32_t> SampleDurations() {
-    std::vector<int32_t> seconds;
-    for (int32_t s = 0; s < 2'000'000; s = s * 3 / 2 + 7) seconds.push_back(s);
+std::vector<int64_t> SampleDurations() {
+    std::vector<int64_t> seconds;
+    for (int64_t s = 0; s < 2'000'000; s = s * 3 / 2 + 7) seconds.push_back(s);
     return seconds;
 }
 
@@ -26,7 +28,7 @@ void BM_FormatDuration(benchmark::State& state) {
     const auto seconds = SampleDurations();
     const DurationSuffixes& suffixes = DefaultVantorTexts().suffixes;
     for (auto _ : state) {
-        for (int32_t s : seconds) benchmark::DoNotOptimize(FormatDuration(s, suffixes));
+        for (int64_t s : seconds) benchmark::DoNotOptimize(FormatDuration(s, suffixes));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(seconds.size()));
 }
@@ -58,5 +60,27 @@ void BM_FormatHourMinuteText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(times.size()));
 }
 BENCHMARK(BM_FormatHourMinuteText);
+
+// What the report and the window decode for each row: its run time and status.
+void BM_Cp936ToUtf8(benchmark::State& state) {
+    const VantorTexts& t = DefaultVantorTexts();
+    std::vector<std::string> texts = {t.FStatusRunning, t.FStatusNormal, t.FStatusAbnormal};
+    for (int32_t s : SampleDurations()) texts.push_back(FormatDuration(s, t.suffixes));
+    for (auto _ : state) {
+        for (const std::string& text : texts) benchmark::DoNotOptimize(Cp936ToUtf8(text));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+BENCHMARK(BM_Cp936ToUtf8);
+
+void BM_UserNameToUtf8(benchmark::State& state) {
+    const std::vector<std::string> names = {"alice", "administrator", "\xE5\xBC\xA0\xE4\xBC\x9F",
+                                            "\xD5\xC5\xCE\xB0", "xiaoming"};
+    for (auto _ : state) {
+        for (const std::string& name : names) benchmark::DoNotOptimize(UserNameToUtf8(name));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
+}
+BENCHMARK(BM_UserNameToUtf8);
 
 }  // namespace

@@ -90,6 +90,15 @@ void EvtSeeds(const SeedDir& dir) {
             BuildEvt(EvtDayOfUse(),
                      {.maxSize = 0x1000, .stale = stale, .unflushed = 2, .slackBytes = 64})
                 .bytes);
+    // Cut short inside the oldest records, which lie before the wrap.
+    Bytes wrapped = BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes;
+    wrapped.resize(0x700);
+    dir.Add("cut-short", wrapped);
+    // Empty as Windows writes it: the oldest record number 0.
+    EvtImage empty = BuildEvt({}, {.maxSize = 0x400});
+    empty.Put32(28, 0);
+    empty.Put32(empty.eofOffset + 32, 0);
+    dir.Add("empty", empty.bytes);
     WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
 }
 
@@ -111,6 +120,13 @@ void VersionSeeds(const SeedDir& dir) {
     // "版本" in code page 936, whose trail bytes look like ASCII, then the macro.
     dir.Add("cp936", VersionInput("4.0", "\xb0\xe6\xb1\xbe $V$ \x81$V$"));
     dir.Add("overlap", VersionInput("x", "$V$V$v$$V"));
+}
+
+void TextSeeds(const SeedDir& dir) {
+    dir.Add("program-texts", Text("\xd5\xfd\xb3\xa3,\xd4\xcb\xd0\xd0\xd6\xd0... 9 \xca\xb1"));
+    dir.Add("private-use", Text("\xaa\xa1\xfe\xfe\xa1\x40\xa2\xab\x80\x81\x40"));
+    dir.Add("invalid", Text("a\xff\xc6\x7f\x81\x30\x81\x30\xc6"));
+    dir.Add("utf8-name", Text("\xe5\xbc\xa0\xe4\xbc\x9f\xed\xa0\x80\xf0\x9f\x98"));
 }
 
 Reply Succeeds(const Bytes& record) {
@@ -164,6 +180,7 @@ int main(int argc, char** argv) {
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
         EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
+        TextSeeds(SeedDir(root, "fuzz_text_encoding"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
         ReportSeeds(SeedDir(root, "fuzz_report_json"));
     } catch (const std::exception& e) {

@@ -2,24 +2,24 @@
 # make bench: builds Release in build-bench, writes the large logs there once, runs the Google
 # benchmarks (the core, and the window under Qt's offscreen platform), then times vantor-report
 # against the I/O floor (cat) and against the tools a user would pick instead (last, evtexport,
-# and evtxexport on the largest real .evtx beside the project), all on the same files, and
-# prints every goal as MET or MISSED. Each time of a command is the median of BENCH_RUNS runs
-# (default 11; 3 for the slow evtexport) after one untimed run that puts the file in the page
-# cache.
+# and evtxexport on the largest real .evtx beside the project), all on the same files, measures
+# the peak memory of each of its formats, and prints every goal as MET or MISSED. Each time of a
+# command is the median of BENCH_RUNS runs (default 11; 3 for the slow evtexport) after one
+# untimed run that puts the file in the page cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
   libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time \
   libevtx-dev libbfio-dev libevtx-utils \
-  qt6-base-dev qt6-charts-dev libgl-dev fonts-noto-cjk
+  qt6-base-dev qt6-charts-dev libgl-dev libxcb1-dev fonts-noto-cjk
 
 runs=${BENCH_RUNS:-11}
 build=build-bench
 logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vantor-report make_large_logs vantor_core_bench \
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench \
   vantor_window_bench window_start
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
@@ -109,15 +109,22 @@ ratio_line "vantor-report --format csv, .evt" "$report_evt" "cat > /dev/null" "$
 ratio_line "vantor-report --format csv, .evt" "$report_evt" "evtexport" "$evtexport" 0.02
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "cat > /dev/null" "$cat_wtmp" 3
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "last -x -f" "$last" 0.1
-limit_line "peak resident memory, .evt" "$(peak_mib "$report" --format csv "$evt")" MiB 64
-limit_line "peak resident memory, wtmp" "$(peak_mib "$report" --format csv "$wtmp")" MiB 64
-# Whatever the size: the peak must not grow with the log, compared here on two wtmp files (a
-# MiB of slack for the allocator's own ups and downs).
-awk -v small="$(peak_mib "$report" --format csv "$sessions")" -v n_small="$(sessions_of "$sessions")" \
-  -v large="$(peak_mib "$report" --format csv "$wtmp")" -v n_large="$(sessions_of "$wtmp")" 'BEGIN {
-    printf "%-44s %8.1f MiB from %d to %d sessions (%.1f to %.1f MiB)  goal < 1 MiB  %s\n",
-           "peak resident memory, growth (wtmp)", large - small, n_small, n_large, small, large,
-           (large - small < 1 ? "MET" : "MISSED") }'
+# Every format is written while the log is read: the peak must stay under the goal on both
+# large logs and must not grow with the log, compared here on two wtmp files (a MiB of slack for
+# the allocator's own ups and downs).
+n_small=$(sessions_of "$sessions")
+n_large=$(sessions_of "$wtmp")
+for format in csv json table; do
+  limit_line "peak resident memory, --format $format, .evt" \
+    "$(peak_mib "$report" --format "$format" "$evt")" MiB 64
+  large=$(peak_mib "$report" --format "$format" "$wtmp")
+  limit_line "peak resident memory, --format $format, wtmp" "$large" MiB 64
+  awk -v small="$(peak_mib "$report" --format "$format" "$sessions")" -v large="$large" \
+    -v n_small="$n_small" -v n_large="$n_large" -v format="$format" 'BEGIN {
+      printf "%-44s %8.1f MiB from %d to %d sessions (%.1f to %.1f MiB)  goal < 1 MiB  %s\n",
+             "peak memory growth, --format " format ", wtmp", large - small, n_small, n_large,
+             small, large, (large - small < 1 ? "MET" : "MISSED") }'
+done
 limit_line "Refresh in the window, 10,000 sessions" "$(window_ms 10000)" ms 100
 limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 1000
 limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500

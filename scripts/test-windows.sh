@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the core for 64-bit Windows with MinGW-w64, with libevtx as a DLL cross-built
 # from Debian's source package (once; it is kept in the build folder), and runs it under Wine,
-# headless: the core suite, the suites against the Windows API (the local-offset cases once per
-# time zone, each in a process of its own, since Wine reads TZ when a process starts), and
-# vantor-report.exe against the Linux build of the same report, the .evtx logs among them. Fails loudly when Wine cannot
+# headless: the core suite, the suites against the Windows API (the local-offset and zone-rule
+# cases once per time zone, each in a process of its own, since Wine reads TZ when a process
+# starts), and vantor-report.exe against the Linux build of the same report, the .evtx logs
+# among them. Fails loudly when Wine cannot
 # run a program at all: a Windows run that did not happen never counts as passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -102,6 +103,15 @@ for zone in "${zones[@]}"; do
         "$windows_suite" '--gtest_filter=LocalOffset.*:LocalClockPlatform.*'
     grep -q '^\[       OK \] LocalOffset\.' "$LOGS/offset-${zone//\//-}.log" ||
         fail "the local-offset case did not run for $zone"
+done
+
+# Each record by the zone rules of its own date: January and July records in zones on both
+# sides of the equator, with and without daylight saving, against the offsets the test writes
+# down for each.
+for zone in America/New_York Europe/Berlin Asia/Shanghai Australia/Adelaide UTC; do
+    TZ=$zone run_suite "zone-rules-${zone//\//-}" "$windows_suite" '--gtest_filter=ZoneRules.*'
+    grep -q '^\[       OK \] ZoneRules\.JanuaryAndJuly' "$LOGS/zone-rules-${zone//\//-}.log" ||
+        fail "the zone-rule cases did not run for $zone"
 done
 
 # The user's own time separator, stored the way the regional settings store it: in the time

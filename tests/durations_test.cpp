@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "history/date_time.h"
 
 namespace {
@@ -35,7 +37,7 @@ std::string Cp936(const std::string& ascii) {
 
 TEST(FormatDuration, WritesEachUnitOnlyAboveItsThreshold) {
     const struct {
-        int32_t seconds;
+        int64_t seconds;
         const char* text;
     } cases[] = {
         {-5, ""},
@@ -58,6 +60,9 @@ TEST(FormatDuration, WritesEachUnitOnlyAboveItsThreshold) {
         {4294967, "49 d17 h2 m47 s"},
         {INT32_MIN, ""},
         {INT32_MAX, "24855 d3 h14 m7 s"},
+        {4294967295, "49710 d6 h28 m15 s"},  // from the first stamp to the last
+        {INT64_MIN, ""},
+        {INT64_MAX, "106751991167300 d15 h30 m7 s"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatDuration(c.seconds, kSuffixes), Cp936(c.text)) << c.seconds;
@@ -65,7 +70,7 @@ TEST(FormatDuration, WritesEachUnitOnlyAboveItsThreshold) {
 }
 
 TEST(FormatDuration, NeverEndsInABlankNorHoldsAZeroCount) {
-    for (int32_t s = 0; s < 200000; s += 7) {
+    for (int64_t s = 0; s < 200000; s += 7) {
         const std::string text = FormatDuration(s, kSuffixes);
         if (text.empty()) continue;
         EXPECT_NE(text.back(), ' ');
@@ -74,26 +79,72 @@ TEST(FormatDuration, NeverEndsInABlankNorHoldsAZeroCount) {
     }
 }
 
-TEST(SpanRules, AreSymmetricAndTruncate) {
+TEST(SpanRules, AreSymmetricAndTruncateUnlessAMillisecondShort) {
+    constexpr double kSecond = 1.0 / 86400;
     const struct {
         TDateTime a, b;
-        int64_t days;
+        int64_t days, seconds;
     } cases[] = {
-        {100.0, 100.0, 0}, {100.0, 101.9999, 1}, {100.9, 101.1, 0}, {0.0, 3.0, 3}, {-1.5, 1.0, 2},
+        {100.0, 100.0, 0, 0},
+        {100.0, 101.9999, 1, 172791},
+        {100.9, 101.1, 0, 17280},
+        {0.0, 3.0, 3, 259200},
+        {-1.5, 1.0, 2, 216000},
+        {45000.0, 45000.0 + 59.9995 * kSecond, 0, 60},  // half a millisecond short
+        {45000.0, 45000.0 + 59.998 * kSecond, 0, 59},   // two milliseconds short
+        {45000.0, 45000.0 + 60.0004 * kSecond, 0, 60},
+        {45000.0, 45001.0 - 0.0005 * kSecond, 1, 86400},
+        {45000.0, 45001.0 - 0.002 * kSecond, 0, 86399},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WholeDaysBetween(c.a, c.b), c.days);
-        EXPECT_EQ(WholeDaysBetween(c.b, c.a), c.days);
-        EXPECT_EQ(WholeSecondsBetween(c.a, c.b), WholeSecondsBetween(c.b, c.a));
+        EXPECT_EQ(WholeDaysBetween(c.a, c.b), c.days) << c.a << " to " << c.b;
+        EXPECT_EQ(WholeDaysBetween(c.b, c.a), c.days) << c.a << " to " << c.b;
+        EXPECT_EQ(WholeSecondsBetween(c.a, c.b), c.seconds) << c.a << " to " << c.b;
+        EXPECT_EQ(WholeSecondsBetween(c.b, c.a), c.seconds) << c.a << " to " << c.b;
     }
-    EXPECT_EQ(WholeSecondsBetween(45000.5, 45000.5), 0);
 }
 
-TEST(SpanRules, StampsNSecondsApartGiveNOrOneLess) {
-    for (uint32_t start = 1200000000; start < 1200000000 + 86400 * 40; start += 7919) {
-        for (uint32_t n : {1u, 59u, 3600u, 3661u, 30600u, 86400u, 1000000u}) {
-            const int64_t s = WholeSecondsBetween(EventTime(start + n, 480), EventTime(start, 480));
-            EXPECT_TRUE(s == n || s == n - 1) << start << " + " << n << " gave " << s;
+// Stamps spread over every year a stamp can hold, 1970 to 2106.
+std::vector<uint32_t> StartStamps() {
+    std::vector<uint32_t> starts;
+    for (uint64_t s = 0; s <= UINT32_MAX; s += 1431655) starts.push_back(static_cast<uint32_t>(s));
+    return starts;
+}
+
+TEST(SpanRules, StampsExactlyNSecondsApartGiveExactlyN) {
+    const std::vector<uint32_t> starts = StartStamps();
+    for (int32_t offset : {0, 480, -300, 330, 345, -210}) {
+        for (uint32_t n : {1u, 59u, 60u, 61u, 3599u, 3600u, 34200u, 86399u, 86400u, 90061u}) {
+            int wrong = 0;
+            for (uint32_t start : starts) {
+                if (start > UINT32_MAX - n) continue;
+                const TDateTime a = EventTime(start, offset), b = EventTime(start + n, offset);
+                const int64_t s = WholeSecondsBetween(b, a);
+                if (s != n && ++wrong <= 3) {
+                    ADD_FAILURE() << start << " + " << n << " at " << offset << " gave " << s;
+                }
+            }
+        }
+    }
+}
+
+TEST(SpanRules, StampsExactlyNDaysApartGiveExactlyN) {
+    const std::vector<uint32_t> starts = StartStamps();
+    for (int32_t offset : {0, 480, -300, 330, 345, -210}) {
+        for (uint32_t n : {1u, 2u, 7u, 31u, 365u, 3653u, 49709u}) {
+            int wrong = 0;
+            for (uint32_t start : starts) {
+                if (start > UINT32_MAX - n * 86400u) continue;
+                const TDateTime a = EventTime(start, offset);
+                const TDateTime b = EventTime(start + n * 86400u, offset);
+                const int64_t days = WholeDaysBetween(b, a);
+                const int64_t shortOfADay =
+                    WholeDaysBetween(EventTime(start + n * 86400u - 1, offset), a);
+                if ((days != n || shortOfADay != n - 1) && ++wrong <= 3) {
+                    ADD_FAILURE() << start << " + " << n << " days at " << offset << " gave "
+                                  << days << " and, a second short, " << shortOfADay;
+                }
+            }
         }
     }
 }

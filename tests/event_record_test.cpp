@@ -10,8 +10,9 @@ void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::vector<uint8_t> Sid(std::vector<uint32_t> subs, uint8_t authority = 5) {
-    std::vector<uint8_t> s = {1, static_cast<uint8_t>(subs.size()), 0, 0, 0, 0, 0, authority};
+std::vector<uint8_t> Sid(std::vector<uint32_t> subs, uint8_t authority = 5, uint8_t revision = 1) {
+    std::vector<uint8_t> s = {revision, static_cast<uint8_t>(subs.size()), 0, 0, 0, 0, 0,
+                              authority};
     for (uint32_t v : subs) {
         for (int i = 0; i < 4; ++i) s.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
@@ -54,22 +55,42 @@ TEST(RecordUserSid, AcceptsOnlyASidThatLiesWhollyInTheRecord) {
     }
 }
 
-TEST(RecordUserSid, RejectsBadRevisionAndCount) {
-    auto sid = Sid({18});
-    sid[0] = 2;
-    EXPECT_FALSE(RecordUserSid(RecordWithSid(sid, 56, 12, 72)).has_value());
-    sid = Sid({18});
-    sid[1] = 16;
-    EXPECT_FALSE(RecordUserSid(RecordWithSid(sid, 56, 12, 72)).has_value());
+// Fifteen sub-authorities, 68 bytes, are the most a SID has.
+const std::vector<uint32_t> kFifteen = {21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 4294967295u};
+const std::vector<uint32_t> kSixteen = {21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+TEST(RecordUserSid, AcceptsRevisionOneWithUpToFifteenSubAuthorities) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> sid;
+        bool found;
+    } cases[] = {
+        {"one sub-authority", Sid({18}), true},
+        {"fifteen", Sid(kFifteen), true},
+        {"revision 2", Sid({18}, 5, 2), false},
+        {"sixteen", Sid(kSixteen), false},
+    };
+    for (const auto& c : cases) {
+        const auto n = static_cast<uint32_t>(c.sid.size());
+        const auto record = RecordWithSid(c.sid, 56, n, 56 + n + 4);
+        EXPECT_EQ(RecordUserSid(record).has_value(), c.found) << c.what;
+    }
 }
 
 TEST(OfflineAccountName, NamesWellKnownSidsAndWritesTheRest) {
-    EXPECT_EQ(OfflineAccountName(Sid({18})), "SYSTEM");
-    EXPECT_EQ(OfflineAccountName(Sid({19})), "LOCAL SERVICE");
-    EXPECT_EQ(OfflineAccountName(Sid({20})), "NETWORK SERVICE");
-    EXPECT_EQ(OfflineAccountName(Sid({21, 2036804247, 3058324640u, 2116585241, 1107})),
-              "S-1-5-21-2036804247-3058324640-2116585241-1107");
-    EXPECT_EQ(OfflineAccountName(Sid({}, 0)), "S-1-0");
+    const struct {
+        std::vector<uint8_t> sid;
+        const char* name;
+    } cases[] = {
+        {Sid({18}), "SYSTEM"},
+        {Sid({19}), "LOCAL SERVICE"},
+        {Sid({20}), "NETWORK SERVICE"},
+        {Sid({21, 2036804247, 3058324640u, 2116585241, 1107}),
+         "S-1-5-21-2036804247-3058324640-2116585241-1107"},
+        {Sid(kFifteen), "S-1-5-21-1-2-3-4-5-6-7-8-9-10-11-12-13-4294967295"},
+        {Sid({}, 0), "S-1-0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OfflineAccountName(c.sid), c.name);
 }
 
 TEST(ParseEventRecordHeader, NeedsTheWholeFixedPart) {

@@ -24,7 +24,7 @@ ScriptedSource::Entry User(int d, int h, int m, std::string name) {
 TSessionList Scan(std::vector<ScriptedSource::Entry> newestFirst) {
     ScriptedSource source(std::move(newestFirst));
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete);
     return history;
 }
@@ -83,7 +83,7 @@ TEST(AccountFilter, DropsNamesContainingAnExcludedRun) {
 TEST(ScanEventLog, LooksUpUsersOfServiceControlRecordsOnly) {
     ScriptedSource source({User(1, 9, 0, "U1"), Boot(1, 8, 0), {1074, At(1, 7, 0), "x"}});
     TSessionList history;
-    ScanEventLog(source, 0, history);
+    ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_EQ(source.lookups, 1);
 }
 
@@ -91,25 +91,40 @@ TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {
     TSessionList history;
     history.append().UserName = "stale";
     ScriptedSource closed({Boot(1, 8, 0)}, /*opens=*/false);
-    ScanOutcome outcome = ScanEventLog(closed, 0, history);
+    ScanOutcome outcome = ScanEventLog(closed, LocalTimeRule::Fixed(0), history);
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.problem, "cannot open");
     EXPECT_TRUE(history.empty());
 
     ScriptedSource failing({Down(1, 18, 0), Boot(1, 8, 0)}, true, /*failsAtEnd=*/true);
-    outcome = ScanEventLog(failing, 0, history);
+    outcome = ScanEventLog(failing, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.problem, "stopped");
     ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), ""}});
 }
 
-TEST(ScanEventLog, ShiftsEveryTimeByTheOffset) {
-    ScriptedSource source({{6005, 1200000000, ""}});
-    TSessionList history;
-    ScanEventLog(source, 480, history);
-    ASSERT_EQ(history.count(), 1u);
-    EXPECT_EQ(FormatDateTimeText(history[0].BootTime, ':'), "2008-01-11 05:20:00");
+TEST(ScanEventLog, AFixedOffsetShiftsEveryRecordAlike) {
+    const struct {
+        int32_t minutes;
+        const char *january, *july;
+    } cases[] = {
+        {480, "2008-01-11 05:20:00", "2008-07-11 05:20:00"},
+        {-300, "2008-01-10 16:20:00", "2008-07-10 16:20:00"},
+        {345, "2008-01-11 03:05:00", "2008-07-11 03:05:00"},
+        {0, "2008-01-10 21:20:00", "2008-07-10 21:20:00"},
+    };
+    constexpr uint32_t kJanuary = 1200000000, kJuly = kJanuary + 182 * 86400;
+    for (const auto& c : cases) {
+        ScriptedSource source({{6006, kJuly, ""}, {6005, kJanuary, ""}});
+        TSessionList history;
+        ScanEventLog(source, LocalTimeRule::Fixed(c.minutes), history);
+        ASSERT_EQ(history.count(), 1u);
+        EXPECT_EQ(FormatDateTimeText(history[0].BootTime, ':'), c.january) << c.minutes;
+        EXPECT_EQ(FormatDateTimeText(history[0].ShutdownTime, ':'), c.july) << c.minutes;
+        EXPECT_EQ(history[0].BootOffsetSeconds, c.minutes * 60);
+        EXPECT_EQ(history[0].ShutdownOffsetSeconds, c.minutes * 60);
+    }
 }
 
 TEST(SessionList, AppendsBlankRecordsAndRemovesTheLast) {
@@ -118,6 +133,8 @@ TEST(SessionList, AppendsBlankRecordsAndRemovesTheLast) {
     EXPECT_EQ(r.BootTime, 0);
     EXPECT_EQ(r.ShutdownTime, 0);
     EXPECT_EQ(r.RunSeconds, 0);
+    EXPECT_EQ(r.BootOffsetSeconds, 0);
+    EXPECT_EQ(r.ShutdownOffsetSeconds, 0);
     EXPECT_TRUE(r.Status.empty() && r.UserName.empty());
     EXPECT_FALSE(IsTimeSet(0.0));
     EXPECT_FALSE(IsTimeSet(1.0));

@@ -11,6 +11,7 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "support/evt_writer.h"
+#include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -63,14 +64,19 @@ Reading ReadAll(const std::string& path) {
     return r;
 }
 
-Reading ReadImage(const EvtImage& image) {
+Reading ReadBytes(const std::vector<uint8_t>& bytes) {
     static int serial = 0;
     ScratchFile file("evt-" + std::to_string(++serial) + ".evt");
-    WriteBytes(file.path(), image.bytes);
+    WriteBytes(file.path(), bytes);
     return ReadAll(file.path());
 }
 
+Reading ReadImage(const EvtImage& image) { return ReadBytes(image.bytes); }
+
 const std::vector<uint8_t> kSystem = WellKnownSid(18);
+// The longest SID: fifteen sub-authorities, 68 bytes.
+const std::vector<uint8_t> kLongest =
+    SidBytes(5, {21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
 const std::vector<uint8_t> kDomainUser = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
 constexpr char kDomainUserName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 
@@ -79,9 +85,9 @@ std::vector<EvtRecordEntry> Mixed(std::size_t n) {
     std::vector<EvtRecordEntry> entries;
     for (std::size_t i = 0; i < n; ++i) {
         EvtRecordEntry s{evt_id::kServiceState,
-                        kT0 + 60 * static_cast<uint32_t>(i),
-                        {},
-                        static_cast<uint32_t>(i * 37 % 90)};
+                         kT0 + 60 * static_cast<uint32_t>(i),
+                         {},
+                         static_cast<uint32_t>(i * 37 % 90)};
         if (i % 3 == 0) s = {evt_id::kServiceControl, s.time, kSystem, s.extraBytes};
         if (i % 4 == 1) s = {evt_id::kServiceControl, s.time, kDomainUser, s.extraBytes};
         entries.push_back(s);
@@ -148,18 +154,23 @@ TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
         {evt_id::kServiceControl, kT0 + 20, WellKnownSid(19), 0},
         {evt_id::kServiceControl, kT0 + 30, WellKnownSid(20), 0},
         {evt_id::kServiceControl, kT0 + 40, kDomainUser, 12},
+        {evt_id::kServiceControl, kT0 + 45, kLongest, 0},
+        {evt_id::kServiceState, kT0 + 48, {}, 0, false},  // the smallest record, 60 bytes
         {evt_id::kShutdown, kT0 + 50, {}, 0},
     };
+    ASSERT_EQ(EncodeEvtRecord(entries[6], 0).size(), 60u);
     const auto r = ReadImage(BuildEvt(entries, {.firstNumber = 500}));
     ASSERT_EQ(r.last, ReadStatus::End) << r.problem;
-    EXPECT_EQ(r.numbers, (std::vector<uint32_t>{505, 504, 503, 502, 501, 500}));
-    EXPECT_EQ(r.eventIds, (std::vector<uint32_t>{evt_id::kShutdown, evt_id::kServiceControl,
+    EXPECT_EQ(r.numbers, (std::vector<uint32_t>{507, 506, 505, 504, 503, 502, 501, 500}));
+    EXPECT_EQ(r.eventIds, (std::vector<uint32_t>{evt_id::kShutdown, evt_id::kServiceState,
+                                                 evt_id::kServiceControl, evt_id::kServiceControl,
                                                  evt_id::kServiceControl, evt_id::kServiceControl,
                                                  evt_id::kServiceControl, evt_id::kBoot}));
-    EXPECT_EQ(r.times,
-              (std::vector<uint32_t>{kT0 + 50, kT0 + 40, kT0 + 30, kT0 + 20, kT0 + 10, kT0}));
-    EXPECT_EQ(r.users, (std::vector<std::string>{"N/A", kDomainUserName, "NETWORK SERVICE",
-                                                 "LOCAL SERVICE", "SYSTEM", "N/A"}));
+    EXPECT_EQ(r.times, (std::vector<uint32_t>{kT0 + 50, kT0 + 48, kT0 + 45, kT0 + 40, kT0 + 30,
+                                              kT0 + 20, kT0 + 10, kT0}));
+    EXPECT_EQ(r.users, (std::vector<std::string>{
+                           "N/A", "N/A", "S-1-5-21-1-2-3-4-5-6-7-8-9-10-11-12-13-14",
+                           kDomainUserName, "NETWORK SERVICE", "LOCAL SERVICE", "SYSTEM", "N/A"}));
 }
 
 TEST(EvtFileSource, StateAcrossOpenAndEnd) {
@@ -183,9 +194,26 @@ TEST(EvtFileSource, StateAcrossOpenAndEnd) {
     EXPECT_EQ(source.Problem(), "");
 }
 
+// Only the end-of-file record, at the start of the buffer.
 TEST(EvtFileSource, AnEmptyLogEnds) {
-    const auto r = ReadImage(BuildEvt({}, {.firstNumber = 77, .maxSize = 0x400}));
-    ExpectWhole(r, {}, 77);
+    const struct {
+        const char* name;
+        uint32_t firstNumber, maxSize;
+        bool oldestNumberZero;  // as Windows writes an empty log, in the header and the record
+    } cases[] = {
+        {"numbered on from 77", 77, 0x400, false},
+        {"as Windows writes it: oldest number 0, next 1", 1, 0x10000, true},
+        {"no room but for the end-of-file record", 77, 0x58, false},
+        {"as Windows writes it, no room but for the end-of-file record", 1, 0x58, true},
+    };
+    for (const auto& c : cases) {
+        auto image = BuildEvt({}, {.firstNumber = c.firstNumber, .maxSize = c.maxSize});
+        if (c.oldestNumberZero) {
+            image.Put32(28, 0);
+            image.Put32(image.eofOffset + 32, 0);
+        }
+        ExpectWhole(ReadImage(image), {}, c.firstNumber, c.name);
+    }
 }
 
 TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
@@ -207,7 +235,7 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
                                 .bytes);
     EvtFileSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 60, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(60), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     ASSERT_EQ(history.count(), 3u);
     EXPECT_EQ(history[0].BootTime, EventTime(at(20), 60));
@@ -249,30 +277,69 @@ TEST(EvtFileSource, DirtyHeaderFindsTheNewestRecordsThroughTheEndOfFileRecord) {
     const auto entries = Mixed(12);
     const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 100;
     const uint32_t wrappedOldest = maxSize - 400;
+    // A newer record's strings may hold what looks like an end-of-file record.
+    enum Decoy { None, Copy, OwnOffsetWrongClosingLength };
     const struct {
         const char* name;
         uint32_t oldest, unflushed;
         std::optional<uint32_t> endOffset;  // overrides the header's end offset
-        bool copiedEof;  // a newer record's strings hold a copy of the end-of-file record
+        Decoy decoy;
     } cases[] = {
-        {"three unflushed", kRingStart, 3, {}, false},
-        {"wrapped, all but one unflushed", wrappedOldest, 11, {}, false},
-        {"wrapped, the split one unflushed", wrappedOldest, 6, {}, false},
-        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u, false},
-        {"end offset in the header", kRingStart, 2, 0x10, false},
-        {"end offset not aligned", kRingStart, 4, 0x4B, false},
-        {"a copy of the end-of-file record on the way", kRingStart, 3, {}, true},
+        {"three unflushed", kRingStart, 3, {}, None},
+        {"wrapped, all but one unflushed", wrappedOldest, 11, {}, None},
+        {"wrapped, the split one unflushed", wrappedOldest, 6, {}, None},
+        {"end offset past the buffer", wrappedOldest, 2, 0xFFFFFFF0u, None},
+        {"end offset in the header", kRingStart, 2, 0x10, None},
+        {"end offset not aligned", kRingStart, 4, 0x4B, None},
+        {"a copy of the end-of-file record on the way", kRingStart, 3, {}, Copy},
+        {"one naming its own offset, with a wrong closing length",
+         kRingStart,
+         3,
+         {},
+         OwnOffsetWrongClosingLength},
     };
     for (const auto& c : cases) {
         auto image = BuildEvt(
             entries, {.maxSize = maxSize, .oldestOffset = c.oldest, .unflushed = c.unflushed});
         if (c.endOffset) image.Put32(20, *c.endOffset);
-        if (c.copiedEof) {
+        if (c.decoy != None) {
             const uint32_t copyAt = image.OffsetIn(11, image.lengths[11] - 44);
             for (uint32_t i = 0; i < 40; i += 4) {
                 image.Put32(copyAt + i, image.Get32(image.eofOffset + i));
             }
+            if (c.decoy == OwnOffsetWrongClosingLength) {
+                image.Put32(copyAt + 24, copyAt);
+                image.Put32(copyAt + 36, 0x2C);
+            }
         }
+        ExpectWhole(ReadImage(image), entries, 1, c.name);
+    }
+}
+
+// The search reads 16 KiB at a time from the header's end offset; in a larger buffer a chunk
+// ends exactly at the wrap, and the end-of-file record lies at or across it.
+TEST(EvtFileSource, TheEndOfFileSearchGoesOnAcrossTheWrapAfterAWholeChunk) {
+    auto entries = Mixed(6);
+    for (auto& entry : entries) entry.extraBytes += 8000;
+    const uint32_t length = LengthOf(entries);
+    const uint32_t maxSize = kRingStart + length + 0x28 + 1000;
+    const uint32_t ring = maxSize - kRingStart;
+    constexpr uint32_t kChunk = 16 * 1024;
+    ASSERT_GT(length, 2 * kChunk);
+    const struct {
+        const char* name;
+        uint32_t eof;  // where the end-of-file record starts
+    } cases[] = {
+        {"right after the wrap", kRingStart},
+        {"its first four bytes the last of the chunk", maxSize - 4},
+        {"split by the wrap", maxSize - 20},
+        {"ending at the wrap", maxSize - 0x28},
+    };
+    for (const auto& c : cases) {
+        const uint32_t oldest = kRingStart + (c.eof - kRingStart + ring - length) % ring;
+        auto image = BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = oldest});
+        ASSERT_EQ(image.eofOffset, c.eof);
+        image.Put32(20, maxSize - kChunk);  // a stale end offset, one chunk before the wrap
         ExpectWhole(ReadImage(image), entries, 1, c.name);
     }
 }
@@ -311,8 +378,6 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
     };
     auto eofless = good;
     eofless.Put32(good.eofOffset + 4, 0);
-    auto bigger = good;  // a wrapped log saved short of its end
-    bigger.Put32(32, static_cast<uint32_t>(good.bytes.size()) + 4);
     const struct {
         const char* name;
         std::optional<std::vector<uint8_t>> bytes;  // none: no such file
@@ -326,7 +391,9 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
         {"header size", changed(0, 0x34), "not a saved event log: no LfLe header"},
         {"closing header size", changed(44, 0), "not a saved event log: no LfLe header"},
         {"version", changed(8, 2), "not a saved event log: format version 2.1, not 1.1"},
-        {"maximum size", bigger.bytes, "header claims a maximum size beyond the file"},
+        {"cut short inside the end-of-file record",
+         std::vector<uint8_t>(good.bytes.begin(), good.bytes.begin() + good.eofOffset + 20),
+         "no end-of-file record, so the newest record cannot be found (the file is cut short"},
         {"tiny maximum size", changed(32, 0x57), "maximum size 87 leaves no room for records"},
         {"no end-of-file record", eofless.bytes, "no end-of-file record"},
     };
@@ -395,6 +462,77 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
     }
 }
 
+// A file shorter than the maximum size its header declares lacks the end of the buffer: it is
+// read newest first down to the first record that reaches past its end, and is incomplete
+// only where such a record stops it.
+TEST(EvtFileSource, AFileCutShortIsReadAsFarAsItGoes) {
+    const auto entries = Mixed(10);
+    const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 64;
+    const uint32_t firstFour = LengthOf({entries.begin(), entries.begin() + 4});
+    const uint32_t firstFive = LengthOf({entries.begin(), entries.begin() + 5});
+    // Records 0 to 3 at the end of the buffer, record 4 across the wrap, the rest after it.
+    const auto split =
+        BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = maxSize - firstFour - 20});
+    // Records 0 to 4 at the end of the buffer, record 4 ending at the wrap.
+    const auto atWrap =
+        BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = maxSize - firstFive});
+    const auto flat = BuildEvt(entries, {.maxSize = maxSize});  // free space at the end
+    auto hintAt = [](EvtImage image, uint32_t endOffset) {
+        image.Put32(20, endOffset);
+        return image;
+    };
+
+    enum Outcome { Whole, Stops, Refused };
+    const struct {
+        const char* name;
+        EvtImage image;
+        uint32_t cut;  // the file's size
+        Outcome outcome;
+        uint32_t where;  // where reading stops
+    } cases[] = {
+        {"split, cut in the free space", split, split.offsets[0] - 8, Stops, split.offsets[4]},
+        {"split, cut inside an old record", split, split.offsets[2] + 10, Stops, split.offsets[4]},
+        {"split, cut inside the split record", split, split.offsets[4] + 8, Stops,
+         split.offsets[4]},
+        {"split, the header's end offset past the cut", hintAt(split, split.offsets[2]),
+         split.offsets[0], Stops, split.offsets[4]},
+        {"at the wrap, cut inside its closing length", atWrap, maxSize - 2, Stops, maxSize - 4},
+        {"at the wrap, cut before its closing length", atWrap, maxSize - 4, Stops, maxSize - 4},
+        {"flat, cut in the free space", flat, flat.eofOffset + 0x28 + 8, Whole, 0},
+        {"flat, cut after the end-of-file record", flat, flat.eofOffset + 0x28, Whole, 0},
+        {"flat, cut inside the end-of-file record", flat, flat.eofOffset + 20, Refused, 0},
+        {"flat, cut inside the records", flat, flat.offsets[5], Refused, 0},
+        {"nothing but the header", flat, kRingStart, Refused, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cutShort =
+            "cut short at " + Hex(c.cut) + " of the " + Hex(maxSize) + " bytes its header declares";
+        const auto r =
+            ReadBytes(std::vector<uint8_t>(c.image.bytes.begin(), c.image.bytes.begin() + c.cut));
+        switch (c.outcome) {
+            case Whole:
+                ExpectWhole(r, entries);
+                break;
+            case Stops:
+                ASSERT_TRUE(r.opened) << r.problem;
+                EXPECT_EQ(r.numbers, (std::vector<uint32_t>{10, 9, 8, 7, 6}));
+                EXPECT_EQ(r.last, ReadStatus::Failed);
+                EXPECT_EQ(r.problem, "stopped at offset " + Hex(c.where) +
+                                         ": the record there reaches past the end of the file, " +
+                                         cutShort);
+                break;
+            case Refused:
+                EXPECT_FALSE(r.opened);
+                EXPECT_EQ(r.problem,
+                          "no end-of-file record, so the newest record cannot be found (the file "
+                          "is " +
+                              cutShort + ")");
+                break;
+        }
+    }
+}
+
 // The end-of-file record names the oldest record by offset and by number; where the records
 // disagree with either, reading stops without a stale record delivered.
 TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
@@ -419,6 +557,8 @@ TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
         {"oldest offset among the stale records", 20, staleStart, 6, "the oldest number 10"},
         {"next number too high", 28, 17, 0, "record number 15 where 16 was due"},
         {"claims a million records", 32, 16u - 1000000u, 6, "oldest number is"},
+        // Oldest number 0 makes only an empty log whole.
+        {"oldest number 0 with records", 32, 0, 6, "at number 10, but the oldest number is 0"},
     };
     for (const auto& c : cases) {
         auto image = good;
@@ -435,7 +575,8 @@ TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
 
 // No lengths or counts can send the walk round the ring: it stops within one round.
 TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
-    const std::vector<EvtRecordEntry> entries(20, EvtRecordEntry{evt_id::kServiceState, kT0, {}, 8});
+    const std::vector<EvtRecordEntry> entries(20,
+                                              EvtRecordEntry{evt_id::kServiceState, kT0, {}, 8});
     const uint32_t ring = LengthOf(entries) + 0x28;  // full: the oldest record follows the end
     for (const uint32_t oldest : {kRingStart, kRingStart + 400}) {
         // Sound records all round the ring, but far more claimed than there are.

@@ -25,9 +25,9 @@ std::string XpLog() {
     return dir.empty() ? std::string() : dir + "/plaso-winxp-SysEvent.Evt";
 }
 
-// The whole log, newest first; the final status in last.
-std::vector<Entry> ReadXpLog(ReadStatus& last, std::string& problem) {
-    EvtFileSource source(XpLog());
+// The whole log at path, newest first; the final status in last.
+std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::string& problem) {
+    EvtFileSource source(path);
     std::vector<Entry> entries;
     last = ReadStatus::Failed;
     if (!source.Open()) {
@@ -54,7 +54,7 @@ TEST(EvtRealLogs, ReadsTheXpSystemLogWholeAndExactly) {
     if (XpLog().empty()) GTEST_SKIP() << "no folder of real logs";
     ReadStatus last;
     std::string problem;
-    const auto entries = ReadXpLog(last, problem);
+    const auto entries = ReadEvtLog(XpLog(), last, problem);
     EXPECT_EQ(last, ReadStatus::End) << problem;
     ASSERT_EQ(entries.size(), 6063u) << problem;
 
@@ -83,7 +83,7 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
     if (XpLog().empty()) GTEST_SKIP() << "no folder of real logs";
     ReadStatus last;
     std::string problem;
-    const auto entries = ReadXpLog(last, problem);
+    const auto entries = ReadEvtLog(XpLog(), last, problem);
     ASSERT_FALSE(entries.empty()) << problem;
     // The stale header gives 7430 as the next record number: records 7430 to 7454 are newer
     // than it knows.
@@ -95,7 +95,7 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
 
     EvtFileSource source(XpLog());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history[0].BootTime, EventTime(entries[firstBoot].time, 0));
@@ -106,6 +106,38 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
     }
     EXPECT_EQ(boots, 24u);
     EXPECT_EQ(shutdowns, 18u);
+}
+
+// The first 1,900,000 bytes of the log, as a copy that stopped early leaves it: the newest
+// records are there, the end of the buffer, where it wraps to the oldest ones, is not.
+TEST(EvtRealLogs, ReadsACopyCutShortAsFarAsItGoes) {
+    if (XpLog().empty()) GTEST_SKIP() << "no folder of real logs";
+    ReadStatus last;
+    std::string problem;
+    const auto whole = ReadEvtLog(XpLog(), last, problem);
+    ASSERT_EQ(last, ReadStatus::End) << problem;
+
+    constexpr std::size_t kKept = 1900000;
+    std::vector<uint8_t> bytes(kKept);
+    std::ifstream in(XpLog(), std::ios::binary);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(bytes.data()), kKept));
+    ScratchFile cut("xp-cut-short.evt");
+    WriteBytes(cut.path(), bytes);
+    const auto entries = ReadEvtLog(cut.path(), last, problem);
+    EXPECT_EQ(last, ReadStatus::Failed);
+    // Record 1572 starts at 0x1EFF10, past the cut, and runs on across the wrap: the newer ones
+    // are all before the cut.
+    EXPECT_EQ(problem,
+              "stopped at offset 0x1EFF10: the record there reaches past the end of the file, cut "
+              "short at 0x1CFDE0 of the 0x1F0000 bytes its header declares");
+    ASSERT_EQ(entries.size(), 5882u);
+    EXPECT_EQ(entries.back().number, 1573u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_EQ(entries[i].number, whole[i].number);
+        ASSERT_EQ(entries[i].eventId, whole[i].eventId) << entries[i].number;
+        ASSERT_EQ(entries[i].time, whole[i].time) << entries[i].number;
+        ASSERT_EQ(entries[i].user, whole[i].user) << entries[i].number;
+    }
 }
 
 // evtexport's "Jul 27, 2011 06:41:47 UTC".
@@ -153,7 +185,7 @@ TEST(EvtRealLogs, AgreesWithEvtexport) {
 
     ReadStatus last;
     std::string problem;
-    const auto entries = ReadXpLog(last, problem);
+    const auto entries = ReadEvtLog(XpLog(), last, problem);
     EXPECT_EQ(last, ReadStatus::End) << problem;
     std::vector<Listed> ours;
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {

@@ -165,7 +165,7 @@ TEST(EvtxRealLogs, SessionsAreTheStartsAndEndsTheRecordsShowWithTheirUsers) {
         ASSERT_NE(source, nullptr) << error;
         EXPECT_STREQ(source->Kind(), "evtx");
         TSessionList history;
-        ScanEventLog(*source, 0, history);
+        ScanEventLog(*source, LocalTimeRule::Fixed(0), history);
         ASSERT_EQ(history.count(), c.sessions);
         for (const Session& s : c.some) {
             SCOPED_TRACE(s.index);

@@ -75,7 +75,7 @@ Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     auto source = OpenLogFile(file.path(), scan.reason);
     if (!source) return scan;
     CountingSource counting(std::move(source), records + 1);
-    const ScanOutcome outcome = ScanEventLog(counting, 0, scan.history);
+    const ScanOutcome outcome = ScanEventLog(counting, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
     scan.reason = outcome.problem;
     scan.overran = counting.overran;
@@ -265,12 +265,13 @@ TEST(HostileEvtFile, GivesTheSessionsOfTheSoundPartOrARefusal) {
          Ends::Complete,
          {kNewer, kOlder},
          ""},
-        {"header claims a maximum size beyond the file",
+        // Bytes are missing where the records wrap: the records before the gap are read.
+        {"header declares a maximum size beyond the file",
          WithFileField(32, fileSize + 0x1000),
          kRecords,
-         Ends::Refused,
-         {},
-         "header claims a maximum size beyond the file"},
+         Ends::Stopped,
+         {kNewer, {0, At(9), ""}},
+         "reaches past the end of the file, cut short at"},
     });
 }
 

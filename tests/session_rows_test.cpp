@@ -13,11 +13,14 @@ TDateTime Local(int day, int hour, int minute, int second = 0) {
     return EncodeDateTime({2024, 3, day, hour, minute, second});
 }
 
-TVantorData Session(TDateTime boot, TDateTime shutdown, std::string user = "") {
+TVantorData Session(TDateTime boot, TDateTime shutdown, std::string user = "",
+                    int32_t bootOffsetSeconds = 0, int32_t shutdownOffsetSeconds = 0) {
     TVantorData r;
     r.BootTime = boot;
     r.ShutdownTime = shutdown;
     r.UserName = std::move(user);
+    r.BootOffsetSeconds = bootOffsetSeconds;
+    r.ShutdownOffsetSeconds = shutdownOffsetSeconds;
     return r;
 }
 
@@ -37,7 +40,7 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
         const char* boot;
         const char* shutdown;
         const char* runTime;
-        int32_t runSeconds;
+        int64_t runSeconds;
     } cases[] = {
         {"complete", History({Session(Local(9, 9, 0), Local(9, 10, 1, 1))}), 0, 0, "正常关机",
          "2024-03-09 09:00:00", "2024-03-09 10:01:01", "1 时1 分1 秒", 3661},
@@ -52,7 +55,20 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
         {"equal times", History({Session(Local(9, 9, 0), Local(9, 9, 0))}), 0, 0, "正常关机",
          "2024-03-09 09:00:00", "2024-03-09 09:00:00", "", 0},
         {"one second", History({Session(Local(9, 9, 0), Local(9, 9, 0, 1))}), 0, 0, "正常关机",
-         "2024-03-09 09:00:00", "2024-03-09 09:00:01", "", -1},
+         "2024-03-09 09:00:00", "2024-03-09 09:00:01", "", 1},
+        {"one minute", History({Session(Local(9, 9, 0), Local(9, 9, 1))}), 0, 0, "正常关机",
+         "2024-03-09 09:00:00", "2024-03-09 09:01:00", "60 秒", 60},
+        {"one hour", History({Session(Local(9, 9, 0), Local(9, 10, 0))}), 0, 0, "正常关机",
+         "2024-03-09 09:00:00", "2024-03-09 10:00:00", "60 分", 3600},
+        {"a working day", History({Session(Local(9, 8, 10), Local(9, 17, 35))}), 0, 0, "正常关机",
+         "2024-03-09 08:10:00", "2024-03-09 17:35:00", "9 时25 分", 33900},
+        // Noon EST to noon EDT: the clocks went forward an hour in between.
+        {"across a change of offset",
+         History({Session(Local(9, 12, 0), Local(10, 12, 0), "", -18000, -14400)}), 0, 0,
+         "正常关机", "2024-03-09 12:00:00", "2024-03-10 12:00:00", "23 时", 82800},
+        {"1970 to 2106", History({Session(EventTime(0, 0), EventTime(UINT32_MAX, 0))}), 0, 0,
+         "正常关机", "1970-01-01 00:00:00", "2106-02-07 06:28:15", "49710 天6 时28 分15 秒",
+         4294967295},
     };
     for (auto c : cases) {
         const SessionListFill fill = CompleteSessions(c.history, Texts(), ':');
@@ -63,15 +79,8 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
         EXPECT_EQ(row.status, c.history[c.row].Status) << c.what;
         EXPECT_EQ(row.boot, c.boot) << c.what;
         EXPECT_EQ(row.shutdown, c.shutdown) << c.what;
-        // The span rule may land one second short of a whole-second span; both are right.
-        const int32_t run = c.history[c.row].RunSeconds;
-        if (c.runSeconds > 0) {
-            EXPECT_TRUE(run == c.runSeconds || run == c.runSeconds - 1) << c.what;
-            EXPECT_EQ(Cp936ToUtf8(row.runTime), run == 3661 ? c.runTime : "1 时1 分") << c.what;
-        } else {
-            EXPECT_LE(run, 1) << c.what;
-            EXPECT_EQ(row.runTime, "") << c.what;
-        }
+        EXPECT_EQ(c.history[c.row].RunSeconds, c.runSeconds) << c.what;
+        EXPECT_EQ(Cp936ToUtf8(row.runTime), c.runTime) << c.what;
     }
 }
 
@@ -99,8 +108,7 @@ TEST(CompleteSessions, SumsRunSecondsAndSeesUsers) {
     int64_t sum = 0;
     for (const auto& r : h) sum += r.RunSeconds;
     EXPECT_EQ(fill.totalSeconds, sum);
-    EXPECT_GE(fill.totalSeconds, 41398);
-    EXPECT_LE(fill.totalSeconds, 41400);
+    EXPECT_EQ(fill.totalSeconds, 41400);
     EXPECT_FALSE(fill.noUser);
     EXPECT_EQ(fill.rows[0].user, "U2");
     EXPECT_EQ(fill.rows[1].user, "");
@@ -132,6 +140,7 @@ TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
         {shown, false, true, hidden},     {hidden, false, false, shown},
         {dragged, false, false, dragged}, {hidden, true, true, hidden},
         {shown, true, true, shown},       {hidden, false, true, hidden},
+        {dragged, true, true, dragged},
     };
     for (const auto& c : cases) {
         const UserColumnState s = NextUserColumnState(c.before, c.wasEmpty, c.noUser);

@@ -17,7 +17,7 @@ TSessionList History(std::initializer_list<TVantorData> newestFirst) {
     return h;
 }
 
-TVantorData S(TDateTime boot, TDateTime shutdown, int32_t runSeconds = 0) {
+TVantorData S(TDateTime boot, TDateTime shutdown, int64_t runSeconds = 0) {
     TVantorData r;
     r.BootTime = boot;
     r.ShutdownTime = shutdown;
@@ -66,6 +66,10 @@ TEST(ComputeSummary, WorkedExampleAndEdges) {
          History({S(0, Local(3, 20, 8)), S(0, Local(3, 1, 8))}),
          3599,
          {"记录数:2", "天数:20", "总计:0小时", "平均:0(小时/次)"}},
+        {"1970 to 2106",
+         History({S(EventTime(0, 0), EventTime(UINT32_MAX, 0), 4294967295)}),
+         4294967295,
+         {"记录数:1", "天数:1", "总计:1193046小时", "平均:1193046(小时/次)"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Captions(c.history, c.total), c.captions) << c.what;
 }

@@ -158,7 +158,7 @@ TEST(SystemLogSourceScan, EndOrFailureOfTheLogEndsTheScanWithTheNewerSessionsKep
         api.endError = c.endError;
         SystemLogSource source(api);
         TSessionList history;
-        const ScanOutcome outcome = ScanEventLog(source, 0, history);
+        const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
         EXPECT_TRUE(outcome.opened);
         EXPECT_EQ(outcome.complete, c.complete) << c.endError;
         if (c.complete) {

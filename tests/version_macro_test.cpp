@@ -41,6 +41,9 @@ TEST(ReplaceVersionMacro, IgnoresAMacroStartingOnATrailByte) {
               "AX");
 }
 
-TEST(VersionMacro, NamesTheRunningVersion) { EXPECT_STREQ(VANTOR_VERSION, "4.0.2"); }
+// The program shows the version the build declares, so that the two cannot drift apart.
+TEST(VersionMacro, IsTheVersionTheBuildDeclares) {
+    EXPECT_STREQ(VANTOR_VERSION, VANTOR_PROJECT_VERSION);
+}
 
 }  // namespace

@@ -69,7 +69,7 @@ ScanRun Scan(std::vector<Record> newestFirst) {
                     {SidBytes(5, {20}), "NETWORK SERVICE"}};
     SystemLogSource source(api);
     ScanRun run;
-    const ScanOutcome outcome = ScanEventLog(source, 0, run.history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), run.history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     for (const auto& call : api.lookups) run.lookedUp.push_back(call.sid);
     return run;

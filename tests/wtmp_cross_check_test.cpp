@@ -80,7 +80,7 @@ Times TimesListedByLast(const std::string& listing) {
 Times TimesFoundByTheScan(const std::string& path) {
     WtmpSource source(path);
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.complete) << outcome.problem;
     Times times;
     for (const auto& s : history) {

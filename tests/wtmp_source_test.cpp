@@ -60,6 +60,8 @@ WtmpEntry Typed(int16_t type, std::string user) {
 
 TEST(WtmpSource, MapsEachRecordTypeToItsEvent) {
     const std::string fullWidth(32, 'w');
+    std::string cp936Name;
+    for (int i = 0; i < 15; ++i) cp936Name += "\xD5\xC5";  // 张
     const struct {
         const char* what;
         WtmpEntry entry;
@@ -71,6 +73,13 @@ TEST(WtmpSource, MapsEachRecordTypeToItsEvent) {
         // The name runs to the end of its field with no NUL; the host that follows is not part.
         {"full-width user", LoginEntry(fullWidth, "tty1", At(1, 9, 0)),
          Read{7035, At(1, 9, 0), fullWidth}},
+        // A name as long as its field may lose the end of its last character to the field.
+        {"full-width UTF-8 user cut inside a character",
+         LoginEntry(std::string(30, 'u') + "\xE5\xBC", "tty1", At(1, 9, 0)),
+         Read{7035, At(1, 9, 0), std::string(30, 'u')}},
+        {"full-width code page 936 user cut after a lead byte",
+         LoginEntry(cp936Name + "x\xCE", "tty1", At(1, 9, 0)),
+         Read{7035, At(1, 9, 0), cp936Name + "x"}},
         {"login without a user", LoginEntry("", "tty1", At(1, 9, 0)),
          Read{7035, At(1, 9, 0), "N/A"}},
         {"other run level", RunLevelEntry(At(1, 8, 1), '5'), std::nullopt},
@@ -155,7 +164,7 @@ TEST(WtmpSource, GivesSessionsByThePairingRules) {
     WriteWtmp(file.path(), entries);
     WtmpSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete);
     EXPECT_EQ(outcome.problem, "");
     ExpectHistory(
@@ -192,7 +201,7 @@ TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
     WriteWtmp(file.path(), entries, 100);
     WtmpSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.problem, "partial record of 100 bytes at offset 768 skipped");
@@ -243,7 +252,7 @@ TEST(WtmpSource, SaysWhyItCannotOpen) {
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
 
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.problem, "cannot open: No such file or directory");
 
@@ -284,6 +293,7 @@ TEST(WtmpSource, RecognisesTheRecordLayoutByItsFirstRecord) {
         {"type with a high byte", with(boot, 0, {2, 1}), 384, false},
         {"negative pid", with(login, 4, {0, 0, 0, 0x80}), 384, false},
         {"control character in the line", with(login, 9, {'\n'}), 384, false},
+        {"DEL in the line", with(login, 9, {0x7F}), 384, false},
         {"Windows event file", with(std::vector<uint8_t>(64, 0), 0, evt), 1 << 16, false},
     };
     for (const auto& c : cases) {
@@ -303,7 +313,7 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
 
     WtmpSource source(file.path());
     TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, 0, history);
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     ASSERT_TRUE(outcome.complete) << outcome.problem;
     // Each boot and each shutdown lands in a session of its own, so none was lost or doubled.
     std::size_t boots = 0, shutdowns = 0;

@@ -88,11 +88,11 @@ DateTimeFields DecodeDateTime(TDateTime t) {
     return f;
 }
 
-TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes) {
+TDateTime StampToLocal(uint32_t timeGenerated, int64_t offsetSeconds) {
     // One exact integer, one correctly rounded division: the stored value is the nearest double
     // to the true time, whatever the compiler's long double is.
-    const int64_t seconds = kUnixEpochDay * 86400 + static_cast<int64_t>(timeGenerated) +
-                            static_cast<int64_t>(offsetMinutes) * 60;
+    const int64_t seconds =
+        kUnixEpochDay * 86400 + static_cast<int64_t>(timeGenerated) + offsetSeconds;
     return static_cast<double>(seconds) / 86400.0;
 }
 

@@ -27,9 +27,20 @@ TDateTime EncodeDateTime(const DateTimeFields& f);
 /// its absolute value. Throws DateTimeError outside years 1 to 9999.
 DateTimeFields DecodeDateTime(TDateTime t);
 
-/// The local TDateTime of a log record's UTC stamp (seconds since 1970, unsigned), computed
-/// exactly and rounded once.
-TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes);
+/// The local TDateTime of a log record's UTC stamp (seconds since 1970, unsigned) with
+/// offsetSeconds added, computed exactly and rounded once: equal sums give equal date-times and a
+/// larger sum a larger one.
+TDateTime StampToLocal(uint32_t timeGenerated, int64_t offsetSeconds);
+
+/// The same for an offset in whole minutes, as --offset gives it.
+inline TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes) {
+    return StampToLocal(timeGenerated, int64_t{offsetMinutes} * 60);
+}
+
+/// The UTC instant of a local date-time that offsetSeconds were added to.
+inline TDateTime LocalToUtc(TDateTime local, int32_t offsetSeconds) {
+    return local - offsetSeconds / 86400.0;
+}
 
 /// "yyyy-MM-dd hh:mm:ss", each colon being timeSeparator.
 std::string FormatDateTimeText(TDateTime t, char timeSeparator);

@@ -1,21 +1,32 @@
 #include "history/durations.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
 double Span(TDateTime a, TDateTime b) { return a >= b ? a - b : b - a; }
 
-}  // namespace
-
-int64_t WholeDaysBetween(TDateTime a, TDateTime b) { return static_cast<int64_t>(Span(a, b)); }
-
-int64_t WholeSecondsBetween(TDateTime a, TDateTime b) {
-    const double product = Span(a, b) * 86400.0;
-    return static_cast<int64_t>(product);
+// The whole units in a span of them, not negative. A date-time is a double, so one made from a
+// whole-second stamp lies a rounding error off its true value, and the span of two lies a few
+// microseconds above or below the true one: less than a millisecond short of a whole unit counts
+// as that unit, and otherwise the span is truncated.
+int64_t WholeUnits(double units, double millisecond) {
+    const double whole = std::ceil(units);
+    return static_cast<int64_t>(whole - units < millisecond ? whole : units);
 }
 
-std::string FormatDuration(int32_t Seconds, const DurationSuffixes& suffixes) {
+}  // namespace
+
+int64_t WholeDaysBetween(TDateTime a, TDateTime b) {
+    return WholeUnits(Span(a, b), 1.0 / 86400000.0);
+}
+
+int64_t WholeSecondsBetween(TDateTime a, TDateTime b) {
+    return WholeUnits(Span(a, b) * 86400.0, 0.001);
+}
+
+std::string FormatDuration(int64_t Seconds, const DurationSuffixes& suffixes) {
     const int64_t s = Seconds;
     int64_t days = 0, hours = 0, minutes = 0, secs = 0;
     if (s > 86400) days = s / 86400;

@@ -5,10 +5,13 @@
 
 #include "history/session_history.h"
 
-/// Whole days between two date-times, either order: the absolute difference truncated.
+/// Whole days between two date-times, either order: the absolute difference truncated, except
+/// that a span less than a millisecond short of a whole day counts as that day.
 int64_t WholeDaysBetween(TDateTime a, TDateTime b);
 
-/// Whole seconds between two date-times, either order: |a - b| * 86400 truncated.
+/// Whole seconds between two date-times, either order: |a - b| * 86400 truncated, except that a
+/// span less than a millisecond short of a whole second counts as that second. So two date-times
+/// made from stamps N seconds apart give exactly N, whatever the rounding of their doubles.
 int64_t WholeSecondsBetween(TDateTime a, TDateTime b);
 
 /// The four duration suffixes, each a blank and one character in code page 936.
@@ -18,4 +21,4 @@ struct DurationSuffixes {
 
 /// Days, hours, minutes and seconds of Seconds, each count only when Seconds exceeds its unit,
 /// zero counts left out; empty for 1 or less.
-std::string FormatDuration(int32_t Seconds, const DurationSuffixes& suffixes);
+std::string FormatDuration(int64_t Seconds, const DurationSuffixes& suffixes);

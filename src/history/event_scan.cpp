@@ -9,40 +9,49 @@ namespace {
 /// so far, or append one behind it.
 class Pairing {
   public:
-    explicit Pairing(TSessionList& history) : history_(history) {}
+    Pairing(TSessionList& history, LocalTimeRule& localTime)
+        : history_(history), localTime_(localTime) {}
 
-    void Boot(TDateTime t) {
+    void Boot(uint32_t stamp) {
         if (history_.empty() || IsTimeSet(history_.last().BootTime)) Append();
-        history_.last().BootTime = t;
+        TVantorData& last = history_.last();
+        last.BootOffsetSeconds = localTime_.OffsetSecondsAt(stamp);
+        last.BootTime = StampToLocal(stamp, last.BootOffsetSeconds);
     }
 
-    void Shutdown(TDateTime t) {
+    void Shutdown(uint32_t stamp) {
         if (history_.empty() || IsTimeSet(history_.last().BootTime) ||
             IsTimeSet(history_.last().ShutdownTime)) {
             Append();
         }
-        history_.last().ShutdownTime = t;
+        TVantorData& last = history_.last();
+        last.ShutdownOffsetSeconds = localTime_.OffsetSecondsAt(stamp);
+        last.ShutdownTime = StampToLocal(stamp, last.ShutdownOffsetSeconds);
     }
 
     /// A logon (7035, 7001): the earliest of the session wins, since each older one overwrites.
-    void Logon(TDateTime t, std::string name) {
-        ToSessionOf(t);
+    void Logon(uint32_t stamp, std::string name) {
+        ToSessionOf(stamp);
         history_.last().UserName = std::move(name);
         lastUserLoggedOn_ = true;
     }
 
     /// A logoff names the user only of a session with no logon, as after a resume with the user
     /// still logged on; among several, the earliest.
-    void Logoff(TDateTime t, std::string name) {
-        ToSessionOf(t);
+    void Logoff(uint32_t stamp, std::string name) {
+        ToSessionOf(stamp);
         if (!lastUserLoggedOn_) history_.last().UserName = std::move(name);
     }
 
   private:
-    /// A user record goes into the last session unless that one's boot is known and later.
-    void ToSessionOf(TDateTime t) {
+    // A user's record goes into the last session unless that one's boot is known and later. The
+    // boot is later when its local time is later than the record's stamp at the boot's own
+    // offset: both made the same way, so the same second gives the same value, and local times
+    // that repeat when the clocks go back cannot mislead.
+    void ToSessionOf(uint32_t stamp) {
         if (history_.empty() ||
-            (IsTimeSet(history_.last().BootTime) && history_.last().BootTime > t)) {
+            (IsTimeSet(history_.last().BootTime) &&
+             history_.last().BootTime > StampToLocal(stamp, history_.last().BootOffsetSeconds))) {
             Append();
         }
     }
@@ -53,6 +62,7 @@ class Pairing {
     }
 
     TSessionList& history_;
+    LocalTimeRule& localTime_;
     bool lastUserLoggedOn_ = false;  ///< the last record's user came from a logon
 };
 
@@ -65,7 +75,7 @@ bool AccountPassesFilter(const std::string& name) {
     return true;
 }
 
-ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionList& history) {
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
     history.clear();
     ScanOutcome outcome;
     if (!source.Open()) {
@@ -74,29 +84,28 @@ ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionLis
     }
     outcome.opened = true;
 
-    Pairing pairing(history);
+    Pairing pairing(history, localTime);
     LogRecord record;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
         const SessionEvent event = ClassifyRecord(record, source);
-        if (event == SessionEvent::None) continue;
-        const TDateTime t = EventTime(record.TimeGenerated, offsetMinutes);
+        const uint32_t stamp = record.TimeGenerated;
         switch (event) {
             case SessionEvent::Boot:
-                pairing.Boot(t);
+                pairing.Boot(stamp);
                 break;
             case SessionEvent::Shutdown:
-                pairing.Shutdown(t);
+                pairing.Shutdown(stamp);
                 break;
             case SessionEvent::ServiceUser:
             case SessionEvent::Logon:
                 if (std::optional<std::string> name = KeptUserName(event, source)) {
-                    pairing.Logon(t, std::move(*name));
+                    pairing.Logon(stamp, std::move(*name));
                 }
                 break;
             case SessionEvent::Logoff:
                 if (std::optional<std::string> name = KeptUserName(event, source)) {
-                    pairing.Logoff(t, std::move(*name));
+                    pairing.Logoff(stamp, std::move(*name));
                 }
                 break;
             case SessionEvent::None:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/event_source.h"
+#include "history/local_time_rule.h"
 #include "history/session_history.h"
 
 /// How a scan ended.
@@ -22,6 +23,7 @@ bool AccountPassesFilter(const std::string& name);
 /// session so far or into a new one behind it. The events of Windows Vista and later take the
 /// same places (ClassifyRecord): Fast Startup and resume boots as 6005, hibernations as 6006, a
 /// kept Winlogon logon as 7035; a kept logoff names the user of a session that has no logon.
-/// Event times are UTC stamps shifted by offsetMinutes. RunSeconds and Status are left 0 and
-/// empty.
-ScanOutcome ScanEventLog(EventSource& source, int32_t offsetMinutes, TSessionList& history);
+/// Each boot and shutdown time is its UTC stamp shifted by the offset localTime gives for that
+/// stamp, which is kept beside it; whether a user's record comes before a boot is decided on the
+/// stamps. RunSeconds and Status are left 0 and empty.
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history);

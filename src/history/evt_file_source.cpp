@@ -110,13 +110,22 @@ class BlockCache {
 };
 
 /// The circular record area of a .evt file: buffer offsets run from the end of the file header
-/// up to end, and reading on past end continues right after the header.
+/// up to end, and reading on past end continues right after the header. A file cut short of
+/// end holds the buffer only up to held.
 class Ring {
   public:
-    Ring(BlockCache cache, uint64_t end) : cache_(std::move(cache)), end_(end) {}
+    Ring(BlockCache cache, uint64_t end, uint64_t held)
+        : cache_(std::move(cache)), end_(end), held_(held) {}
 
     uint64_t Size() const { return end_ - kFileHeaderSize; }
+    uint64_t End() const { return end_; }
+    uint64_t HeldEnd() const { return held_; }
     bool Contains(uint64_t offset) const { return offset >= kFileHeaderSize && offset < end_; }
+    /// Whether the file holds the n bytes from at (n at most Size()), across the wrap.
+    bool Holds(uint64_t at, uint64_t n) const {
+        const uint64_t first = std::min(n, end_ - at);
+        return at + first <= held_ && kFileHeaderSize + (n - first) <= held_;
+    }
 
     /// The offset n bytes before at, and after at; at is in the ring and n at most Size().
     uint64_t Back(uint64_t at, uint64_t n) const {
@@ -168,6 +177,7 @@ class Ring {
 
     BlockCache cache_;
     uint64_t end_;
+    uint64_t held_;
     std::string error_;
 };
 
@@ -190,6 +200,7 @@ enum class Found { Yes, No, ReadError };
 /// Whether an end-of-file record starts at at, its own offset and its oldest record's offset
 /// agreeing with the ring.
 Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
+    if (!ring.Holds(at, kEofRecordSize)) return Found::No;
     std::array<uint8_t, kEofRecordSize> bytes;
     if (!ring.Read(at, bytes)) return Found::ReadError;
     const uint8_t* p = bytes.data();
@@ -206,20 +217,26 @@ Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
 /// written from the end-of-file record onwards, so the live one is the first ahead of it.
 Found FindEofRecord(Ring& ring, uint64_t from, EofRecord& eof) {
     // Scanned a chunk at a time, 4-byte steps: records keep 4-byte alignment, and so does the
-    // end-of-file record.
+    // end-of-file record. A chunk runs neither across the wrap nor past the end of a file cut
+    // short.
     std::array<uint8_t, 16 * 1024> chunk;
     uint64_t at = from;
     for (uint64_t left = ring.Size(); left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), left));
-        if (!ring.Read(at, std::span(chunk).first(n))) return Found::ReadError;
-        for (std::size_t i = 0; i + 4 <= n; i += 4) {
-            if (ReadLe32(chunk.data() + i) != kEofRecordSize) continue;
-            if (const Found found = EofRecordAt(ring, ring.Ahead(at, i), eof); found != Found::No) {
-                return found;
+        const uint64_t run = std::min(left, ring.End() - at);
+        const uint64_t held = at < ring.HeldEnd() ? std::min(run, ring.HeldEnd() - at) : 0;
+        for (uint64_t done = 0; done < held;) {
+            const auto n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), held - done));
+            if (!ring.Read(at + done, std::span(chunk).first(n))) return Found::ReadError;
+            for (std::size_t i = 0; i + 4 <= n; i += 4) {
+                if (ReadLe32(chunk.data() + i) != kEofRecordSize) continue;
+                if (const Found found = EofRecordAt(ring, at + done + i, eof); found != Found::No) {
+                    return found;
+                }
             }
+            done += n;
         }
-        at = ring.Ahead(at, n);
-        left -= n;
+        at = ring.Ahead(at, run);
+        left -= run;
     }
     return Found::No;
 }
@@ -265,20 +282,16 @@ bool EvtFileSource::Open() {
         return false;
     }
     // MaxSize is where the buffer wraps. Bytes past it are no part of the log; a file shorter
-    // than it lost the buffer's end, and with it the wrap.
+    // than it was cut short and lacks the buffer's end: it is read as far as it goes.
     const uint32_t maxSize = ReadLe32(h + 32);
-    if (maxSize > size) {
-        problem_ = "header claims a maximum size beyond the file: " + std::to_string(maxSize) +
-                   " bytes, the file has " + std::to_string(size);
-        return false;
-    }
     if (maxSize < kFileHeaderSize + kEofRecordSize) {
         problem_ = "not a saved event log: maximum size " + std::to_string(maxSize) +
                    " leaves no room for records";
         return false;
     }
 
-    ring_ = std::make_unique<Ring>(evt_detail::BlockCache(std::move(file), size), maxSize);
+    ring_ = std::make_unique<Ring>(evt_detail::BlockCache(std::move(file), size), maxSize,
+                                   std::min<uint64_t>(size, maxSize));
     const uint32_t endOffset = ReadLe32(h + 20);
     const uint64_t from = ring_->Contains(endOffset) ? endOffset - (endOffset - kFileHeaderSize) % 4
                                                      : kFileHeaderSize;
@@ -289,6 +302,7 @@ bool EvtFileSource::Open() {
             return false;
         case Found::No:
             problem_ = "no end-of-file record, so the newest record cannot be found";
+            if (size < maxSize) problem_ += " (the file is " + CutShortText() + ")";
             return false;
         case Found::Yes:
             break;
@@ -296,7 +310,8 @@ bool EvtFileSource::Open() {
     next_ = eof.offset;
     liveLeft_ = ring_->Distance(eof.oldestOffset, eof.offset);
     due_ = eof.nextNumber - 1;
-    oldestNumber_ = eof.oldestNumber;
+    // Windows writes an empty log with oldest record number 0, which no record has.
+    oldestNumber_ = liveLeft_ == 0 && eof.oldestNumber == 0 ? eof.nextNumber : eof.oldestNumber;
     readable_ = true;
     return true;
 }
@@ -322,6 +337,7 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
     }
 
     const uint64_t closingAt = ring_->Back(next_, 4);
+    if (!ring_->Holds(closingAt, 4)) return FailCutShort(closingAt);
     const auto length = ring_->Le32(closingAt);
     if (!length) return FailToRead();
     if (*length < kMinRecordSize) {
@@ -333,6 +349,7 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
                                    std::to_string(liveLeft_) + " bytes of live records left");
     }
     const uint64_t start = ring_->Back(next_, *length);
+    if (!ring_->Holds(start, *length)) return FailCutShort(start);
     std::array<uint8_t, kEventRecordFixedSize> spare;
     const uint8_t* fixed = ring_->View(start, spare);
     if (fixed == nullptr) return FailToRead();
@@ -385,6 +402,15 @@ ReadStatus EvtFileSource::Fail(uint64_t offset, const std::string& why) {
     readable_ = false;
     last_.reset();
     return ReadStatus::Failed;
+}
+
+std::string EvtFileSource::CutShortText() const {
+    return "cut short at " + Hex(ring_->HeldEnd()) + " of the " + Hex(ring_->End()) +
+           " bytes its header declares";
+}
+
+ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
+    return Fail(offset, "the record there reaches past the end of the file, " + CutShortText());
 }
 
 ReadStatus EvtFileSource::FailToRead() {

@@ -32,16 +32,19 @@ class EvtFileSource : public EventSource {
 
     /// Opens the file, checks its header and finds the end-of-file record: where the header
     /// says, or, when the header is stale (left dirty by a live copy), by searching forward from
-    /// there. False with Problem() set when the file cannot be opened, is not a saved event log,
-    /// claims a maximum size beyond the file, or has no end-of-file record.
+    /// there. A file shorter than the maximum size its header declares was cut short: it is
+    /// searched and read as far as it goes. False with Problem() set when the file cannot be
+    /// opened, is not a saved event log, or has no end-of-file record in the bytes it holds.
     bool Open() override;
 
-    /// The next older record. Failed before a successful Open, after a read error, and at the
-    /// first damaged record (Problem() gives its file offset and the fault); every newer record
-    /// was delivered before. A record is damaged when its lengths are under 60 bytes, disagree
-    /// or run past the live records, its signature is not "LfLe", or its number is not one less
-    /// than the newer one's. End once the oldest live record was delivered, where the
-    /// end-of-file record puts it both by offset and by number; Failed when those two disagree.
+    /// The next older record. Failed before a successful Open, after a read error, at the first
+    /// damaged record and at the first record that reaches past the end of a file cut short
+    /// (Problem() gives its file offset and the fault); every newer record was delivered before.
+    /// A record is damaged when its lengths are under 60 bytes, disagree or run past the live
+    /// records, its signature is not "LfLe", or its number is not one less than the newer
+    /// one's. End once the oldest live record was delivered, where the end-of-file record puts
+    /// it both by offset and by number, Failed when those two disagree; End at once for an
+    /// empty log, whose oldest record number may be 0 as Windows writes it.
     ReadStatus ReadOlder(LogRecord& record) override;
 
     /// OfflineAccountName of the user SID of the record last read; "N/A" when it has none, the
@@ -60,6 +63,10 @@ class EvtFileSource : public EventSource {
     ReadStatus Fail(uint64_t offset, const std::string& why);
     /// Sets problem_ to the read error of the file, stops reading and returns Failed.
     ReadStatus FailToRead();
+    /// Fail at offset for a record that reaches past the end of a file cut short.
+    ReadStatus FailCutShort(uint64_t offset);
+    /// "cut short at <size> of the <maximum size> bytes its header declares".
+    std::string CutShortText() const;
 
     std::string path_;
     std::string problem_;

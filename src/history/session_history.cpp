@@ -1,4 +1,3 @@
 #include "history/session_history.h"
 
 TSessionList SessionHistory;
-int32_t LocalOffsetMinutes = 0;

@@ -17,9 +17,16 @@ inline bool IsTimeSet(TDateTime t) { return t > 1.0; }
 struct TVantorData {
     TDateTime BootTime = 0;      ///< local time of the boot record (6005), or 0
     TDateTime ShutdownTime = 0;  ///< local time of the clean-shutdown record (6006), or 0
-    int32_t RunSeconds = 0;      ///< whole seconds from boot to shutdown; 0 unless both are set
-    std::string Status;          ///< one of the four status texts, code page 936
-    std::string UserName;        ///< account name as the lookup gave it; empty when none was seen
+    /// Whole seconds from boot to shutdown, between the UTC instants of the two; 0 unless both
+    /// are set. 64 bits: a session from 1970 to 2106 does not fit in 32.
+    int64_t RunSeconds = 0;
+    std::string Status;    ///< one of the four status texts, code page 936
+    std::string UserName;  ///< account name as the lookup gave it; empty when none was seen
+    /// Seconds added to each record's UTC stamp for its local time. Offsets differ across a
+    /// change of daylight saving, so the run time is taken from the UTC instants; a history made
+    /// of local times alone leaves them 0.
+    int32_t BootOffsetSeconds = 0;
+    int32_t ShutdownOffsetSeconds = 0;
 };
 
 /// True for a record with neither time set: at most a user name, seen before the oldest boot.
@@ -64,6 +71,3 @@ class TSessionList {
 
 /// The program's one history, rebuilt by every Refresh.
 extern TSessionList SessionHistory;
-
-/// Minutes to add to UTC for local time; set once when the main window is created.
-extern int32_t LocalOffsetMinutes;

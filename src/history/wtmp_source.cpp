@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "history/event_record.h"
 #include "history/log_file_stream.h"
+#include "shared/text_encoding.h"
 
 namespace {
 
@@ -28,9 +30,11 @@ constexpr uint32_t kShutdownEvent = 6006;
 constexpr uint32_t kLoginEvent = 7035;
 
 std::string UserField(const uint8_t* record) {
-    const uint8_t* begin = record + kUserOffset;
-    const uint8_t* end = std::find(begin, begin + kUserSize, uint8_t{0});
-    return std::string(begin, end);
+    const std::string_view field(reinterpret_cast<const char*>(record + kUserOffset), kUserSize);
+    const std::size_t end = field.find('\0');
+    // A name as long as the field may have lost the end of its last character to the field's size.
+    return std::string(end == std::string_view::npos ? WithoutCutCharacter(field)
+                                                     : field.substr(0, end));
 }
 
 int16_t RecordType(const uint8_t* record) {

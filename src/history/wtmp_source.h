@@ -36,7 +36,8 @@ class WtmpSource : public EventSource {
     /// The next older boot, shutdown or login record; Failed before Open, after a read error or
     /// at the end of a file with a partial record.
     ReadStatus ReadOlder(LogRecord& record) override;
-    /// The user name field of the record last read: its bytes up to the first NUL, 32 at most;
+    /// The user name field of the record last read: its bytes up to the first NUL, 32 at most,
+    /// where a name of 32 bytes loses a character cut off at its end (WithoutCutCharacter);
     /// "N/A" when it is empty or no record is held.
     std::string UserOfLastRecord() override;
     std::string Problem() const override { return problem_; }

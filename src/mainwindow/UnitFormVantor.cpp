@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "history/event_scan.h"
 #include "history/local_clock.h"
 #include "history/local_system_log.h"
+#include "history/local_time_rule.h"
 #include "history/session_history.h"
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/clock_status_pane.h"
@@ -65,6 +67,12 @@ QLabel* PageTitle(const QString& text, QWidget* parent) {
     return label;
 }
 
+QString LabVerLayoutText() { return QStringLiteral("版本 $V$"); }
+
+QString WithVersion(const QString& text) {
+    return FromCp936(ReplaceVersionMacro(ToCp936(text), VANTOR_VERSION));
+}
+
 QWidget* PageWith(QWidget* header, QWidget* body) {
     QWidget* page = WhiteWidget();
     auto* column = new QVBoxLayout(page);
@@ -79,8 +87,15 @@ QWidget* PageWith(QWidget* header, QWidget* body) {
 
 TFormVantor::SourceFactory TFormVantor::DefaultSource() { return MakeLocalSystemLog; }
 
-TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
-    : QMainWindow(parent), FOpenSource(std::move(openSource)) {
+QString TFormVantor::DefaultLogName() {
+    const std::string path = LocalSystemLogPath();
+    return path.empty() ? QStringLiteral("系统日志") : QString::fromLocal8Bit(path);
+}
+
+QString TFormVantor::VersionText() { return WithVersion(LabVerLayoutText()); }
+
+TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* parent)
+    : QMainWindow(parent), FOpenSource(std::move(openSource)), FLogName(std::move(logName)) {
     setWindowTitle(QStringLiteral("Vantor"));
     setWindowIcon(QIcon(Picture("vantor")));
     setFont(LayoutFont(11));
@@ -94,6 +109,8 @@ TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
     column->setSpacing(0);
     buildToolBar();
     column->addWidget(RzToolbar1);
+    buildNotice();
+    column->addWidget(PanNotice);
 
     buildPageControl();
     column->addWidget(RzPageControl1, 1);
@@ -114,9 +131,9 @@ TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
 
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
-    LocalOffsetMinutes = ComputeLocalOffset();
+    LocalOffsetRule = LocalTimeRule::ThisComputer();
     // The version first: a long first Refresh shows the window before it is filled.
-    LabVer->setText(FromCp936(ReplaceVersionMacro(ToCp936(LabVer->text()), VANTOR_VERSION)));
+    LabVer->setText(WithVersion(LabVer->text()));
     TBRefresh->click();
 }
 
@@ -141,7 +158,7 @@ void TFormVantor::buildToolBar() {
     RzSpacer3 = addSpacer();
     TBExit = addToolButton(QStringLiteral("退出(&E)"), "glyph-exit", &TFormVantor::TBExitClick);
 
-    LabVer = new QLabel(QStringLiteral("版本 $V$"), RzToolbar1);
+    LabVer = new QLabel(LabVerLayoutText(), RzToolbar1);
     LabVer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabVer->setFixedWidth(82);
     row->addWidget(LabVer);
@@ -169,6 +186,29 @@ QFrame* TFormVantor::addSpacer() {
     spacer->setFixedSize(25, 50);
     RzToolbar1->layout()->addWidget(spacer);
     return spacer;
+}
+
+void TFormVantor::buildNotice() {
+    PanNotice = new QWidget;
+    PanNotice->setObjectName(QStringLiteral("PanNotice"));
+    PanNotice->setAttribute(Qt::WA_StyledBackground);
+    PanNotice->setStyleSheet(
+        QStringLiteral("#PanNotice { background: #fff4c2; border-bottom: 1px solid #d9b64c; }"));
+    auto* row = new QHBoxLayout(PanNotice);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+    LabNotice = new QLabel;
+    LabNotice->setWordWrap(true);
+    LabNotice->setTextFormat(Qt::PlainText);
+    // The reason can be copied, to look it up or to report it.
+    LabNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetTextColour(LabNotice, Qt::black);
+    row->addWidget(LabNotice, 1);
+    PanNotice->hide();
 }
 
 void TFormVantor::buildPageControl() {
@@ -288,9 +328,29 @@ void TFormVantor::showUserColumn(UserColumnState state) {
 }
 
 void TFormVantor::TBRefreshClick() {
-    ScanEventLog();
-    FillSessionList();
-    FillRunTimeChart();
+    TSessionList scanned;
+    const ScanOutcome scan = ScanEventLog(scanned);
+    // A log that cannot be opened now leaves what an earlier Refresh read on the screen: an
+    // empty list would look like a log without sessions.
+    const bool keepPrevious = !scan.opened && FLogOpened;
+    if (!keepPrevious) {
+        SessionHistory = std::move(scanned);
+        FillSessionList();
+        FillRunTimeChart();
+        writeFigures();
+    }
+    FLogOpened = FLogOpened || scan.opened;
+    showNotice(ReadingNotice(scan, FLogName, listedSessions(), keepPrevious));
+}
+
+ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
+    const std::unique_ptr<EventSource> source = FOpenSource();
+    ScanProgress progress(RzStatusBar1);
+    source->SetProgress(progress.Hook());
+    return ::ScanEventLog(*source, LocalOffsetRule, history);
+}
+
+void TFormVantor::writeFigures() {
     const SummaryFigures figures = ComputeSummary(SessionHistory, FTotalSeconds, FTexts);
     QLabel* panes[] = {RzStatusPane1, RzStatusPane2, RzStatusPane3, RzStatusPane4};
     for (std::size_t i = 0; i < std::size(panes); ++i) {
@@ -298,11 +358,21 @@ void TFormVantor::TBRefreshClick() {
     }
 }
 
-void TFormVantor::ScanEventLog() {
-    const std::unique_ptr<EventSource> source = FOpenSource();
-    ScanProgress progress(RzStatusBar1);
-    source->SetProgress(progress.Hook());
-    ::ScanEventLog(*source, LocalOffsetMinutes, SessionHistory);
+void TFormVantor::showNotice(const QString& text) {
+    LabNotice->setText(text);
+    PanNotice->setHidden(text.isEmpty());
+}
+
+ListedSessions TFormVantor::listedSessions() const {
+    ListedSessions listed;
+    listed.count = FSessionModel->rowCount();
+    if (listed.count == 0) return listed;
+    const auto oldest = [&](int column) {
+        return FSessionModel->index(listed.count - 1, column).data().toString();
+    };
+    listed.oldestTime = oldest(SessionTableModel::Boot);
+    if (listed.oldestTime.isEmpty()) listed.oldestTime = oldest(SessionTableModel::Shutdown);
+    return listed;
 }
 
 void TFormVantor::FillSessionList() {
@@ -314,14 +384,13 @@ void TFormVantor::FillSessionList() {
 
 void TFormVantor::FillRunTimeChart() { Chart1->setPoints(RunTimeChartPoints(SessionHistory)); }
 
-std::string TFormVantor::FormatDuration(int32_t Seconds) const {
+std::string TFormVantor::FormatDuration(int64_t Seconds) const {
     return ::FormatDuration(Seconds, FTexts.suffixes);
 }
 
 void TFormVantor::Timer1Timer() {
-    // FormatDuration takes 32 bits; an uptime beyond 68 years stays at its largest value.
-    const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT32_MAX);
-    LabTimeText->setText(FromCp936(FormatDuration(static_cast<int32_t>(seconds))));
+    const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT64_MAX);
+    LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
 
 void TFormVantor::TBHomePageClick() {

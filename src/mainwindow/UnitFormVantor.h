@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "history/event_scan.h"
 #include "history/event_source.h"
 #include "mainwindow/logic/session_rows.h"
 #include "mainwindow/logic/vantor_texts.h"
+#include "mainwindow/reading_notice.h"
 
 class ClockStatusPane;
 class QFrame;
@@ -24,7 +26,8 @@ class ToolBarPanel;
 /// The main window: a tool bar, a page with the session list and the uptime, a page with the
 /// run-time chart, and a status bar with a clock and the four summary figures. It is filled by
 /// one Refresh while it is built, before it is first shown, and again at every click of
-/// TBRefresh.
+/// TBRefresh. A line above the pages says when the list is incomplete or the log could not be
+/// opened.
 class TFormVantor : public QMainWindow {
     Q_OBJECT
 
@@ -32,10 +35,16 @@ class TFormVantor : public QMainWindow {
     /// Gives a fresh, unopened source of the log to read at each Refresh; never nothing.
     using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
 
-    explicit TFormVantor(SourceFactory openSource = DefaultSource(), QWidget* parent = nullptr);
+    /// logName names the log in the window's notices.
+    explicit TFormVantor(SourceFactory openSource = DefaultSource(),
+                         QString logName = DefaultLogName(), QWidget* parent = nullptr);
 
     /// The local computer's system log.
     static SourceFactory DefaultSource();
+    /// The name of the local computer's system log: its file, or 系统日志 on Windows.
+    static QString DefaultLogName();
+    /// The text of LabVer once the version is filled in: 版本 followed by the version.
+    static QString VersionText();
 
     ToolBarPanel* RzToolbar1 = nullptr;
     QToolButton* TBRefresh = nullptr;
@@ -48,6 +57,9 @@ class TFormVantor : public QMainWindow {
     QFrame* RzSpacer3 = nullptr;
     QToolButton* TBExit = nullptr;
     QLabel* LabVer = nullptr;
+
+    QWidget* PanNotice = nullptr;  ///< above the pages, hidden while the log reads whole
+    QLabel* LabNotice = nullptr;   ///< the notice's text
 
     QTabWidget* RzPageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -88,12 +100,12 @@ class TFormVantor : public QMainWindow {
     void TBAboutClick();
 
     /// The duration text of Seconds with the window's four suffixes.
-    std::string FormatDuration(int32_t Seconds) const;
+    std::string FormatDuration(int64_t Seconds) const;
 
   private:
     void FormCreate();
-    /// Rebuilds SessionHistory from the log, newest session first.
-    void ScanEventLog();
+    /// Reads the log into history, newest session first.
+    ScanOutcome ScanEventLog(TSessionList& history);
     /// Completes the history and writes its rows, the user column and FTotalSeconds.
     void FillSessionList();
     /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
@@ -105,6 +117,12 @@ class TFormVantor : public QMainWindow {
     QWidget* buildListPage();
     QWidget* buildChartPage();
     void buildStatusBar();
+    void buildNotice();
+    /// Writes the four figures of the completed history into the status bar.
+    void writeFigures();
+    /// Shows text in the notice above the pages, or hides the notice when text is empty.
+    void showNotice(const QString& text);
+    ListedSessions listedSessions() const;
     QToolButton* addToolButton(const QString& caption, const char* glyph,
                                void (TFormVantor::*click)());
     QFrame* addSpacer();
@@ -112,6 +130,8 @@ class TFormVantor : public QMainWindow {
     void showUserColumn(UserColumnState state);
 
     SourceFactory FOpenSource;
+    QString FLogName;
+    bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     SessionTableModel* FSessionModel = nullptr;
     int64_t FTotalSeconds = 0;
     VantorTexts FTexts;  ///< the sixteen text fields, FHomePageUrl to FStatusNoBoot

@@ -1,5 +1,6 @@
 #include "mainwindow/program_entry.h"
 
+#include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -7,52 +8,18 @@
 #include <QToolButton>
 #include <iostream>
 
-#include "history/log_file.h"
 #include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/display_probe.h"
+#include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
 #include "report/report_main.h"
+#include "report/standard_streams.h"
 
 namespace {
 
-bool DisplayAvailable() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-#else
-    return true;
-#endif
-}
-
-/// Stands for a saved log that could be opened at start but no longer at a later Refresh, so
-/// that the Refresh shows an empty history as for any log that cannot be opened.
-class VanishedLog : public EventSource {
-  public:
-    explicit VanishedLog(std::string problem) : problem_(std::move(problem)) {}
-    bool Open() override { return false; }
-    ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::Failed; }
-    std::string UserOfLastRecord() override { return "N/A"; }
-    std::string Problem() const override { return problem_; }
-    const char* Kind() const override { return "file"; }
-
-  private:
-    std::string problem_;
-};
-
-std::unique_ptr<EventSource> OpenSavedLog(const std::string& path) {
-    std::string error;
-    std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-    if (!source) return std::make_unique<VanishedLog>(error);
-    return source;
-}
-
-/// Why the saved log cannot be shown, or empty when it can.
-std::string SavedLogProblem(const std::string& path) {
-    std::string error;
-    std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-    if (source && !source->Open()) error = source->Problem();
-    return error;
-}
+constexpr int kDone = 0;
+constexpr int kCannotOpen = 1;
+constexpr int kUsage = 2;
 
 void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
@@ -62,26 +29,68 @@ void ShowAsAsked(TFormVantor& window) {
 
 }  // namespace
 
+void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem) {
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(QStringLiteral("Vantor"));
+    box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
+    box.setInformativeText(QStringLiteral("原因：") + QString::fromLocal8Bit(problem));
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+}
+
 int RunVantor(int argc, char** argv) {
-    if (!DisplayAvailable()) {
-        std::cerr << "vantor: no display available; printing the session table instead\n";
+    std::string file;
+    CLI::App cli{
+        "Shows when this computer was switched on and off: a window with the sessions as a "
+        "list, a bar chart of run hours and four summary figures, read from this computer's "
+        "system log or from a saved log.",
+        "vantor"};
+    cli.add_option("FILE", file,
+                   "A saved log to show instead: a Windows .evt file or a wtmp file, recognised "
+                   "by its content");
+    cli.set_version_flag("--version", TFormVantor::VersionText().toStdString(),
+                         "Print the version the window shows and exit");
+    cli.footer(
+        "Without a usable display it prints the session table of vantor-report instead.\n"
+        "Exit status: 0 done, 1 FILE cannot be opened or is not a log, 2 a usage error; "
+        "without a display, those of vantor-report.");
+    // As in vantor-report: a path that starts with a slash stays a path on Windows too.
+    cli.allow_windows_style_options(false);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return kDone;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << '\n';
+        return kDone;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "vantor: " << e.what() << '\n' << cli.help();
+        return kUsage;
+    }
+
+    if (const std::string problem = DisplayProblem(); !problem.empty()) {
+        std::cerr << "vantor: " << problem << "; printing the session table instead\n";
+        PrepareStandardStreams();
         return RunReport(argc, argv, std::cout, std::cerr);
     }
-    QApplication app(argc, argv);
+    // The command line is vantor's alone: Qt is given none of it to read options from.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     app.setFont(LayoutFont(11));
-    const QStringList args = QApplication::arguments();
 
     TFormVantor::SourceFactory openSource = TFormVantor::DefaultSource();
-    if (args.size() > 1) {
-        const std::string path = args[1].toLocal8Bit().toStdString();
-        if (const std::string problem = SavedLogProblem(path); !problem.empty()) {
-            QMessageBox::critical(nullptr, QStringLiteral("Vantor"),
-                                  args[1] + QStringLiteral(": ") + QString::fromStdString(problem));
-            return 1;
+    QString logName = TFormVantor::DefaultLogName();
+    if (!file.empty()) {
+        logName = QString::fromLocal8Bit(file);
+        if (const std::string problem = SavedLogProblem(file); !problem.empty()) {
+            QMessageBox box;
+            FillCannotOpenBox(box, logName, problem);
+            box.exec();
+            return kCannotOpen;
         }
-        openSource = [path] { return OpenSavedLog(path); };
+        openSource = SavedLogSource(file);
     }
-    TFormVantor window(std::move(openSource));
+    TFormVantor window(std::move(openSource), logName);
     window.show();
     ShowAsAsked(window);
     return app.exec();

@@ -1,10 +1,20 @@
 #pragma once
 
-/// The program: vantor [FILE]. Shows the main window over FILE, a saved log, or over the local
-/// system log without one, and returns when the window is closed: 0, or 1 when FILE cannot be
-/// opened or is no recognised log (a message box names it and the reason first). Without a
-/// display it says so on stderr and prints the session table of vantor-report instead.
+#include <string>
+
+class QMessageBox;
+class QString;
+
+/// The program: vantor [--help] [--version] [FILE]. Shows the main window over FILE, a saved
+/// log, or over the local system log without one, and returns when the window is closed: 0, or
+/// 1 when FILE cannot be opened or is no recognised log (an error box names it and the reason
+/// first). --help and --version print their text and return 0 without a window; any other
+/// option is a usage error, 2, told on stderr. Without a usable display it says so on stderr
+/// and prints the session table of vantor-report instead, returning what that returns.
 ///
 /// For screenshots, VANTOR_SHOW=chart opens the window on its chart page and VANTOR_SHOW=about
 /// opens the About dialog over it.
 int RunVantor(int argc, char** argv);
+
+/// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.
+void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "mainwindow/logic/session_rows.h"
-#include "report/report_document.h"
+#include "report/report_output.h"
+#include "report/session_stream.h"
 
 namespace {
 
@@ -26,77 +26,55 @@ void AppendCsvField(std::string& line, const std::string& text) {
     line += '"';
 }
 
-void AppendNumber(std::string& line, int32_t value) {
-    char digits[12];
+void AppendNumber(std::string& line, int64_t value) {
+    char digits[21];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-/// Completes, decodes and writes sessions one after another. Lines gather in a buffer that
-/// goes out in large pieces: one stream insertion per field costs more than the field itself.
+/// The header once the log is open (before the first session, or at the end when there is
+/// none), then a line per session.
 class CsvWriter {
   public:
-    CsvWriter(const VantorTexts& texts, char timeSeparator, std::ostream& out)
-        : texts_(texts), timeSeparator_(timeSeparator), out_(out) {
-        buffer_.reserve(kFlushSize + 1024);
-    }
+    explicit CsvWriter(std::ostream& out) : out_(out) {}
 
-    void Write(TVantorData& record) {
+    void Write(const ReportDocument::Session& session) {
         if (!headerWritten_) WriteHeader();
-        // The row and the session are used again and again, and so is their strings' room.
-        CompleteSession(record, written_ == 0, texts_, timeSeparator_, row_);
-        decode_(row_, record.RunSeconds, session_);
-        AppendNumber(buffer_, session_.marker);
-        for (const std::string* field : {&session_.boot, &session_.shutdown, &session_.runTime,
-                                         &session_.user, &session_.status}) {
-            buffer_ += ',';
-            AppendCsvField(buffer_, *field);
+        std::string& line = out_.Pending();
+        AppendNumber(line, session.marker);
+        for (const std::string* field :
+             {&session.boot, &session.shutdown, &session.runTime, &session.user, &session.status}) {
+            line += ',';
+            AppendCsvField(line, *field);
         }
-        buffer_ += ',';
-        AppendNumber(buffer_, session_.runSeconds);
-        buffer_ += "\r\n";
-        ++written_;
-        if (buffer_.size() >= kFlushSize) Flush();
+        line += ',';
+        AppendNumber(line, session.runSeconds);
+        line += "\r\n";
+        out_.FlushWhenFull();
     }
 
     void Finish() {
         if (!headerWritten_) WriteHeader();
-        Flush();
+        out_.Flush();
     }
 
   private:
-    static constexpr std::size_t kFlushSize = 64 * 1024;
-
     void WriteHeader() {
-        buffer_ += "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
+        out_.Pending() += "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
         headerWritten_ = true;
     }
-    void Flush() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
-    }
 
-    const VantorTexts& texts_;
-    char timeSeparator_;
-    std::ostream& out_;
-    std::string buffer_;
+    ReportOutput out_;
     bool headerWritten_ = false;
-    std::size_t written_ = 0;
-    SessionRow row_;
-    SessionDecoder decode_;
-    ReportDocument::Session session_;
 };
 
 }  // namespace
 
-ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                            char timeSeparator, std::ostream& out) {
-    CsvWriter csv(texts, timeSeparator, out);
-    TSessionList history;
-    history.retireOnAppend([&csv](TVantorData& record) { csv.Write(record); });
-    const ScanOutcome outcome = ScanEventLog(source, offsetMinutes, history);
-    if (!outcome.opened) return outcome;
-    // The oldest session is left; like the list, it is dropped when it has neither time.
-    if (!history.empty() && !HoldsNoTime(history.last())) csv.Write(history.last());
-    csv.Finish();
-    return outcome;
+    CsvWriter csv(out);
+    const RefreshEnd end = StreamRefresh(
+        source, localTime, texts, timeSeparator,
+        [&csv](const TVantorData&, const ReportDocument::Session& session) { csv.Write(session); });
+    if (end.scan.opened) csv.Finish();
+    return end.scan;
 }

@@ -9,6 +9,7 @@
 /// RFC 4180 CSV of the sessions in source, CRLF line ends: a header line once the log is open,
 /// then one line per session, newest first, the same as the rows of a Refresh. Each session is
 /// written as soon as the scan is done with it and then dropped, so memory stays the same
-/// whatever the log's size. Returns how the scan ended.
-ScanOutcome WriteCsvReport(EventSource& source, int32_t offsetMinutes, const VantorTexts& texts,
+/// whatever the log's size. Returns how the scan ended; throws ReportWriteError when out
+/// refuses a write, which ends the scan there.
+ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                            char timeSeparator, std::ostream& out);

@@ -1,8 +1,9 @@
 #include "report/report_document.h"
 
+#include "report/session_stream.h"
 #include "shared/text_encoding.h"
 
-void SessionDecoder::operator()(const SessionRow& row, int32_t runSeconds,
+void SessionDecoder::operator()(const SessionRow& row, int64_t runSeconds,
                                 ReportDocument::Session& into) {
     auto status = statuses_.find(row.status);
     if (status == statuses_.end()) {
@@ -12,30 +13,17 @@ void SessionDecoder::operator()(const SessionRow& row, int32_t runSeconds,
     into.boot = row.boot;
     into.shutdown = row.shutdown;
     into.runTime = Cp936ToUtf8(row.runTime);
-    into.user = LocalToUtf8(row.user);
+    into.user = UserNameToUtf8(row.user);
     into.status = status->second;
     into.runSeconds = runSeconds;
 }
 
-ReportDocument MakeReportDocument(const RefreshResult& refresh, const TSessionList& history,
-                                  std::string sourceKind, std::string sourcePath,
-                                  int32_t offsetMinutes) {
+ReportDocument MakeReportDocument(const RefreshEnd& end) {
     ReportDocument doc;
-    doc.sourceKind = std::move(sourceKind);
-    doc.sourcePath = std::move(sourcePath);
-    doc.offsetMinutes = offsetMinutes;
-    doc.complete = refresh.scan.opened && refresh.scan.complete;
+    doc.complete = end.scan.opened && end.scan.complete;
+    doc.userColumnVisible = end.userColumnVisible;
 
-    const auto& rows = refresh.list.rows;
-    doc.sessions.reserve(rows.size());
-    SessionDecoder decode;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        decode(rows[i], history[i].RunSeconds, doc.sessions.emplace_back());
-    }
-    doc.userColumnVisible = refresh.userColumn.width > 0;
-    for (const ChartPoint& p : refresh.chart) doc.chart.push_back({p.label, p.hours});
-
-    const SummaryFigures& s = refresh.summary;
+    const SummaryFigures& s = end.summary;
     doc.records = s.records;
     doc.days = s.days;
     doc.totalHours = s.totalHours;

@@ -1,32 +1,66 @@
 #include "report/report_main.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "history/local_clock.h"
 #include "history/local_system_log.h"
+#include "history/local_time_rule.h"
 #include "history/log_file.h"
-#include "mainwindow/logic/refresh_pipeline.h"
 #include "report/csv_report.h"
+#include "report/json_report.h"
 #include "report/progress_line.h"
-#include "report/report_document.h"
-#include "report/report_writers.h"
+#include "report/report_output.h"
+#include "report/table_report.h"
+#include "shared/UPub_Version.h"
 #include "shared/terminal.h"
 
 namespace {
 
 constexpr int kDone = 0;
-constexpr int kCannotOpen = 1;
+constexpr int kCannotOpen = 1;  // also: the report could not be written
 constexpr int kUsage = 2;
 constexpr int kDamaged = 3;
+
+constexpr int32_t kMaxOffsetMinutes = 1440 * 2;
+
+constexpr char kExitStatuses[] =
+    "Exit status: 0 done; 1 the log cannot be opened or is not a log, or the report cannot be\n"
+    "written (without a word when the reader of a pipe went away, as with | head); 2 a usage\n"
+    "error; 3 reading stopped at a damaged record (the sessions read before it are printed).";
 
 struct ReportOptions {
     std::string format = "table";
     std::optional<int32_t> offset;
     std::string file;
 };
+
+// Takes an offset written as a whole decimal number of minutes, an optional sign first, and
+// writes it back in the form the conversion reads (which would take "010" as octal).
+std::string CheckOffsetMinutes(std::string& text) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return "not a whole number: " + text;
+    }
+    uint64_t magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (error != std::errc() || end != digits.data() + digits.size() ||
+        magnitude > static_cast<uint64_t>(kMaxOffsetMinutes)) {
+        return text + " is out of range: the offset must lie within -" +
+               std::to_string(kMaxOffsetMinutes) + " to " + std::to_string(kMaxOffsetMinutes);
+    }
+    const int64_t minutes = negative ? -static_cast<int64_t>(magnitude) : magnitude;
+    text = std::to_string(minutes);
+    return {};
+}
 
 }  // namespace
 
@@ -39,69 +73,82 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
     app.add_option("--format", options.format, "Output format")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     app.add_option("--offset", options.offset,
-                   "Minutes to add to UTC for local time (default: this computer's offset)")
-        ->check(CLI::Range(-1440 * 2, 1440 * 2));
+                   "Minutes to add to UTC for local time, the same for every record "
+                   "(default: this computer's zone rules at each record's date)")
+        ->transform(CLI::Validator(CheckOffsetMinutes,
+                                   "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
+                                       std::to_string(kMaxOffsetMinutes) + "]"));
     app.add_option("FILE", options.file, "A saved log; without it, this computer's own log");
+    app.set_version_flag("--version", "vantor-report " VANTOR_VERSION,
+                         "Print the version and exit");
+    app.footer(kExitStatuses);
     // CLI11 would read "/name" as an option on Windows; the same syntax everywhere keeps a
     // path that starts with a slash a path.
     app.allow_windows_style_options(false);
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kDone;
-    } catch (const CLI::ParseError& e) {
-        err << "vantor-report: " << e.what() << '\n' << app.help();
-        return kUsage;
-    }
-
-    std::unique_ptr<EventSource> source;
-    std::string path = options.file;
-    std::string name = options.file;
-    if (options.file.empty()) {
-        source = MakeLocalSystemLog();
-        path = LocalSystemLogPath();
-        name = path.empty() ? "System log" : path;
-    } else {
-        std::string error;
-        source = OpenLogFile(options.file, error);
-        if (!source) {
-            err << "vantor-report: " << options.file << ": " << error << '\n';
-            return kCannotOpen;
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            out << app.help();
+            FlushChecked(out);
+            return kDone;
+        } catch (const CLI::CallForVersion& e) {
+            out << e.what() << '\n';
+            FlushChecked(out);
+            return kDone;
+        } catch (const CLI::ParseError& e) {
+            err << "vantor-report: " << e.what() << '\n' << app.help();
+            return kUsage;
         }
-    }
 
-    std::optional<ProgressLine> progress;
-    if (StandardErrorIsTerminal()) source->SetProgress(progress.emplace(err).Hook());
-
-    const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
-    ScanOutcome scan;
-    if (options.format == "csv") {
-        // Written while the log is read, so that memory stays flat whatever its size.
-        scan = WriteCsvReport(*source, offset, DefaultVantorTexts(), RegionalTimeSeparator(), out);
-    } else {
-        const RefreshResult refresh =
-            RunRefresh(*source, offset, SessionHistory, DefaultVantorTexts(),
-                       RegionalTimeSeparator(), UserColumnState{});
-        scan = refresh.scan;
-        if (scan.opened) {
-            const ReportDocument doc =
-                MakeReportDocument(refresh, SessionHistory, source->Kind(), path, offset);
-            if (options.format == "json") {
-                WriteJsonReport(doc, out);
-            } else {
-                WriteTableReport(doc, out);
+        std::unique_ptr<EventSource> source;
+        std::string path = options.file;
+        std::string name = options.file;
+        if (options.file.empty()) {
+            source = MakeLocalSystemLog();
+            path = LocalSystemLogPath();
+            name = path.empty() ? "System log" : path;
+        } else {
+            std::string error;
+            source = OpenLogFile(options.file, error);
+            if (!source) {
+                err << "vantor-report: " << options.file << ": " << error << '\n';
+                return kCannotOpen;
             }
         }
-    }
-    progress.reset();
-    if (!scan.opened) {
-        err << "vantor-report: " << name << ": " << scan.problem << '\n';
+
+        std::optional<ProgressLine> progress;
+        if (StandardErrorIsTerminal()) source->SetProgress(progress.emplace(err).Hook());
+
+        // A given offset shifts every record alike; without one, each record is read by this
+        // computer's zone rules at its own instant, and the report names the offset in force now.
+        const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
+        const LocalTimeRule localTime =
+            options.offset ? LocalTimeRule::Fixed(*options.offset) : LocalTimeRule::ThisComputer();
+        const VantorTexts& texts = DefaultVantorTexts();
+        const char separator = RegionalTimeSeparator();
+        // Each format is written while the log is read, so that memory stays flat whatever
+        // its size.
+        ScanOutcome scan;
+        if (options.format == "csv") {
+            scan = WriteCsvReport(*source, localTime, texts, separator, out);
+        } else if (options.format == "json") {
+            scan = WriteJsonReport(*source, localTime, offset, texts, separator, path, out);
+        } else {
+            scan = WriteTableReport(*source, localTime, texts, separator, out);
+        }
+        progress.reset();
+        if (!scan.opened) {
+            err << "vantor-report: " << name << ": " << scan.problem << '\n';
+            return kCannotOpen;
+        }
+        if (!scan.complete) {
+            err << "vantor-report: " << name << ": reading stopped: " << scan.problem << '\n';
+            return kDamaged;
+        }
+        return kDone;
+    } catch (const ReportWriteError& e) {
+        if (!e.brokenPipe()) err << "vantor-report: " << e.what() << '\n';
         return kCannotOpen;
     }
-    if (!scan.complete) {
-        err << "vantor-report: " << name << ": reading stopped: " << scan.problem << '\n';
-        return kDamaged;
-    }
-    return kDone;
 }

@@ -1,11 +1,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-/// Code page 936 bytes (the program's own texts) as UTF-8. Bytes that do not decode become
-/// U+FFFD; never throws.
-std::string Cp936ToUtf8(const std::string& bytes);
+/// Code page 936 bytes (the program's own texts) as UTF-8, decoded as Windows decodes code page
+/// 936 on every platform: ASCII as it is, 0x80 the euro sign, and a lead byte (0x81 to 0xFE)
+/// with the trail byte after it (0x40 to 0x7E, 0x80 to 0xFE) one character. A byte that starts
+/// no character (0xFF, or a lead byte with no trail byte after it, at the end as anywhere)
+/// becomes U+FFFD, and decoding goes on with the next byte. Any bytes are accepted.
+std::string Cp936ToUtf8(std::string_view bytes);
 
-/// Bytes in the local 8-bit encoding (user names) as UTF-8, with U+FFFD for what does not
-/// decode; never throws.
-std::string LocalToUtf8(const std::string& bytes);
+/// UTF-8 as code page 936 bytes, the inverse of Cp936ToUtf8: '?' for each character code page
+/// 936 lacks and for each byte that starts no well-formed UTF-8 character (a stray continuation
+/// byte, a sequence cut short, an overlong form, a surrogate). Any bytes are accepted.
+std::string Utf8ToCp936(std::string_view text);
+
+/// A user name as a log stores it, as UTF-8: unchanged when it is valid UTF-8, else decoded as
+/// code page 936 (Cp936ToUtf8). The same on every platform and in every locale, so that the
+/// window and the report show one name alike.
+std::string UserNameToUtf8(std::string_view bytes);
+
+/// A text field that filled its fixed size, without the start of a character that the size
+/// cut off at its end: bytes that are valid UTF-8 but for a sound start of a sequence at their
+/// end lose that start; other bytes that end on a code page 936 lead byte with no trail byte
+/// lose that byte. Anything else comes back whole.
+std::string_view WithoutCutCharacter(std::string_view field);

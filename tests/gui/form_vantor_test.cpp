@@ -22,43 +22,6 @@
 
 namespace {
 
-std::vector<QString> Captions(const TFormVantor& w) {
-    return {w.RzStatusPane1->text(), w.RzStatusPane2->text(), w.RzStatusPane3->text(),
-            w.RzStatusPane4->text()};
-}
-
-/// 0 for a green marker, 1 for an orange one, per row.
-std::vector<int> Markers(const TFormVantor& w) {
-    std::vector<int> markers;
-    const QAbstractItemModel& model = *w.RzLWMsg->model();
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const auto marker = qvariant_cast<QPixmap>(model.index(row, 0).data(Qt::DecorationRole));
-        const QColor centre = marker.toImage().pixelColor(8, 8);
-        markers.push_back(centre.red() > centre.green() ? 1 : 0);
-    }
-    return markers;
-}
-
-/// Every cell text and marker of the list, the four captions and the chart's points.
-struct WindowContents {
-    std::vector<std::vector<QString>> columns;
-    std::vector<int> markers;
-    std::vector<QString> captions;
-    std::vector<std::pair<std::string, double>> bars;
-    bool operator==(const WindowContents&) const = default;
-};
-
-WindowContents ContentsOf(const TFormVantor& w) {
-    WindowContents c;
-    for (int column = 1; column < SessionTableModel::ColumnCount; ++column) {
-        c.columns.push_back(ColumnTexts(*w.RzLWMsg->model(), column));
-    }
-    c.markers = Markers(w);
-    c.captions = Captions(w);
-    for (const ChartPoint& p : w.Chart1->Series1->points()) c.bars.emplace_back(p.label, p.hours);
-    return c;
-}
-
 void ShowAndActivate(TFormVantor& w) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -77,7 +40,6 @@ TEST(FormVantor, IsFilledBeforeItIsFirstShown) {
     EXPECT_EQ(w.Chart1->Series1->points().size(), 4u);
     EXPECT_EQ(w.RzStatusPane1->text(), QStringLiteral("记录数:5"));
     EXPECT_EQ(w.LabVer->text(), QStringLiteral("版本 4.0.2"));
-    EXPECT_EQ(LocalOffsetMinutes, ComputeLocalOffset());
     EXPECT_TRUE(w.LabTimeText->text().isEmpty());
 }
 
@@ -108,7 +70,8 @@ TEST(FormVantor, WritesTheFourFiguresIntoTheStatusBar) {
     const std::vector<QString> none = {"记录数:0", "天数:0", "总计:0小时", "平均:0(小时/次)"};
     ScriptedLogs fiveSessions({FiveSessionLog()});
     ScriptedLogs empty({LogEntries{}});
-    ScriptedLogs oneShortSession({{Shutdown("2024-03-01 10:59:59"), Boot("2024-03-01 10:00:00")}});
+    ScriptedLogs oneShortSession(
+        {LogEntries{Shutdown("2024-03-01 10:59:59"), Boot("2024-03-01 10:00:00")}});
     const struct {
         const char* name;
         TFormVantor::SourceFactory source;
@@ -138,7 +101,7 @@ TEST(FormVantor, HandsTheChartOneBarPerBootedSessionOldestFirst) {
         {"2024-03-07", 3}, {"2024-03-08", 0}, {"2024-03-09", 9}, {"2024-03-10", 0}};
     for (std::size_t i = 0; i < bars.size(); ++i) {
         EXPECT_EQ(bars[i].label, expected[i].first) << i;
-        EXPECT_NEAR(bars[i].hours, expected[i].second, 1.0 / 3600) << i;
+        EXPECT_DOUBLE_EQ(bars[i].hours, expected[i].second) << i;
     }
 }
 
@@ -157,19 +120,21 @@ TEST(FormVantor, HidesShowsAndKeepsTheUserColumnAcrossFills) {
     const LogEntries withUser = FiveSessionLog();
     const struct {
         const char* step;
-        LogEntries log;
+        ScriptedLog log;
         int dragTo;  // the user's drag before this fill, 0 for none
         int width;
         bool hidden;
     } steps[] = {
-        {"first fill without users hides it", noUser, 0, 0, true},
-        {"an empty history leaves it hidden", {}, 0, 0, true},
+        {"an empty first fill leaves the form's width", LogEntries{}, 0, 127, false},
+        {"a fill without users hides it", noUser, 0, 0, true},
+        {"an empty history leaves it hidden", LogEntries{}, 0, 0, true},
         {"a user shows it again at 127", withUser, 0, 127, false},
         {"a dragged width is kept", withUser, 200, 200, false},
-        {"an empty history leaves it as dragged", {}, 0, 200, false},
+        {"an empty history leaves it as dragged", LogEntries{}, 0, 200, false},
+        {"a log that cannot be opened leaves it as dragged", UnopenableLog(), 0, 200, false},
         {"no users hide it again", noUser, 0, 0, true},
     };
-    std::vector<LogEntries> logs;
+    std::vector<ScriptedLog> logs;
     for (const auto& s : steps) logs.push_back(s.log);
     ScriptedLogs source(logs);
     TFormVantor w(source.factory());

@@ -3,7 +3,12 @@
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QTableView>
 #include <QTimeZone>
+
+#include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/session_table_model.h"
 
 namespace {
 
@@ -36,12 +41,16 @@ LogEntries FiveSessionLog() {
     };
 }
 
+ScriptedLog UnopenableLog() { return ScriptedLog({}, false); }
+ScriptedLog DamagedLog(LogEntries entries) { return ScriptedLog(std::move(entries), true, true); }
+
 TFormVantor::SourceFactory ScriptedLogs::factory() {
     return [this] {
         const std::size_t i =
             std::min<std::size_t>(static_cast<std::size_t>(calls_), logs_.size() - 1);
         ++calls_;
-        return std::make_unique<ScriptedSource>(logs_[i]);
+        const ScriptedLog& log = logs_[i];
+        return std::make_unique<ScriptedSource>(log.entries, log.opens, log.failsAtEnd);
     };
 }
 
@@ -63,4 +72,31 @@ std::vector<QString> ColumnTexts(const QAbstractItemModel& model, int column) {
         texts.push_back(model.index(row, column).data().toString());
     }
     return texts;
+}
+
+std::vector<QString> Captions(const TFormVantor& w) {
+    return {w.RzStatusPane1->text(), w.RzStatusPane2->text(), w.RzStatusPane3->text(),
+            w.RzStatusPane4->text()};
+}
+
+std::vector<int> Markers(const TFormVantor& w) {
+    std::vector<int> markers;
+    const QAbstractItemModel& model = *w.RzLWMsg->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto marker = qvariant_cast<QPixmap>(model.index(row, 0).data(Qt::DecorationRole));
+        const QColor centre = marker.toImage().pixelColor(8, 8);
+        markers.push_back(centre.red() > centre.green() ? 1 : 0);
+    }
+    return markers;
+}
+
+WindowContents ContentsOf(const TFormVantor& w) {
+    WindowContents c;
+    for (int column = 1; column < SessionTableModel::ColumnCount; ++column) {
+        c.columns.push_back(ColumnTexts(*w.RzLWMsg->model(), column));
+    }
+    c.markers = Markers(w);
+    c.captions = Captions(w);
+    for (const ChartPoint& p : w.Chart1->Series1->points()) c.bars.emplace_back(p.label, p.hours);
+    return c;
 }

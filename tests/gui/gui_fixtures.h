@@ -25,16 +25,30 @@ ScriptedSource::Entry Login(const char* utc, std::string user);
 /// boot.
 LogEntries FiveSessionLog();
 
+/// A log as one Refresh finds it: its records, newest first, and whether it opens and whether
+/// reading fails after the last record.
+struct ScriptedLog {
+    ScriptedLog(LogEntries entries = {}, bool opens = true, bool failsAtEnd = false)
+        : entries(std::move(entries)), opens(opens), failsAtEnd(failsAtEnd) {}
+    LogEntries entries;
+    bool opens;
+    bool failsAtEnd;
+};
+
+/// A log that cannot be opened, and one cut off by damage after its records.
+ScriptedLog UnopenableLog();
+ScriptedLog DamagedLog(LogEntries entries);
+
 /// Hands out a fresh source over logs[i] at call i, the last log again after the end, and
 /// counts the calls.
 class ScriptedLogs {
   public:
-    explicit ScriptedLogs(std::vector<LogEntries> logs) : logs_(std::move(logs)) {}
+    explicit ScriptedLogs(std::vector<ScriptedLog> logs) : logs_(std::move(logs)) {}
     TFormVantor::SourceFactory factory();
     int calls() const { return calls_; }
 
   private:
-    std::vector<LogEntries> logs_;
+    std::vector<ScriptedLog> logs_;
     int calls_ = 0;
 };
 
@@ -55,3 +69,20 @@ class OpenedUrls : public QObject {
 
 /// The text of every row of a table model in one column.
 std::vector<QString> ColumnTexts(const class QAbstractItemModel& model, int column);
+
+/// The captions of the four figure panes, left to right.
+std::vector<QString> Captions(const TFormVantor& w);
+
+/// 0 for a green marker, 1 for an orange one, per row of the list.
+std::vector<int> Markers(const TFormVantor& w);
+
+/// Every cell text and marker of the list, the four captions and the chart's points.
+struct WindowContents {
+    std::vector<std::vector<QString>> columns;
+    std::vector<int> markers;
+    std::vector<QString> captions;
+    std::vector<std::pair<std::string, double>> bars;
+    bool operator==(const WindowContents&) const = default;
+};
+
+WindowContents ContentsOf(const TFormVantor& w);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "gui_fixtures.h"
+#include "support/user_name_cases.h"
 
 namespace {
 
@@ -53,6 +54,18 @@ TEST(SessionTableModel, ShowsTheRowTextsDecodedInTheirColumns) {
     EXPECT_EQ(ColumnTexts(model, 3), (std::vector<QString>{"8 时30 分", ""}));
     EXPECT_EQ(ColumnTexts(model, 4), (std::vector<QString>{"bob", ""}));
     EXPECT_EQ(ColumnTexts(model, 5), (std::vector<QString>{"正常关机", "非正常关机"}));
+}
+
+TEST(SessionTableModel, ShowsUserNamesAsTheReportDoes) {
+    std::vector<SessionRow> rows;
+    std::vector<QString> shown;
+    for (const auto& c : kUserNameCases) {
+        rows.push_back({0, "2024-03-09 09:00:00", "", "", c.bytes, kNormal});
+        shown.push_back(QString::fromStdString(c.shown));
+    }
+    SessionTableModel model;
+    model.setRows(rows);
+    EXPECT_EQ(ColumnTexts(model, SessionTableModel::User), shown);
 }
 
 TEST(SessionTableModel, MarksRowsGreenOrOrangeOnTransparentGround) {

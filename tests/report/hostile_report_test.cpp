@@ -45,6 +45,17 @@ std::vector<uint8_t> Changed(EvtImage image, uint32_t offset, uint32_t value) {
 
 TEST(HostileReport, ExitsWithThreeForDamageAndOneForARefusedFile) {
     const EvtImage evt = BuildEvt(kTwoSessions);
+    // The older session at the end of the buffer, the newer one after the wrap; the file ends
+    // before the older one.
+    const EvtImage wrapped = BuildEvt(
+        kTwoSessions,
+        {.maxSize = static_cast<uint32_t>(evt.bytes.size()) + 64,
+         .oldestOffset = static_cast<uint32_t>(evt.bytes.size()) + 64 - evt.offsets[2] + 0x30});
+    const std::vector<uint8_t> wrappedCutShort(wrapped.bytes.begin(),
+                                               wrapped.bytes.begin() + wrapped.offsets[0]);
+    EvtImage emptyAsWindowsWritesIt = BuildEvt({}, {.maxSize = 0x10000});
+    emptyAsWindowsWritesIt.Put32(28, 0);
+    emptyAsWindowsWritesIt.Put32(emptyAsWindowsWritesIt.eofOffset + 32, 0);
     const std::vector<WtmpEntry> wtmp = {BootEntry(kT0), ShutdownEntry(kT0 + 3600),
                                          BootEntry(kT0 + 7200)};
     const struct {
@@ -59,8 +70,10 @@ TEST(HostileReport, ExitsWithThreeForDamageAndOneForARefusedFile) {
          "reading stopped: stopped at offset 0x"},
         {"newest record's length is 4 GiB", Changed(evt, evt.eofOffset - 4, 0xFFFFFFFF), 3, 0,
          "runs past"},
-        {"header claims a maximum size beyond the file", Changed(evt, 32, 0x7FFFFFFF), 1, 0,
-         "header claims a maximum size beyond the file"},
+        {"wrapped and cut short before the wrap", wrappedCutShort, 3, 1,
+         "reaches past the end of the file, cut short at"},
+        {"cut short in its free space", Changed(evt, 32, 0x7FFFFFFF), 0, 2, ""},
+        {"empty, as Windows writes it", emptyAsWindowsWritesIt.bytes, 0, 0, ""},
         {"wtmp with a partial last record", EncodeWtmp(wtmp, 383), 3, 2, "partial record of 383"},
         {"wtmp shorter than one record", EncodeWtmp({}, 383), 1, 0, "is not a recognised log"},
     };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "report/report_main.h"
 #include "support/test_paths.h"
+#include "support/user_name_cases.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -46,8 +48,10 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
 
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"source", "offset_minutes", "complete", "sessions",
-                                              "user_column_visible", "chart", "summary"}));
+    // The sessions and the chart are written while the log is read; what is known only at its
+    // end comes after them.
+    EXPECT_EQ(keys, (std::vector<std::string>{"source", "offset_minutes", "sessions", "chart",
+                                              "complete", "user_column_visible", "summary"}));
     EXPECT_EQ(j["source"]["kind"], "wtmp");
     EXPECT_EQ(j["source"]["path"], file.path());
     EXPECT_EQ(j["offset_minutes"], 480);
@@ -60,9 +64,9 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"user", ""},
                                                         {"status", "正常,运行中..."},
                                                         {"run_seconds", 0}}));
-    // Stamps 30600 s apart are stored as two doubles whose difference falls just short.
-    EXPECT_EQ(j["sessions"][1]["run_seconds"], 30599);
-    EXPECT_EQ(j["sessions"][1]["run_time"], "8 时29 分59 秒");
+    // Stamps 30600 s apart give 30600 s, though their doubles' difference falls just short.
+    EXPECT_EQ(j["sessions"][1]["run_seconds"], 30600);
+    EXPECT_EQ(j["sessions"][1]["run_time"], "8 时30 分");
     EXPECT_EQ(j["sessions"][2]["user"], "anna");
     EXPECT_EQ(j["user_column_visible"], true);
     ASSERT_EQ(j["chart"].size(), 3u);
@@ -86,13 +90,13 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
     EXPECT_EQ(csv.out,
               "marker,boot,shutdown,run_time,user,status,run_seconds\r\n"
               "0,2024-03-10 08:00:00,,,,\"正常,运行中...\",0\r\n"
-              "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时29 分59 秒,,正常关机,30599\r\n"
+              "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600\r\n"
               "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800\r\n");
 
     const ReportRun table = Report({"--offset", "480", file.path()});
     ASSERT_EQ(table.status, 0);
     EXPECT_NE(table.out.find("开机时间"), std::string::npos);
-    EXPECT_NE(table.out.find("2024-03-09 09:00:00  2024-03-09 17:30:00  8 时29 分59 秒"),
+    EXPECT_NE(table.out.find("2024-03-09 09:00:00  2024-03-09 17:30:00  8 时30 分"),
               std::string::npos);
     EXPECT_NE(table.out.find("记录数:3  天数:3  总计:11小时  平均:3(小时/次)\n"),
               std::string::npos);
@@ -121,18 +125,21 @@ TEST(ReportExitStatus, SaysWhyAndKeepsWhatWasRead) {
         {{text.path()}, 1, "not a recognised log"},
         {{"no-such-file.evt"}, 1, "no-such-file.evt: cannot open"},
         {{"--format", "xml"}, 2, "--format"},
-        {{"--offset", "abc"}, 2, "--offset"},
+        {{"--offset", "abc"}, 2, "--offset: not a whole number: abc"},
+        {{"--offset", "1.5"}, 2, "--offset: not a whole number: 1.5"},
+        {{"--offset", "0x10"}, 2, "--offset: not a whole number: 0x10"},
+        {{"--offset", ""}, 2, "--offset: not a whole number"},
+        {{"--offset", "2881"}, 2, "--offset: 2881 is out of range"},
+        {{"--offset=-2881"}, 2, "--offset: -2881 is out of range"},
+        {{"--offset", "99999999999999999999999"}, 2, "99999999999999999999999 is out of range"},
         {{"a", "b"}, 2, ""},
     };
     for (const auto& c : cases) {
         const ReportRun run = Report(c.args);
-        EXPECT_EQ(run.status, c.status) << c.args[0];
+        EXPECT_EQ(run.status, c.status) << c.args.back();
         EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
-        if (c.status == 1) {
-            EXPECT_TRUE(run.out.empty());
-        }
+        EXPECT_TRUE(run.out.empty()) << c.args.back();
     }
-    EXPECT_EQ(Report({"--help"}).status, 0);
 }
 
 TEST(ReportJson, HidesTheUserColumnWhenNoSessionHasAUser) {
@@ -144,6 +151,149 @@ TEST(ReportJson, HidesTheUserColumnWhenNoSessionHasAUser) {
     EXPECT_EQ(j["user_column_visible"], false);
     const ReportRun table = Report({"--offset", "0", file.path()});
     EXPECT_EQ(table.out.find("登录用户"), std::string::npos);
+}
+
+TEST(ReportCommandLine, PrintsHelpAndVersionAndTakesOffsetsAsWholeMinutes) {
+    const ReportRun help = Report({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* status :
+         {"Exit status: 0 done", "1 the log cannot be opened or is not a log, or the report cannot",
+          "2 a usage\nerror", "3 reading stopped at a damaged record"}) {
+        EXPECT_NE(help.out.find(status), std::string::npos) << status << " in\n" << help.out;
+    }
+
+    const ReportRun version = Report({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantor-report 4.0.2\n");
+    EXPECT_EQ(version.err, "");
+
+    ScratchFile file("offsets.wtmp");
+    WriteWtmp(file.path(), WorkedExample());
+    const struct {
+        const char* offset;
+        int minutes;
+    } cases[] = {{"480", 480}, {"+480", 480},  {"-300", -300},  {"010", 10},
+                 {"-0", 0},    {"2880", 2880}, {"-2880", -2880}};
+    for (const auto& c : cases) {
+        const ReportRun run = Report({"--format", "json", "--offset", c.offset, file.path()});
+        ASSERT_EQ(run.status, 0) << c.offset << ": " << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["offset_minutes"], c.minutes) << c.offset;
+    }
+}
+
+// One session a day from 2024-03-07 00:00 UTC, each 3 hours long with one login: users[0] on
+// the oldest.
+std::vector<WtmpEntry> SessionsOf(const std::vector<std::string>& users) {
+    std::vector<WtmpEntry> log;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        const uint32_t boot = kMar7 + static_cast<uint32_t>(i) * 86400;
+        log.push_back(BootEntry(boot));
+        log.push_back(LoginEntry(users[i], "tty1", boot + 60));
+        log.push_back(ShutdownEntry(boot + 3 * 3600));
+    }
+    return log;
+}
+
+TEST(ReportCsv, QuotesFieldsWithQuotesAndLineBreaks) {
+    const struct {
+        const char* user;
+        const char* field;
+    } cases[] = {
+        {"plain", "plain"},           {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},           {"cr\rhere", "\"cr\rhere\""},
+        {"lf\nhere", "\"lf\nhere\""}, {"crlf\r\n", "\"crlf\r\n\""},
+        {"a,b", "\"a,b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        ScratchFile file("quotes.wtmp");
+        WriteWtmp(file.path(), SessionsOf({c.user}));
+        const ReportRun csv = Report({"--format", "csv", "--offset", "0", file.path()});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        EXPECT_EQ(csv.out, std::string("marker,boot,shutdown,run_time,user,status,run_seconds\r\n"
+                                       "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时,") +
+                               c.field + ",正常关机,10800\r\n");
+    }
+}
+
+TEST(ReportJson, ChartHoursKeepTheirFraction) {
+    const struct {
+        uint32_t seconds;
+        double hours;
+        const char* runTime;
+    } cases[] = {
+        {5400, 1.5, "1 时30 分"},
+        {2700, 0.75, "45 分"},
+        {10800, 3.0, "3 时"},
+        {86400 + 1800, 24.5, "1 天30 分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ScratchFile file("fraction.wtmp");
+        const std::vector<WtmpEntry> log = {BootEntry(kMar7), ShutdownEntry(kMar7 + c.seconds)};
+        WriteWtmp(file.path(), log);
+        const ReportRun run = Report({"--format", "json", "--offset", "0", file.path()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        EXPECT_EQ(j["sessions"][0]["run_seconds"], c.seconds);
+        EXPECT_EQ(j["sessions"][0]["run_time"], c.runTime);
+        ASSERT_EQ(j["chart"].size(), 1u);
+        EXPECT_EQ(j["chart"][0]["label"], "2024-03-07");
+        EXPECT_EQ(j["chart"][0]["hours"].get<double>(), c.hours);
+    }
+}
+
+TEST(ReportTable, ShowsControlCharactersAsEscapesAndAlignsThem) {
+    ScratchFile file("controls.wtmp");
+    WriteWtmp(file.path(), SessionsOf({"\x1b[2J\x1b[31mred", "two\nlines", "del\x7f", "\t\r"}));
+    const ReportRun table = Report({"--offset", "0", file.path()});
+    ASSERT_EQ(table.status, 0) << table.err;
+    // Each escape takes the columns of its own characters: the widest user sets the column.
+    EXPECT_EQ(
+        table.out,
+        "  开机时间             关机时间             运行时长  登录用户            信息\n"
+        "  2024-03-10 00:00:00  2024-03-10 03:00:00  3 时      \\t\\r                正常关机\n"
+        "  2024-03-09 00:00:00  2024-03-09 03:00:00  3 时      del\\x7f             正常关机\n"
+        "  2024-03-08 00:00:00  2024-03-08 03:00:00  3 时      two\\nlines          正常关机\n"
+        "  2024-03-07 00:00:00  2024-03-07 03:00:00  3 时      \\x1b[2J\\x1b[31mred  正常关机\n"
+        "记录数:4  天数:4  总计:12小时  平均:3(小时/次)\n");
+}
+
+// The report decodes names as the window does, whatever the locale it runs in (cron runs
+// programs in the C locale).
+TEST(ReportJson, ShowsUserNamesAsTheWindowDoesInEveryLocale) {
+    std::vector<WtmpEntry> log;
+    std::vector<std::string> shown;  // newest first, as the report lists them
+    uint32_t day = kMar7;
+    const auto session = [&](const std::string& user, const std::string& text) {
+        log.insert(log.end(),
+                   {BootEntry(day), LoginEntry(user, "tty1", day + 60), ShutdownEntry(day + 3600)});
+        shown.insert(shown.begin(), text);
+        day += 86400;
+    };
+    for (const auto& c : kUserNameCases) session(c.bytes, c.shown);
+    std::string zhang936;
+    for (int i = 0; i < 15; ++i) zhang936 += "\xD5\xC5";
+    // Names filling their 32-byte field: the character the field's end cut off is not shown.
+    session(std::string(30, 'u') + "\xE5\xBC", std::string(30, 'u'));
+    std::string zhang;
+    for (int i = 0; i < 15; ++i) zhang += "张";
+    session(zhang936 + "x\xCE", zhang + "x");
+    ScratchFile file("names.wtmp");
+    WriteWtmp(file.path(), log);
+
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr) continue;
+        const ReportRun run = Report({"--format", "json", "--offset", "0", file.path()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        std::vector<std::string> users;
+        for (const auto& s : j["sessions"]) users.push_back(s["user"]);
+        EXPECT_EQ(users, shown) << locale;
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(ReportRealLogs, ReadsTheSavedXpLog) {

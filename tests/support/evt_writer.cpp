@@ -88,9 +88,11 @@ std::vector<uint8_t> DomainSid(uint32_t a, uint32_t b, uint32_t c, uint32_t rid)
 
 std::vector<uint8_t> EncodeEvtRecord(const EvtRecordEntry& entry, uint32_t number) {
     std::vector<uint8_t> r(kFixedSize, 0);
-    AppendUtf16(r, "EventLog");
-    AppendUtf16(r, "FIXTURE");
-    PadTo4(r);
+    if (entry.withNames) {
+        AppendUtf16(r, "EventLog");
+        AppendUtf16(r, "FIXTURE");
+        PadTo4(r);
+    }
     const auto sidOffset = static_cast<uint32_t>(r.size());
     r.insert(r.end(), entry.sid.begin(), entry.sid.end());
     PadTo4(r);

@@ -26,11 +26,14 @@ struct EvtRecordEntry {
     uint32_t time = 0;         ///< TimeGenerated and TimeWritten, seconds since 1970 UTC
     std::vector<uint8_t> sid;  ///< the user SID as stored; empty for none
     uint32_t extraBytes = 0;   ///< strings and data after the SID, rounded up to 4 bytes
+    /// The source and computer names after the fixed part. Without them, a record with no SID
+    /// and no extra bytes is the smallest the layout allows: 60 bytes.
+    bool withNames = true;
 };
 
 /// The bytes of one record in the EVENTLOGRECORD layout: the fixed part, source and computer
-/// names, the SID, the extra bytes and the closing length. Written from the layout on its own,
-/// so that a slip in the reader's offsets is not mirrored here.
+/// names (unless left out), the SID, the extra bytes and the closing length. Written from the
+/// layout on its own, so that a slip in the reader's offsets is not mirrored here.
 std::vector<uint8_t> EncodeEvtRecord(const EvtRecordEntry& entry, uint32_t number);
 
 /// Where and how the records sit in the file.

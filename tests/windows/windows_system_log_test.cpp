@@ -84,7 +84,7 @@ TEST(WindowsSystemLog, TheLocalLogIsTheSystemLogAndScansToItsEnd) {
     EXPECT_STREQ(log->Kind(), "system");
     TSessionList history;
     history.append();
-    const ScanOutcome outcome = ScanEventLog(*log, 480, history);
+    const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(480), history);
     EXPECT_TRUE(outcome.opened) << outcome.problem;
     EXPECT_TRUE(outcome.complete) << outcome.problem;
     if (RunningUnderWine()) {
@@ -114,7 +114,7 @@ TEST(WindowsAccountLookup, WellKnownAccountsByNameTheServiceOnesDropped) {
         ScriptedLogRealAccounts scanned({EventRecordBytes(7035, 1000, sid)});
         SystemLogSource scannedSource(scanned);
         TSessionList history;
-        ScanEventLog(scannedSource, 0, history);
+        ScanEventLog(scannedSource, LocalTimeRule::Fixed(0), history);
         EXPECT_EQ(history.count(), c.kept ? 1u : 0u) << c.name;
     }
 }

@@ -1,9 +1,9 @@
 #include "mainwindow/logic/refresh_pipeline.h"
 
-RefreshResult RunRefresh(EventSource& source, int32_t offsetMinutes, TSessionList& history,
+RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn) {
     RefreshResult result;
-    result.scan = ScanEventLog(source, offsetMinutes, history);
+    result.scan = ScanEventLog(source, localTime, history);
     result.list = CompleteSessions(history, texts, timeSeparator);
     result.userColumn =
         NextUserColumnState(userColumn, result.list.historyWasEmpty, result.list.noUser);

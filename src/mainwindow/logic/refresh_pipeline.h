@@ -18,5 +18,5 @@ struct RefreshResult {
 
 /// One Refresh: scan into history, complete the list, the chart points, then the four figures.
 /// userColumn is the column's state before this fill.
-RefreshResult RunRefresh(EventSource& source, int32_t offsetMinutes, TSessionList& history,
+RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn);

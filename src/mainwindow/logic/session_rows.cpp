@@ -21,8 +21,10 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
     }
     if (booted && shutDown) {
         record.Status = texts.FStatusNormal;
+        // From the UTC instants: a session across a change of daylight saving keeps its length.
         record.RunSeconds =
-            static_cast<int32_t>(WholeSecondsBetween(record.ShutdownTime, record.BootTime));
+            WholeSecondsBetween(LocalToUtc(record.ShutdownTime, record.ShutdownOffsetSeconds),
+                                LocalToUtc(record.BootTime, record.BootOffsetSeconds));
     } else if (newest) {
         record.Status = texts.FStatusRunning;
     } else {

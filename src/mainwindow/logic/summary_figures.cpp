@@ -10,15 +10,23 @@ TDateTime BootOrShutdown(const TVantorData& record) {
 
 }  // namespace
 
+int32_t DaysSpanned(const TVantorData& newest, const TVantorData& oldest) {
+    return static_cast<int32_t>(WholeDaysBetween(BootOrShutdown(newest), BootOrShutdown(oldest))) +
+           1;
+}
+
 SummaryFigures ComputeSummary(const TSessionList& history, int64_t totalSeconds,
                               const VantorTexts& texts) {
+    const auto records = static_cast<int32_t>(history.count());
+    const int32_t days = records == 0 ? 0 : DaysSpanned(history[0], history.last());
+    return ComputeSummary(records, days, totalSeconds, texts);
+}
+
+SummaryFigures ComputeSummary(int32_t records, int32_t days, int64_t totalSeconds,
+                              const VantorTexts& texts) {
     SummaryFigures f;
-    f.records = static_cast<int32_t>(history.count());
-    if (f.records != 0) {
-        const TDateTime newest = BootOrShutdown(history[0]);
-        const TDateTime oldest = BootOrShutdown(history.last());
-        f.days = static_cast<int32_t>(WholeDaysBetween(newest, oldest)) + 1;
-    }
+    f.records = records;
+    f.days = days;
     f.totalHours = totalSeconds / 3600;
     // The divisor in 64 bits: count × 3600 overflows 32 bits beyond 596,523 sessions.
     f.averageHours = f.records == 0 ? 0 : totalSeconds / (static_cast<int64_t>(f.records) * 3600);

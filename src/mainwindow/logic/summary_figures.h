@@ -21,3 +21,12 @@ struct SummaryFigures {
 /// truncated toward zero.
 SummaryFigures ComputeSummary(const TSessionList& history, int64_t totalSeconds,
                               const VantorTexts& texts);
+
+/// The same figures from their parts, for a reader that sees the history one record at a time
+/// and never holds it whole: the number of listed records, their DaysSpanned (0 for none) and
+/// their total run time.
+SummaryFigures ComputeSummary(int32_t records, int32_t days, int64_t totalSeconds,
+                              const VantorTexts& texts);
+
+/// The days figure of a history whose first listed record is newest and last listed is oldest.
+int32_t DaysSpanned(const TVantorData& newest, const TVantorData& oldest);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "history/event_scan.h"
+
+/// What the window has listed after a Refresh, for the notice to say where the list stops.
+struct ListedSessions {
+    int count = 0;
+    QString oldestTime;  ///< the oldest row's boot time, or its shutdown time without one
+};
+
+/// The notice above the window's pages after a Refresh of the log named logName: empty when the
+/// log was read to its end; otherwise a Chinese sentence on what happened and what the window
+/// shows, followed by the reader's own reason. keptPrevious tells that the log could not be
+/// opened and the sessions of an earlier Refresh are still shown.
+QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const ListedSessions& listed,
+                      bool keptPrevious);

@@ -1,0 +1,39 @@
+#include "mainwindow/saved_log_source.h"
+
+#include <memory>
+
+#include "history/log_file.h"
+
+namespace {
+
+/// A saved log that can no longer be opened as one: it opens with the reason OpenLogFile gave.
+class UnopenableLog : public EventSource {
+  public:
+    explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
+    bool Open() override { return false; }
+    ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::Failed; }
+    std::string UserOfLastRecord() override { return "N/A"; }
+    std::string Problem() const override { return problem_; }
+    const char* Kind() const override { return "file"; }
+
+  private:
+    std::string problem_;
+};
+
+}  // namespace
+
+TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
+    return [path]() -> std::unique_ptr<EventSource> {
+        std::string error;
+        std::unique_ptr<EventSource> source = OpenLogFile(path, error);
+        if (!source) return std::make_unique<UnopenableLog>(error);
+        return source;
+    };
+}
+
+std::string SavedLogProblem(const std::string& path) {
+    std::string error;
+    std::unique_ptr<EventSource> source = OpenLogFile(path, error);
+    if (source && !source->Open()) error = source->Problem();
+    return error;
+}

@@ -1,0 +1,28 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "report/standard_streams.h"
+
+void PrepareStandardStreams() {
+    std::signal(SIGPIPE, SIG_IGN);
+    // /dev/null opened for reading only: every write through it fails with EBADF, as through
+    // the closed descriptor it stands for.
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int stand = open("/dev/null", O_RDONLY);
+        if (stand >= 0 && stand != fd) {
+            dup2(stand, fd);
+            close(stand);
+        }
+    }
+}
+
+WriteFailure LastWriteFailure() {
+    const int error = errno;
+    if (error == 0) return {"the stream refused the write", false};
+    return {std::strerror(error), error == EPIPE};
+}

@@ -1,0 +1,64 @@
+#include "report/session_stream.h"
+
+#include <cstddef>
+
+#include "mainwindow/logic/session_rows.h"
+
+namespace {
+
+/// Completes, decodes and hands on the sessions one after another, and keeps what the end
+/// needs: the count, the total, whether any has a user, the newest and the one last listed.
+/// The row and the session are used again and again, and so is their strings' room.
+class SessionStream {
+  public:
+    SessionStream(const VantorTexts& texts, char timeSeparator, const SessionSink& sink)
+        : texts_(texts), timeSeparator_(timeSeparator), sink_(sink) {}
+
+    void List(TVantorData& record) {
+        CompleteSession(record, listed_ == 0, texts_, timeSeparator_, row_);
+        decode_(row_, record.RunSeconds, session_);
+        sink_(record, session_);
+        if (listed_ == 0) newest_ = record;
+        oldest_ = record;
+        ++listed_;
+        totalSeconds_ += record.RunSeconds;
+        if (!record.UserName.empty()) noUser_ = false;
+    }
+
+    void End(bool historyWasEmpty, RefreshEnd& end) const {
+        end.userColumnVisible =
+            NextUserColumnState(UserColumnState{}, historyWasEmpty, noUser_).width > 0;
+        const auto records = static_cast<int32_t>(listed_);
+        const int32_t days = listed_ == 0 ? 0 : DaysSpanned(newest_, oldest_);
+        end.summary = ComputeSummary(records, days, totalSeconds_, texts_);
+    }
+
+  private:
+    const VantorTexts& texts_;
+    char timeSeparator_;
+    const SessionSink& sink_;
+    SessionRow row_;
+    SessionDecoder decode_;
+    ReportDocument::Session session_;
+    std::size_t listed_ = 0;
+    int64_t totalSeconds_ = 0;
+    bool noUser_ = true;
+    TVantorData newest_, oldest_;
+};
+
+}  // namespace
+
+RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                         char timeSeparator, const SessionSink& sink) {
+    SessionStream stream(texts, timeSeparator, sink);
+    TSessionList history;
+    history.retireOnAppend([&stream](TVantorData& record) { stream.List(record); });
+    RefreshEnd end;
+    end.scan = ScanEventLog(source, localTime, history);
+    if (!end.scan.opened) return end;
+    // Every record but the oldest has been listed; like the list, that one is dropped when it
+    // has neither time. Records were appended exactly when the history is not empty now.
+    if (!history.empty() && !HoldsNoTime(history.last())) stream.List(history.last());
+    stream.End(history.empty(), end);
+    return end;
+}

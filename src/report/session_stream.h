@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "history/event_scan.h"
+#include "mainwindow/logic/summary_figures.h"
+#include "mainwindow/logic/vantor_texts.h"
+#include "report/report_document.h"
+
+/// What a Refresh shows besides its rows, known once the scan has ended.
+struct RefreshEnd {
+    ScanOutcome scan;
+    bool userColumnVisible = true;  ///< as the window's user column after the fill
+    SummaryFigures summary;
+};
+
+/// Gets each listed session of a streamed Refresh: its record completed (RunSeconds, Status)
+/// and its row decoded for printing, newest first.
+using SessionSink =
+    std::function<void(const TVantorData& record, const ReportDocument::Session& session)>;
+
+/// One Refresh of source that never holds the history: every session is completed and decoded
+/// as soon as the scan is done with it, handed to sink, and dropped. The sessions are exactly
+/// the rows RunRefresh gives, and the end the same user column and figures, whatever the log's
+/// size in the same memory. An exception thrown by sink ends the scan and passes on.
+RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                         char timeSeparator, const SessionSink& sink);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+/// Readies the standard streams of a report's process: a write into a pipe whose reader went
+/// away fails with an error instead of ending the process (POSIX ignores SIGPIPE), and a
+/// standard output or error that the caller closed stays taken by a descriptor that refuses
+/// every write, so that no file opened later gets its number and with it the report's bytes.
+void PrepareStandardStreams();
+
+/// Why a write failed, read just after it.
+struct WriteFailure {
+    std::string reason;       ///< the system's text, e.g. "No space left on device"
+    bool brokenPipe = false;  ///< the reader of a pipe went away (EPIPE)
+};
+
+/// The failure of the write just made, from errno (and on Windows the system's last error).
+WriteFailure LastWriteFailure();

@@ -1,0 +1,123 @@
+#include "report/table_report.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "report/report_output.h"
+#include "report/session_stream.h"
+#include "report/spill_buffer.h"
+#include "report/terminal_text.h"
+
+namespace {
+
+constexpr std::size_t kColumns = 6;
+constexpr std::size_t kUserColumn = 4;
+using Cells = std::array<std::string_view, kColumns>;
+
+// A waiting row is its cells, each ended by a tab, then a newline: escaped text holds neither.
+constexpr char kCellEnd = '\t';
+constexpr char kRowEnd = '\n';
+
+class TableWriter {
+  public:
+    // About 2,500 rows; beyond them they go to a file.
+    explicit TableWriter(std::ostream& out) : rows_(256 * 1024), out_(out) {}
+
+    void Write(const ReportDocument::Session& s) {
+        // The marker column: "!" for a session that ended abnormally or lacks its boot.
+        row_.clear();
+        if (s.marker != 0) row_ += '!';
+        row_ += kCellEnd;
+        for (const std::string* field : {&s.boot, &s.shutdown, &s.runTime, &s.user, &s.status}) {
+            row_ += EscapeControlCharacters(*field);
+            row_ += kCellEnd;
+        }
+        const Cells cells = SplitCells(row_);
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            widths_[c] = std::max(widths_[c], DisplayWidth(cells[c]));
+        }
+        row_ += kRowEnd;
+        rows_.Append(row_);
+    }
+
+    void Finish(const RefreshEnd& end) {
+        const ReportDocument doc = MakeReportDocument(end);
+        userColumn_ = doc.userColumnVisible;
+        const Cells header = {"", "开机时间", "关机时间", "运行时长", "登录用户", "信息"};
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            widths_[c] = std::max(widths_[c], DisplayWidth(header[c]));
+        }
+        WriteLine(header);
+        ForEachRow([this](std::string_view row) { WriteLine(SplitCells(row)); });
+        out_.Pending() +=
+            doc.panes[0] + "  " + doc.panes[1] + "  " + doc.panes[2] + "  " + doc.panes[3] + '\n';
+        out_.Flush();
+    }
+
+  private:
+    // The cells of a row, each ended by kCellEnd.
+    static Cells SplitCells(std::string_view row) {
+        Cells cells;
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            const std::size_t end = row.find(kCellEnd);
+            cells[c] = row.substr(0, end);
+            row.remove_prefix(end + 1);
+        }
+        return cells;
+    }
+
+    void WriteLine(const Cells& cells) {
+        std::string& text = out_.Pending();
+        bool first = true;
+        std::size_t padding = 0;
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            if (c == kUserColumn && !userColumn_) continue;
+            if (!first) text.append(padding, ' ');
+            first = false;
+            text += cells[c];
+            padding = widths_[c] - DisplayWidth(cells[c]) + 2;
+        }
+        text += '\n';
+        out_.FlushWhenFull();
+    }
+
+    // Calls write with each waiting row, without its row end, oldest written first.
+    template <typename Write>
+    void ForEachRow(Write write) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        std::string block, carry;
+        for (uint64_t at = 0; at < rows_.Size(); at += block.size()) {
+            rows_.ReadAt(
+                at, static_cast<std::size_t>(std::min<uint64_t>(kBlock, rows_.Size() - at)), block);
+            carry += block;
+            std::size_t start = 0;
+            for (std::size_t end; (end = carry.find(kRowEnd, start)) != std::string::npos;
+                 start = end + 1) {
+                write(std::string_view(carry).substr(start, end - start));
+            }
+            carry.erase(0, start);
+        }
+    }
+
+    SpillBuffer rows_;
+    ReportOutput out_;
+    std::string row_;
+    std::array<std::size_t, kColumns> widths_{};
+    bool userColumn_ = true;
+};
+
+}  // namespace
+
+ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                             char timeSeparator, std::ostream& out) {
+    TableWriter table(out);
+    const RefreshEnd end =
+        StreamRefresh(source, localTime, texts, timeSeparator,
+                      [&table](const TVantorData&, const ReportDocument::Session& session) {
+                          table.Write(session);
+                      });
+    if (end.scan.opened) table.Finish(end);
+    return end.scan;
+}

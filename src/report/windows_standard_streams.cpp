@@ -1,0 +1,20 @@
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "report/standard_streams.h"
+
+// Windows has no SIGPIPE, and a closed standard handle is not handed to files opened later.
+void PrepareStandardStreams() {}
+
+WriteFailure LastWriteFailure() {
+    const int error = errno;
+    // A pipe whose reader went away fails the write with ERROR_NO_DATA, which the C runtime
+    // hands on as EINVAL.
+    const DWORD system = GetLastError();
+    const bool brokenPipe =
+        error == EPIPE || system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE;
+    if (error == 0) return {"the stream refused the write", brokenPipe};
+    return {std::strerror(error), brokenPipe};
+}

@@ -1,0 +1,235 @@
+// The notice above the window's pages: a list cut short by a damaged record, a log that cannot
+// be opened at start, one that can no longer be opened at a later Refresh, and the notice gone
+// again once the log reads whole.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "gui_fixtures.h"
+#include "history/log_file.h"
+#include "history/wtmp_source.h"
+#include "mainwindow/program_entry.h"
+#include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/saved_log_source.h"
+#include "mainwindow/session_table_model.h"
+#include "mainwindow/tool_bar_panel.h"
+#include "support/evt_writer.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+const std::vector<QString> kNoFigures = {"记录数:0", "天数:0", "总计:0小时", "平均:0(小时/次)"};
+
+/// Why reading source stops short of its end, as the reader itself says it.
+std::string ReasonOf(EventSource& source) {
+    if (!source.Open()) return source.Problem();
+    LogRecord record;
+    while (source.ReadOlder(record) == ReadStatus::Record) {
+    }
+    return source.Problem();
+}
+
+std::string ReasonOf(const std::string& path) {
+    std::string error;
+    const std::unique_ptr<EventSource> source = OpenLogFile(path, error);
+    return source ? ReasonOf(*source) : error;
+}
+
+/// Two sessions as a saved .evt whose older shutdown record has a closing length of 0, so that
+/// reading stops there with the newer session read.
+std::vector<uint8_t> EvtWithADamagedRecord() {
+    const std::vector<EvtRecordEntry> oldestFirst = {
+        {evt_id::kBoot, Utc("2024-03-08 08:00:00"), {}, 0},
+        {evt_id::kShutdown, Utc("2024-03-08 18:00:00"), {}, 0},
+        {evt_id::kBoot, Utc("2024-03-09 09:00:00"), {}, 0},
+        {evt_id::kShutdown, Utc("2024-03-09 17:00:00"), {}, 0},
+    };
+    EvtImage image = BuildEvt(oldestFirst);
+    image.Put32(image.OffsetIn(1, image.lengths[1] - 4), 0);
+    return image.bytes;
+}
+
+std::vector<WtmpEntry> TwoDaysOfWtmp() {
+    return {BootEntry(Utc("2024-03-08 08:00:00")),
+            LoginEntry("anna", "tty7", Utc("2024-03-08 08:02:00")),
+            ShutdownEntry(Utc("2024-03-08 18:00:00")),
+            BootEntry(Utc("2024-03-09 09:00:00")),
+            LoginEntry("ben", "tty7", Utc("2024-03-09 09:02:00")),
+            ShutdownEntry(Utc("2024-03-09 17:00:00"))};
+}
+
+/// The same two days with a last record cut off after 100 of its bytes.
+std::vector<uint8_t> WtmpCutInItsLastRecord() {
+    const std::vector<WtmpEntry> log = TwoDaysOfWtmp();
+    return EncodeWtmp(log, 100);
+}
+
+bool NoticeShown(const TFormVantor& w) { return !w.PanNotice->isHidden(); }
+
+QString Reason(const std::string& reason) {
+    return QStringLiteral("原因：") + QString::fromStdString(reason);
+}
+
+}  // namespace
+
+TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::vector<uint8_t> bytes;
+        std::vector<QString> boots;  // the sessions read before the damage
+    } cases[] = {
+        {"a .evt with a damaged record",
+         "damaged.evt",
+         EvtWithADamagedRecord(),
+         {"2024-03-09 09:00:00"}},
+        {"a wtmp cut inside its last record",
+         "cut.wtmp",
+         WtmpCutInItsLastRecord(),
+         {"2024-03-09 09:00:00", "2024-03-08 08:00:00"}},
+    };
+    for (const auto& c : cases) {
+        ScratchFile file(c.file);
+        WriteBytes(file.path(), c.bytes);
+        const std::string reason = ReasonOf(file.path());
+        ASSERT_FALSE(reason.empty()) << c.name << ": the reader reads this file whole";
+
+        const QString name = QString::fromStdString(file.path());
+        TFormVantor w(SavedLogSource(file.path()), name);
+        EXPECT_EQ(ColumnTexts(*w.RzLWMsg->model(), SessionTableModel::Boot), c.boots) << c.name;
+        ASSERT_TRUE(NoticeShown(w)) << c.name;
+        const QString notice = w.LabNotice->text();
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("列表不完整：读取“") + name +
+                                      "”时在一条损坏的记录处停止"))
+            << c.name << ": " << notice.toStdString();
+        const QString count = QString::number(c.boots.size()) + QStringLiteral(" 条会话");
+        EXPECT_TRUE(notice.contains(count)) << c.name << ": " << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("最早的一条在 ") + c.boots.back()))
+            << c.name << ": " << notice.toStdString();
+        EXPECT_TRUE(notice.endsWith(Reason(reason))) << c.name << ": " << notice.toStdString();
+    }
+}
+
+TEST(FormVantorNotice, ShowsOnBothPagesAboveThem) {
+    ScriptedLogs logs({DamagedLog(FiveSessionLog())});
+    TFormVantor w(logs.factory());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int page = 0; page < 2; ++page) {
+        w.RzPageControl1->setCurrentIndex(page);
+        EXPECT_TRUE(w.LabNotice->isVisible()) << page;
+        EXPECT_LE(w.PanNotice->geometry().bottom(), w.RzPageControl1->geometry().top()) << page;
+    }
+    EXPECT_GE(w.PanNotice->geometry().top(), w.RzToolbar1->geometry().bottom());
+}
+
+TEST(FormVantorNotice, SaysTheLogCannotBeOpenedAtStartAndShowsAnEmptyWindow) {
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "vantor-no-such-wtmp").string();
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& path : {missing, folder}) {
+        const auto localLog = [path] { return std::make_unique<WtmpSource>(path); };
+        WtmpSource probe(path);
+        const std::string reason = ReasonOf(probe);
+        ASSERT_FALSE(reason.empty()) << path;
+
+        const QString name = QString::fromStdString(path);
+        TFormVantor w(localLog, name);
+        EXPECT_EQ(w.RzLWMsg->model()->rowCount(), 0) << path;
+        EXPECT_EQ(Captions(w), kNoFigures) << path;
+        EXPECT_TRUE(w.Chart1->Series1->points().empty()) << path;
+        ASSERT_TRUE(NoticeShown(w)) << path;
+        EXPECT_EQ(w.LabNotice->text(), QStringLiteral("无法打开“") + name +
+                                           QStringLiteral("”，没有会话可以显示。") + Reason(reason))
+            << path;
+    }
+}
+
+TEST(FormVantorNotice, KeepsTheListOfAFileDeletedBeforeRefreshUntilItReadsAgain) {
+    ScratchFile file("deleted.wtmp");
+    const std::vector<WtmpEntry> twoDays = TwoDaysOfWtmp();
+    WriteWtmp(file.path(), twoDays);
+    const QString name = QString::fromStdString(file.path());
+    TFormVantor w(SavedLogSource(file.path()), name);
+    ASSERT_EQ(w.RzLWMsg->model()->rowCount(), 2);
+    EXPECT_FALSE(NoticeShown(w));
+    const WindowContents before = ContentsOf(w);
+
+    std::filesystem::remove(file.path());
+    const std::string reason = ReasonOf(file.path());
+    w.TBRefresh->click();
+    EXPECT_TRUE(ContentsOf(w) == before);
+    ASSERT_TRUE(NoticeShown(w));
+    EXPECT_EQ(w.LabNotice->text(), QStringLiteral("刷新失败：无法打开“") + name +
+                                       QStringLiteral("”，窗口仍显示上次读到的会话。") +
+                                       Reason(reason));
+
+    const std::vector<WtmpEntry> oneDay(twoDays.begin(), twoDays.begin() + 3);
+    WriteWtmp(file.path(), oneDay);
+    w.TBRefresh->click();
+    EXPECT_FALSE(NoticeShown(w));
+    EXPECT_TRUE(w.LabNotice->text().isEmpty());
+    EXPECT_EQ(ColumnTexts(*w.RzLWMsg->model(), SessionTableModel::Boot),
+              (std::vector<QString>{"2024-03-08 08:00:00"}));
+    EXPECT_EQ(w.RzStatusPane1->text(), QStringLiteral("记录数:1"));
+}
+
+TEST(FormVantorNotice, FollowsEachRefresh) {
+    const LogEntries oneSession = {Shutdown("2024-03-07 23:00:00"), Boot("2024-03-07 20:00:00")};
+    const struct {
+        const char* step;
+        ScriptedLog log;
+        int rows;
+        const char* noticeStart;  // nullptr for no notice
+    } steps[] = {
+        {"cannot open at start", UnopenableLog(), 0, "无法打开"},
+        {"cannot open again, still nothing to keep", UnopenableLog(), 0, "无法打开"},
+        {"reads whole", FiveSessionLog(), 5, nullptr},
+        {"stops at damage", DamagedLog(oneSession), 1, "列表不完整"},
+        {"cannot open: the cut list stays", UnopenableLog(), 1, "刷新失败"},
+        {"stops at damage before any session", DamagedLog({}), 0, "列表不完整"},
+        {"an empty log reads whole", LogEntries{}, 0, nullptr},
+        {"cannot open: the empty list stays", UnopenableLog(), 0, "刷新失败"},
+        {"reads whole again", FiveSessionLog(), 5, nullptr},
+    };
+    std::vector<ScriptedLog> logs;
+    for (const auto& s : steps) logs.push_back(s.log);
+    ScriptedLogs source(logs);
+    TFormVantor w(source.factory(), QStringLiteral("wtmp"));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const auto& s = steps[i];
+        if (i > 0) w.TBRefresh->click();
+        EXPECT_EQ(w.RzLWMsg->model()->rowCount(), s.rows) << s.step;
+        EXPECT_EQ(w.RzStatusPane1->text(), QStringLiteral("记录数:") + QString::number(s.rows))
+            << s.step;
+        EXPECT_EQ(NoticeShown(w), s.noticeStart != nullptr) << s.step;
+        if (s.noticeStart == nullptr) continue;
+        const QString notice = w.LabNotice->text();
+        EXPECT_TRUE(notice.startsWith(QString::fromUtf8(s.noticeStart)))
+            << s.step << ": " << notice.toStdString();
+        // The scripted source's reasons: "cannot open" and "stopped".
+        EXPECT_TRUE(notice.endsWith(QStringLiteral("原因：cannot open")) ||
+                    notice.endsWith(QStringLiteral("原因：stopped")))
+            << s.step << ": " << notice.toStdString();
+    }
+}
+
+TEST(ProgramEntry, RefusesAFileThatIsNoLogInAChineseBox) {
+    QMessageBox box;
+    FillCannotOpenBox(box, QStringLiteral("notes.txt"),
+                      "is not a recognised log (neither a saved Windows event log nor wtmp login "
+                      "records)");
+    EXPECT_EQ(box.icon(), QMessageBox::Critical);
+    EXPECT_EQ(box.text(), QStringLiteral("无法打开日志文件“notes.txt”。"));
+    EXPECT_TRUE(box.informativeText().startsWith(QStringLiteral("原因：is not a recognised log")));
+    const QList<QAbstractButton*> buttons = box.buttons();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->text(), QStringLiteral("确定"));
+}

@@ -1,0 +1,179 @@
+// The built vantor program, run as a user runs it: its own options, and no usable display.
+// Each run gets only the environment named here, so QT_QPA_PLATFORM is unset unless a case
+// sets it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shared/UPub_Version.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+struct ProgramRun {
+    bool exited = false;  ///< false when a signal ended it
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramRun RunVantor(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    ScratchFile out("program.out"), err("program.err");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argStrings = {VANTOR_PROGRAM};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = env;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ProgramRun run;
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, VANTOR_PROGRAM, &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << VANTOR_PROGRAM << ": " << spawned;
+        return run;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.exited = WIFEXITED(wstatus);
+    run.status = run.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    run.out = Slurp(out.path());
+    run.err = Slurp(err.path());
+    return run;
+}
+
+/// An X display number with no server behind it on this computer.
+std::string DeadDisplay() {
+    for (int n = 90; n < 1000; ++n) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock)) {
+            return ":" + std::to_string(n);
+        }
+    }
+    return ":999";
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Program, AnswersItsOwnOptionsWithoutAWindow) {
+    const std::string dead = "DISPLAY=" + DeadDisplay();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int status;
+        std::string outPart, errPart;
+    } cases[] = {
+        {"--help without a display", {"--help"}, {}, 0, "Usage: vantor [OPTIONS] [FILE]", ""},
+        {"--help with a display that does not answer", {"--help"}, {dead}, 0, "FILE", ""},
+        // Where a window could open, it must not: the run would not end.
+        {"--help where a window could open",
+         {"--help"},
+         {"QT_QPA_PLATFORM=offscreen"},
+         0,
+         "saved log",
+         ""},
+        {"--version", {"--version"}, {dead}, 0, "版本 " VANTOR_VERSION "\n", ""},
+        {"--version where a window could open",
+         {"--version"},
+         {"QT_QPA_PLATFORM=offscreen"},
+         0,
+         "版本 " VANTOR_VERSION "\n",
+         ""},
+        {"an unknown option",
+         {"--bogus"},
+         {},
+         2,
+         "",
+         "vantor: The following argument was not expected: --bogus"},
+        {"an unknown option where a window could open",
+         {"-x"},
+         {"QT_QPA_PLATFORM=offscreen"},
+         2,
+         "",
+         "-x"},
+        {"two files", {"a.wtmp", "b.wtmp"}, {}, 2, "", "b.wtmp"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunVantor(c.args, c.env);
+        ASSERT_TRUE(run.exited) << c.name << ": ended by signal " << run.status;
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        EXPECT_TRUE(Has(run.out, c.outPart)) << c.name << "\n" << run.out;
+        EXPECT_TRUE(Has(run.err, c.errPart)) << c.name << "\n" << run.err;
+        if (c.status == 2) {
+            EXPECT_TRUE(run.out.empty()) << c.name;
+        } else {
+            EXPECT_TRUE(run.err.empty()) << c.name << "\n" << run.err;
+        }
+    }
+    EXPECT_EQ(RunVantor({"--version"}, {}).out, "版本 " VANTOR_VERSION "\n");
+}
+
+TEST(Program, PrintsTheSessionTableWithoutAUsableDisplay) {
+    const std::string sample = VANTOR_TEST_DATA_DIR "/sample-three-weeks.wtmp";
+    ScratchFile notes("notes.txt");
+    { std::ofstream(notes.path()) << "not a log\n"; }
+    const std::string display = DeadDisplay();
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> env;
+        int status;
+        std::string outPart, errPart;
+    } cases[] = {
+        {"no DISPLAY", sample, {"TZ=UTC"}, 0, "记录数:20  天数:19", "no display"},
+        {"a DISPLAY that does not answer",
+         sample,
+         {"TZ=UTC", "DISPLAY=" + display},
+         0,
+         "记录数:20  天数:19",
+         "the display " + display + " does not answer"},
+        {"an empty DISPLAY", sample, {"TZ=UTC", "DISPLAY="}, 0, "记录数:20", "no display"},
+        {"a file that is no log",
+         notes.path(),
+         {"DISPLAY=" + display},
+         1,
+         "",
+         "not a recognised log"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunVantor({c.file}, c.env);
+        ASSERT_TRUE(run.exited) << c.name << ": ended by signal " << run.status;
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        EXPECT_TRUE(Has(run.out, c.outPart)) << c.name << "\n" << run.out;
+        EXPECT_TRUE(Has(run.err, c.errPart)) << c.name << "\n" << run.err;
+    }
+    // The table is the one vantor-report prints: boot, shutdown and run time of a session.
+    const ProgramRun run = RunVantor({sample}, {"TZ=UTC"});
+    EXPECT_TRUE(Has(run.out, "2024-03-04 08:10:00")) << run.out;
+    EXPECT_TRUE(Has(run.out, "登录用户")) << run.out;
+}

@@ -1,0 +1,86 @@
+// vantor-report without --offset reads each record by this computer's zone rules at its own
+// instant; with --offset, every record is shifted alike.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "history/local_clock.h"
+#include "report/report_main.h"
+#include "support/scoped_time_zone.h"
+#include "support/wtmp_writer.h"
+#include "support/zone_rule_checks.h"
+
+namespace {
+
+std::string Report(std::vector<std::string> args, int& status) {
+    args.insert(args.begin(), "vantor-report");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    status = RunReport(static_cast<int>(argv.size()), argv.data(), out, err);
+    return out.str();
+}
+
+TEST(ReportZoneRules, WithoutAnOffsetEachRecordByItsOwnDate) {
+    ScopedTimeZone tz("America/New_York");
+    // 08:10 to 17:35 on the wall clock of New York, in January (EST) and in July (EDT).
+    ScratchFile file("seasons.wtmp");
+    WriteWtmp(file.path(), std::vector<WtmpEntry>{BootEntry(UtcStamp(2024, 1, 15, 13, 10)),
+                                                  ShutdownEntry(UtcStamp(2024, 1, 15, 22, 35)),
+                                                  BootEntry(UtcStamp(2024, 7, 15, 12, 10)),
+                                                  ShutdownEntry(UtcStamp(2024, 7, 15, 21, 35))});
+    const struct {
+        std::vector<std::string> options;
+        int32_t offsetMinutes;
+        const char *julyBoot, *julyShutdown, *januaryBoot, *januaryShutdown;
+    } cases[] = {
+        {{},
+         ComputeLocalOffset(),
+         "2024-07-15 08:10:00",
+         "2024-07-15 17:35:00",
+         "2024-01-15 08:10:00",
+         "2024-01-15 17:35:00"},
+        {{"--offset", "-300"},
+         -300,
+         "2024-07-15 07:10:00",
+         "2024-07-15 16:35:00",
+         "2024-01-15 08:10:00",
+         "2024-01-15 17:35:00"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> json = {"--format", "json"}, csv = {"--format", "csv"};
+        for (auto* args : {&json, &csv}) {
+            args->insert(args->end(), c.options.begin(), c.options.end());
+            args->push_back(file.path());
+        }
+        int status = -1;
+        const auto j = nlohmann::json::parse(Report(json, status));
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(j["offset_minutes"], c.offsetMinutes);
+        ASSERT_EQ(j["sessions"].size(), 2u);
+        EXPECT_EQ(j["sessions"][0]["boot"], c.julyBoot);
+        EXPECT_EQ(j["sessions"][0]["shutdown"], c.julyShutdown);
+        EXPECT_EQ(j["sessions"][1]["boot"], c.januaryBoot);
+        EXPECT_EQ(j["sessions"][1]["shutdown"], c.januaryShutdown);
+        for (const auto& session : j["sessions"]) {
+            EXPECT_EQ(session["run_seconds"], 33900);
+            EXPECT_EQ(session["run_time"], "9 时25 分");
+        }
+
+        const std::string lines = Report(csv, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_NE(lines.find(std::string(",") + c.julyBoot + ',' + c.julyShutdown +
+                             ",9 时25 分,,正常关机,33900\r\n"),
+                  std::string::npos)
+            << lines;
+        EXPECT_NE(lines.find(std::string(",") + c.januaryBoot + ',' + c.januaryShutdown +
+                             ",9 时25 分,,正常关机,33900\r\n"),
+                  std::string::npos)
+            << lines;
+    }
+}
+
+}  // namespace
