@@ -25,13 +25,10 @@ std::optional<uint32_t> NumberValue(EventSource& source, const EventValue& value
 
 }  // namespace
 
-bool IsProvider(std::string_view provider, const ProviderEvent& event) {
-    return std::ranges::equal(provider, event.provider,
-                              [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
-
 bool IsEvent(std::string_view provider, uint16_t code, const ProviderEvent& event) {
-    return code == event.code && IsProvider(provider, event);
+    return code == event.code && std::ranges::equal(provider, event.provider, [](char a, char b) {
+               return AsciiLower(a) == AsciiLower(b);
+           });
 }
 
 SessionEvent ClassifyRecord(const LogRecord& record, EventSource& source) {

@@ -18,9 +18,8 @@ enum class SessionEvent {
     Logoff,       ///< Winlogon 7002: its UserSid is the user of a session with no logon
 };
 
-/// True when provider names event's provider, ignoring case.
-bool IsProvider(std::string_view provider, const event_codes::ProviderEvent& event);
-/// True when provider and code are event's.
+/// True when provider and code are event's, the provider's name compared without regard to
+/// case.
 bool IsEvent(std::string_view provider, uint16_t code, const event_codes::ProviderEvent& event);
 
 /// The record just read from source, by its event code and provider: 6005, 6006 and 7035
