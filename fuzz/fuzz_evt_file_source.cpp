@@ -5,7 +5,7 @@
 #include <span>
 
 #include "history/evt_file_source.h"
-#include "support/wtmp_writer.h"
+#include "support/scratch_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "report/report_main.h"
-#include "support/wtmp_writer.h"
+#include "support/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const ScratchFile file("fuzz.log");

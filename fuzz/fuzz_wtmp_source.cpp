@@ -5,7 +5,7 @@
 #include <span>
 
 #include "history/wtmp_source.h"
-#include "support/wtmp_writer.h"
+#include "support/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const ScratchFile file("fuzz.wtmp");

@@ -8,6 +8,7 @@
 
 #include "reply_script.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
 

@@ -11,8 +11,8 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
-#include "support/wtmp_writer.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "history/event_scan.h"
 #include "history/log_file.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "report/report_main.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {

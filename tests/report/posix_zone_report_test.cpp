@@ -10,6 +10,7 @@
 #include "history/local_clock.h"
 #include "report/report_main.h"
 #include "support/scoped_time_zone.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 #include "support/zone_rule_checks.h"
 

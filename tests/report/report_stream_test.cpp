@@ -20,6 +20,7 @@
 #include "report/terminal_text.h"
 #include "shared/text_encoding.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/report_main.h"
+#include "support/scratch_file.h"
 #include "support/test_paths.h"
 #include "support/user_name_cases.h"
 #include "support/wtmp_writer.h"

@@ -11,6 +11,7 @@
 #include "report/json_report.h"
 #include "report/report_main.h"
 #include "report/report_output.h"
+#include "support/scratch_file.h"
 #include "support/scripted_source.h"
 #include "support/wtmp_writer.h"
 
