@@ -9,6 +9,7 @@
 #include "history/event_record.h"
 #include "history/system_log_source.h"
 #include "reply_script.h"
+#include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"
 
 namespace {

@@ -120,13 +120,13 @@ void ExpectOutcomes(const std::vector<Case>& cases) {
 
 // --- saved .evt logs ---
 
-const std::vector<uint8_t> kAnna = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
-const std::vector<uint8_t> kBen = DomainSid(2036804247, 3058324640u, 2116585241, 1114);
+const std::vector<uint8_t> kAnna = SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1107});
+const std::vector<uint8_t> kBen = SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1114});
 constexpr char kAnnaName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 constexpr char kBenName[] = "S-1-5-21-2036804247-3058324640-2116585241-1114";
 
 // Two sessions, oldest record first; record 4 names the newer session's user.
-const std::vector<EvtRecordEntry> kTwoSessions = {
+const std::vector<EventRecordEntry> kTwoSessions = {
     {evt_id::kBoot, At(8), {}, 0},
     {evt_id::kServiceControl, At(8, 5), kAnna, 24},
     {evt_id::kShutdown, At(9), {}, 0},
@@ -142,10 +142,11 @@ const Session kOlder = {At(8), At(9), kAnnaName};
 EvtImage TwoSessionLog() {
     uint32_t records = 0;
     for (const auto& record : kTwoSessions) {
-        records += static_cast<uint32_t>(EncodeEvtRecord(record, 0).size());
+        records += static_cast<uint32_t>(EncodeEventRecord(record, 0).size());
     }
     const uint32_t maxSize = 0x30 + records + 0x28;
-    const uint32_t firstLength = static_cast<uint32_t>(EncodeEvtRecord(kTwoSessions[0], 0).size());
+    const uint32_t firstLength =
+        static_cast<uint32_t>(EncodeEventRecord(kTwoSessions[0], 0).size());
     return BuildEvt(
         kTwoSessions,
         {.firstNumber = 41, .maxSize = maxSize, .oldestOffset = maxSize - firstLength - 20});
@@ -291,16 +292,16 @@ TEST(HostileEvtFile, AHundredThousandRecordsOfOneEventAreReadInOnePass) {
     constexpr std::size_t kCount = 100000;
     const struct {
         const char* name;
-        EvtRecordEntry record;
+        EventRecordEntry record;
         std::size_t sessions;
     } cases[] = {
         {"boots", {evt_id::kBoot, At(8), {}, 0}, kCount},  // each its own session
-        {"service controls by SYSTEM", {evt_id::kServiceControl, At(8), WellKnownSid(18), 40}, 0},
+        {"service controls by SYSTEM", {evt_id::kServiceControl, At(8), SidBytes(5, {18}), 40}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes =
-            BuildEvt(std::vector<EvtRecordEntry>(kCount, c.record)).bytes;
+            BuildEvt(std::vector<EventRecordEntry>(kCount, c.record)).bytes;
         const auto before = BytesReadSoFar();
         const Scan scan = ScanFile(bytes, kCount);
         const auto after = BytesReadSoFar();

@@ -32,7 +32,7 @@ ReportRun JsonReportOf(const std::vector<uint8_t>& bytes) {
 }
 
 // Two sessions, oldest record first.
-const std::vector<EvtRecordEntry> kTwoSessions = {
+const std::vector<EventRecordEntry> kTwoSessions = {
     {evt_id::kBoot, kT0, {}, 0},
     {evt_id::kShutdown, kT0 + 3600, {}, 0},
     {evt_id::kBoot, kT0 + 7200, {}, 0},

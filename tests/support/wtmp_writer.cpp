@@ -7,20 +7,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "support/le_bytes.h"
 #include "support/scratch_file.h"
 
 namespace {
 
 constexpr std::size_t kRecordSize = 384;
-
-void PutLe16(std::vector<uint8_t>& out, std::size_t at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutLe32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 void PutText(std::vector<uint8_t>& out, std::size_t at, std::size_t size, const std::string& text,
              const char* field) {
