@@ -8,7 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,28 +15,16 @@
 #include "history/log_file.h"
 #include "mainwindow/logic/refresh_pipeline.h"
 #include "report/report_document.h"
-#include "report/report_main.h"
 #include "report/terminal_text.h"
+#include "report_run.h"
 #include "shared/text_encoding.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct ReportRun {
-    int status;
-    std::string out, err;
-};
-
-ReportRun Report(const std::string& format, const std::string& path) {
-    const char* const argv[] = {"vantor-report", "--format", format.c_str(),
-                                "--offset",      "480",      path.c_str()};
-    std::ostringstream out, err;
-    const int status = RunReport(6, argv, out, err);
-    return {status, out.str(), err.str()};
-}
 
 /// The Refresh of the window over the log, decoded for printing.
 struct WholeRefresh {
@@ -158,7 +145,7 @@ void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
-        const ReportRun run = Report(f.format, path);
+        const ReportRun run = Report({"--format", f.format, "--offset", "480", path});
         EXPECT_EQ(run.status, status) << run.err;
         // Compared whole, not through EXPECT_EQ, which would print megabytes when they differ.
         EXPECT_TRUE(run.out == f.expected)

@@ -3,44 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "history/event_record.h"
-
-namespace {
-
-void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
-
-std::vector<uint8_t> SidBytes(uint8_t authority, const std::vector<uint32_t>& subAuthorities) {
-    std::vector<uint8_t> sid = {
-        1, static_cast<uint8_t>(subAuthorities.size()), 0, 0, 0, 0, 0, authority};
-    for (uint32_t v : subAuthorities) {
-        for (int i = 0; i < 4; ++i) sid.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    return sid;
-}
-
-std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t timeGenerated,
-                                      const std::vector<uint8_t>& sid,
-                                      std::optional<uint32_t> sidOffset,
-                                      std::optional<uint32_t> sidLength) {
-    const std::size_t padded = (sid.size() + 3) / 4 * 4;
-    std::vector<uint8_t> r(kEventRecordFixedSize + padded + 4, 0);
-    const auto length = static_cast<uint32_t>(r.size());
-    PutLe32(r, 0, length);
-    PutLe32(r, 4, kEventLogSignature);
-    PutLe32(r, 12, timeGenerated);
-    PutLe32(r, 16, timeGenerated);
-    PutLe32(r, 20, eventId);
-    PutLe32(r, 40, sidLength.value_or(static_cast<uint32_t>(sid.size())));
-    PutLe32(r, 44, sidOffset.value_or(sid.empty() ? 0 : kEventRecordFixedSize));
-    std::copy(sid.begin(), sid.end(), r.begin() + kEventRecordFixedSize);
-    PutLe32(r, r.size() - 4, length);
-    return r;
-}
-
 EventLogApi::Handle ScriptedEventLogApi::Open(const char* sourceName) {
     opened.emplace_back(sourceName);
     if (!opens) {
