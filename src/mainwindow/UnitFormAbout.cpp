@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "mainwindow/layout_helpers.h"
-#include "mainwindow/logic/vantor_texts.h"
 #include "mainwindow/url_label.h"
 #include "mainwindow/vantor_fonts.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 

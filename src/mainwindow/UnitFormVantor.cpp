@@ -27,13 +27,13 @@
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/layout_helpers.h"
-#include "mainwindow/logic/chart_points.h"
-#include "mainwindow/logic/session_rows.h"
-#include "mainwindow/logic/summary_figures.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/vantor_fonts.h"
+#include "refresh/chart_points.h"
+#include "refresh/session_rows.h"
+#include "refresh/summary_figures.h"
 #include "shared/UPub_Version.h"
 
 namespace {

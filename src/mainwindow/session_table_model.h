@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <vector>
 
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 /// The rows of the session list as a table of six columns: the marker, boot time, shutdown
 /// time, run time, user and status. Never sorted: row i is history record i.

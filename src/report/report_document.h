@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 struct RefreshEnd;
 

@@ -15,10 +15,10 @@
 #include "history/local_clock.h"
 #include "history/log_file.h"
 #include "mainwindow/UnitFormVantor.h"
-#include "mainwindow/logic/vantor_texts.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 

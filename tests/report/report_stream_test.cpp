@@ -14,7 +14,7 @@
 
 #include "history/local_clock.h"
 #include "history/log_file.h"
-#include "mainwindow/logic/refresh_pipeline.h"
+#include "refresh/refresh_pipeline.h"
 #include "report/report_document.h"
 #include "report/report_main.h"
 #include "report/terminal_text.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 #include <gtest/gtest.h>
 

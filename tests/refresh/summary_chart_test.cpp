@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "history/date_time.h"
-#include "mainwindow/logic/chart_points.h"
-#include "mainwindow/logic/summary_figures.h"
+#include "refresh/chart_points.h"
+#include "refresh/summary_figures.h"
 #include "shared/text_encoding.h"
 
 namespace {

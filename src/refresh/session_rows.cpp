@@ -1,4 +1,4 @@
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 #include "history/date_time.h"
 #include "history/durations.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "history/event_scan.h"
-#include "mainwindow/logic/chart_points.h"
-#include "mainwindow/logic/session_rows.h"
-#include "mainwindow/logic/summary_figures.h"
+#include "refresh/chart_points.h"
+#include "refresh/session_rows.h"
+#include "refresh/summary_figures.h"
 
 /// Everything one Refresh produces for the window or the report.
 struct RefreshResult {

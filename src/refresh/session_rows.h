@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "history/session_history.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 
 /// One row of the session list: the marker and the texts of columns 1 to 5, code page 936.
 struct SessionRow {

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 
