@@ -7,7 +7,7 @@
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
 
-/// Everything one Refresh produces for the window or the report.
+/// Everything one Refresh produces, held whole.
 struct RefreshResult {
     ScanOutcome scan;
     SessionListFill list;
@@ -16,7 +16,9 @@ struct RefreshResult {
     SummaryFigures summary;
 };
 
-/// One Refresh: scan into history, complete the list, the chart points, then the four figures.
-/// userColumn is the column's state before this fill.
+/// One Refresh in one call: the steps the window's TBRefreshClick takes one at a time (scan
+/// into history, complete the list and the user column, the chart points, then the four
+/// figures). vantor-report takes the same steps while it reads the log (StreamRefresh), and its
+/// tests check it against this. userColumn is the column's state before this fill.
 RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn);
