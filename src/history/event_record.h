@@ -67,6 +67,3 @@ std::string SidToString(std::span<const uint8_t> sid);
 /// The account name of a SID without a lookup on this computer: the well-known service accounts
 /// by name, any other SID in its string form.
 std::string OfflineAccountName(std::span<const uint8_t> sid);
-
-/// What every failed or impossible account lookup gives.
-inline constexpr char kNoAccountName[] = "N/A";

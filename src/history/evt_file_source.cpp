@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/event_codes.h"
 #include "history/log_file_stream.h"
 
 namespace {

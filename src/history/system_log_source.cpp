@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "history/event_codes.h"
 #include "history/event_record.h"
 
 namespace {

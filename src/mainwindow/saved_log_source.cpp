@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "history/event_codes.h"
 #include "history/log_file.h"
 
 namespace {
@@ -12,7 +13,7 @@ class UnopenableLog : public EventSource {
     explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
     bool Open() override { return false; }
     ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::Failed; }
-    std::string UserOfLastRecord() override { return "N/A"; }
+    std::string UserOfLastRecord() override { return kNoAccountName; }
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "file"; }
 
