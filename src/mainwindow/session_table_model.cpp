@@ -54,18 +54,7 @@ QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    switch (section) {
-        case Boot:
-            return QStringLiteral("开机时间");
-        case Shutdown:
-            return QStringLiteral("关机时间");
-        case RunTime:
-            return QStringLiteral("运行时长");
-        case User:
-            return QStringLiteral("登录用户");
-        case Status:
-            return QStringLiteral("信息");
-        default:
-            return QString();
-    }
+    const auto& captions = SessionColumnCaptions();
+    if (section < 0 || section >= static_cast<int>(captions.size())) return QString();
+    return FromCp936(captions[static_cast<std::size_t>(section)]);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "refresh/session_rows.h"
+#include "refresh/vantor_texts.h"
 
 /// The rows of the session list as a table of six columns: the marker, boot time, shutdown
 /// time, run time, user and status. Never sorted: row i is history record i.
@@ -12,7 +13,9 @@ class SessionTableModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
+    /// In the order of SessionColumnCaptions.
     enum Column { Marker, Boot, Shutdown, RunTime, User, Status, ColumnCount };
+    static_assert(ColumnCount == kSessionColumns);
 
     explicit SessionTableModel(QObject* parent = nullptr);
 
