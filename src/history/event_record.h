@@ -6,25 +6,16 @@
 #include <span>
 #include <string>
 
-/// The fixed part of a record in the Windows EVENTLOGRECORD layout (little-endian), shared by
-/// the live System log and saved .evt files.
+/// The fields the readers use of the fixed part of a record in the Windows EVENTLOGRECORD
+/// layout (little-endian), shared by the live System log and saved .evt files.
 struct EventRecordHeader {
     uint32_t Length = 0;    ///< whole record, fixed and variable part, including the closing copy
     uint32_t Reserved = 0;  ///< the signature "LfLe"
     uint32_t RecordNumber = 0;
     uint32_t TimeGenerated = 0;  ///< seconds since 1970-01-01 UTC
-    uint32_t TimeWritten = 0;
     uint32_t EventID = 0;
-    uint16_t EventType = 0;
-    uint16_t NumStrings = 0;
-    uint16_t EventCategory = 0;
-    uint16_t ReservedFlags = 0;
-    uint32_t ClosingRecordNumber = 0;
-    uint32_t StringOffset = 0;
     uint32_t UserSidLength = 0;
     uint32_t UserSidOffset = 0;
-    uint32_t DataLength = 0;
-    uint32_t DataOffset = 0;
 };
 
 constexpr std::size_t kEventRecordFixedSize = 56;
@@ -34,8 +25,8 @@ constexpr uint32_t kEventLogSignature = 0x654c664c;  // "LfLe"
 uint32_t ReadLe32(const uint8_t* p);
 uint16_t ReadLe16(const uint8_t* p);
 
-/// The fixed part of the record at the start of bytes, or nothing when fewer than 56 bytes are
-/// given. No field is checked here.
+/// The fields of the fixed part of the record at the start of bytes, or nothing when fewer than
+/// 56 bytes are given. No field is checked here.
 std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes);
 
 /// Where a record's user SID lies, counted in bytes from the record's start.

@@ -311,12 +311,13 @@ void TFormVantor::buildStatusBar() {
 UserColumnState TFormVantor::userColumn() const {
     const QHeaderView* columns = RzLWMsg->horizontalHeader();
     const bool hidden = columns->isSectionHidden(SessionTableModel::User);
-    return {hidden ? 0 : columns->sectionSize(SessionTableModel::User), hidden ? 1 : 0};
+    return {hidden ? 0 : columns->sectionSize(SessionTableModel::User)};
 }
 
 void TFormVantor::showUserColumn(UserColumnState state) {
     QHeaderView* columns = RzLWMsg->horizontalHeader();
-    // A hidden section is the column at width 0 that cannot be dragged open.
+    // A hidden section is the column at width 0 that cannot be dragged open: QHeaderView offers
+    // no handle for it. A shown one has no limit.
     if (state.width == 0) {
         columns->hideSection(SessionTableModel::User);
         return;

@@ -55,7 +55,7 @@ SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts
 
 UserColumnState NextUserColumnState(UserColumnState current, bool historyWasEmpty, bool noUser) {
     if (historyWasEmpty) return current;
-    if (noUser) return {0, 1};
-    if (current.width == 0) return {UserColumnState::kShownWidth, 0};
+    if (noUser) return {0};
+    if (current.width == 0) return {UserColumnState::kShownWidth};
     return current;
 }

@@ -13,10 +13,10 @@ struct SessionRow {
     std::string boot, shutdown, runTime, user, status;
 };
 
-/// The user column's width and drag limit (0 = no limit), carried across fills.
+/// The user column's width, carried across fills. At 0 it is hidden and cannot be dragged open;
+/// shown, it can be dragged to any width.
 struct UserColumnState {
     int width = kShownWidth;
-    int maxWidth = 0;
     static constexpr int kShownWidth = 127;
 };
 
@@ -38,6 +38,6 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
                                  char timeSeparator);
 
-/// The user column after a fill: hidden (width 0, limit 1) when records were listed and none
-/// has a user; shown again at 127 when a user appears while hidden; otherwise unchanged.
+/// The user column after a fill: hidden (width 0) when records were listed and none has a user;
+/// shown again at 127 when a user appears while hidden; otherwise unchanged.
 UserColumnState NextUserColumnState(UserColumnState current, bool historyWasEmpty, bool noUser);

@@ -131,7 +131,7 @@ TEST(CompleteSessions, TotalDoesNotOverflowOnALongLog) {
 }
 
 TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
-    const UserColumnState shown{127, 0}, hidden{0, 1}, dragged{200, 0};
+    const UserColumnState shown{127}, hidden{0}, dragged{200};
     const struct {
         UserColumnState before;
         bool wasEmpty, noUser;
@@ -145,7 +145,6 @@ TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
     for (const auto& c : cases) {
         const UserColumnState s = NextUserColumnState(c.before, c.wasEmpty, c.noUser);
         EXPECT_EQ(s.width, c.after.width);
-        EXPECT_EQ(s.maxWidth, c.after.maxWidth);
     }
 }
 
