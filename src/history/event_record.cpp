@@ -43,7 +43,7 @@ std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header) {
     return SidPlace{header.UserSidOffset, header.UserSidLength};
 }
 
-std::optional<std::span<const uint8_t>> SoundSid(std::span<const uint8_t> bytes) {
+std::optional<std::span<const uint8_t>> ValidSid(std::span<const uint8_t> bytes) {
     if (bytes.size() < kSidFixedSize) return std::nullopt;
     const uint8_t revision = bytes[0];
     const uint8_t subCount = bytes[1];
@@ -60,7 +60,7 @@ std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> r
     if (!place || static_cast<uint64_t>(place->offset) + place->length > record.size()) {
         return std::nullopt;
     }
-    return SoundSid(record.subspan(place->offset, place->length));
+    return ValidSid(record.subspan(place->offset, place->length));
 }
 
 std::string SidToString(std::span<const uint8_t> sid) {

@@ -35,24 +35,24 @@ struct SidPlace {
     uint32_t length = 0;
 };
 
-/// The most bytes a sound SID takes: the fixed part and 15 sub-authorities.
+/// The most bytes a valid SID takes: the fixed part and 15 sub-authorities.
 constexpr std::size_t kMaxSidSize = 8 + 15 * 4;
 
-/// Where the header puts the user SID when it declares one that can be sound: a length of at
+/// Where the header puts the user SID when it declares one that can be valid: a length of at
 /// least a SID's 8-byte fixed part, and offset + length within Length (64-bit sum, so no
 /// overflow). Nothing otherwise. For a reader that holds only part of a record.
 std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header);
 
-/// The SID at the start of bytes when it is sound: revision 1, at most 15 sub-authorities, and
+/// The SID at the start of bytes when it is valid: revision 1, at most 15 sub-authorities, and
 /// the length its count implies within bytes. Nothing otherwise.
-std::optional<std::span<const uint8_t>> SoundSid(std::span<const uint8_t> bytes);
+std::optional<std::span<const uint8_t>> ValidSid(std::span<const uint8_t> bytes);
 
-/// The record's user SID when it is present and sound: a length other than 0, offset and length
+/// The record's user SID when it is present and valid: a length other than 0, offset and length
 /// within both Length and the bytes held (64-bit sums, so no overflow), revision 1, and the
 /// length its sub-authority count implies within UserSidLength. Nothing otherwise.
 std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record);
 
-/// The standard string form of a sound SID ("S-1-5-21-...").
+/// The standard string form of a valid SID ("S-1-5-21-...").
 std::string SidToString(std::span<const uint8_t> sid);
 
 /// The account name of a SID without a lookup on this computer: the well-known service accounts

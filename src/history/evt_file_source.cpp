@@ -163,7 +163,7 @@ class Ring {
     }
 
     /// Copies out.size() bytes (at most Size()) starting at at, across the wrap. False on a
-    /// read error, which error() then describes.
+    /// read error, which problem() then describes.
     bool Read(uint64_t at, std::span<uint8_t> out) {
         const std::size_t first =
             static_cast<std::size_t>(std::min<uint64_t>(out.size(), end_ - at));
@@ -174,7 +174,7 @@ class Ring {
         return Failed(at, out.size());
     }
     /// The spare.size() bytes at at: in place where they lie in one block, else copied into
-    /// spare. Nothing on a read error, which error() then describes.
+    /// spare. Nothing on a read error, which problem() then describes.
     const uint8_t* View(uint64_t at, std::span<uint8_t> spare) {
         if (spare.size() <= end_ - at) {
             if (const uint8_t* held = cache_.InPlace(at, spare.size())) return held;
@@ -188,19 +188,19 @@ class Ring {
         return ReadLe32(held);
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& problem() const { return problem_; }
 
   private:
     // Apart from Read, so that the text it builds does not weigh on every read.
     bool Failed(uint64_t at, std::size_t size) {
-        error_ = "cannot read " + std::to_string(size) + " bytes at offset " + Hex(at);
+        problem_ = "cannot read " + std::to_string(size) + " bytes at offset " + Hex(at);
         return false;
     }
 
     BlockCache cache_;
     uint64_t end_;
     uint64_t held_;
-    std::string error_;
+    std::string problem_;
 };
 
 }  // namespace evt_detail
@@ -329,7 +329,7 @@ bool EvtFileSource::Open() {
     EofRecord eof;
     switch (FindEofRecord(*ring_, from, eof)) {
         case Found::ReadError:
-            problem_ = ring_->error();
+            problem_ = ring_->problem();
             return false;
         case Found::No:
             problem_ = "no end-of-file record, so the newest record cannot be found";
@@ -413,7 +413,7 @@ std::string EvtFileSource::UserOfLastRecord() {
     std::array<uint8_t, kMaxSidSize> bytes;
     const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
     if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held)) return kNoAccountName;
-    const auto sid = SoundSid(held);
+    const auto sid = ValidSid(held);
     if (!sid) return kNoAccountName;
     // A log names a handful of accounts over and over: the last one's name is kept.
     if (!std::equal(sid->begin(), sid->end(), nameSid_.begin(), nameSid_.end())) {
@@ -445,7 +445,7 @@ ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
 }
 
 ReadStatus EvtFileSource::FailToRead() {
-    problem_ = ring_->error();
+    problem_ = ring_->problem();
     readable_ = false;
     last_.reset();
     return ReadStatus::Failed;

@@ -25,16 +25,16 @@ class UnopenableLog : public EventSource {
 
 TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
     return [path]() -> std::unique_ptr<EventSource> {
-        std::string error;
-        std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-        if (!source) return std::make_unique<UnopenableLog>(error);
+        std::string problem;
+        std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
+        if (!source) return std::make_unique<UnopenableLog>(problem);
         return source;
     };
 }
 
 std::string SavedLogProblem(const std::string& path) {
-    std::string error;
-    std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-    if (source && !source->Open()) error = source->Problem();
-    return error;
+    std::string problem;
+    std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
+    if (source && !source->Open()) problem = source->Problem();
+    return problem;
 }

@@ -110,10 +110,10 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             path = LocalSystemLogPath();
             name = path.empty() ? "System log" : path;
         } else {
-            std::string error;
-            source = OpenLogFile(options.file, error);
+            std::string problem;
+            source = OpenLogFile(options.file, problem);
             if (!source) {
-                err << "vantor-report: " << options.file << ": " << error << '\n';
+                err << "vantor-report: " << options.file << ": " << problem << '\n';
                 return kCannotOpen;
             }
         }
