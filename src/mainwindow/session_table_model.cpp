@@ -28,7 +28,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     const SessionRow& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) return cellText(row, index.column());
     if (role == Qt::DecorationRole && index.column() == Marker) {
-        return markers_[row.marker == 0 ? 0 : 1];
+        return markers_[row.marker == SessionMarker::Normal ? 0 : 1];
     }
     return {};
 }

@@ -24,8 +24,8 @@ class SessionTableModel : public QAbstractTableModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    /// Column texts for DisplayRole; the green (0) or orange (1) marker for DecorationRole of
-    /// the first column.
+    /// Column texts for DisplayRole; the green (Normal) or orange (Abnormal) marker for
+    /// DecorationRole of the first column.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;

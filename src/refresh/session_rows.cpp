@@ -6,7 +6,7 @@
 void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
                      SessionRow& row) {
     record.RunSeconds = 0;
-    row.marker = 0;
+    row.marker = SessionMarker::Normal;
     const bool booted = IsTimeSet(record.BootTime);
     const bool shutDown = IsTimeSet(record.ShutdownTime);
     if (booted) {
@@ -28,7 +28,7 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
     } else if (newest) {
         record.Status = texts.FStatusRunning;
     } else {
-        row.marker = 1;
+        row.marker = SessionMarker::Abnormal;
         record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
     }
     row.runTime =

@@ -7,9 +7,15 @@
 #include "history/session_history.h"
 #include "refresh/vantor_texts.h"
 
+/// The marker at the left of a row; the CSV and JSON reports print its number.
+enum class SessionMarker {
+    Normal = 0,    ///< green: ended cleanly, or the newest session
+    Abnormal = 1,  ///< orange: ended abnormally or lacks its boot
+};
+
 /// One row of the session list: the marker and the texts of columns 1 to 5, code page 936.
 struct SessionRow {
-    int marker = 0;  ///< 0 green (normal), 1 orange (ended abnormally or lacks its boot)
+    SessionMarker marker = SessionMarker::Normal;
     std::string boot, shutdown, runTime, user, status;
 };
 

@@ -30,7 +30,7 @@ class TableWriter {
     void Write(const ReportDocument::Session& s) {
         // The marker column: "!" for a session that ended abnormally or lacks its boot.
         row_.clear();
-        if (s.marker != 0) row_ += '!';
+        if (s.marker == SessionMarker::Abnormal) row_ += '!';
         row_ += kCellEnd;
         for (const std::string* field : {&s.boot, &s.shutdown, &s.runTime, &s.user, &s.status}) {
             row_ += EscapeControlCharacters(*field);

@@ -74,7 +74,7 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
         const SessionListFill fill = CompleteSessions(c.history, Texts(), ':');
         ASSERT_GT(fill.rows.size(), c.row) << c.what;
         const SessionRow& row = fill.rows[c.row];
-        EXPECT_EQ(row.marker, c.marker) << c.what;
+        EXPECT_EQ(static_cast<int>(row.marker), c.marker) << c.what;
         EXPECT_EQ(Cp936ToUtf8(row.status), c.status) << c.what;
         EXPECT_EQ(row.status, c.history[c.row].Status) << c.what;
         EXPECT_EQ(row.boot, c.boot) << c.what;
