@@ -10,7 +10,7 @@
 struct VantorTexts {
     std::string FHomePageUrl;
     std::string FUpdateUrl;
-    DurationSuffixes suffixes;  ///< FDaySuffix, FHourSuffix, FMinuteSuffix, FSecondSuffix
+    DurationSuffixes suffixes;  ///< of days, hours, minutes and seconds in run times and uptime
     std::string FRecordsLabel;
     std::string FDaysLabel;
     std::string FTotalLabel;
