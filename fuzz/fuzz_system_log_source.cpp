@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "history/event_codes.h"
 #include "history/event_record.h"
 #include "history/system_log_source.h"
 #include "reply_script.h"

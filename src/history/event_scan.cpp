@@ -1,12 +1,9 @@
 #include "history/event_scan.h"
 
 #include "history/date_time.h"
+#include "history/event_codes.h"
 
 namespace {
-
-constexpr uint16_t kBootEvent = 6005;
-constexpr uint16_t kShutdownEvent = 6006;
-constexpr uint16_t kServiceControlEvent = 7035;
 
 void ApplyBoot(TSessionList& history, uint32_t stamp, LocalTimeRule& localTime) {
     if (history.empty() || IsTimeSet(history.last().BootTime)) history.append();
@@ -40,7 +37,7 @@ void ApplyUser(TSessionList& history, uint32_t stamp, std::string name) {
 }  // namespace
 
 bool AccountPassesFilter(const std::string& name) {
-    for (const char* excluded : {"N/A", "SYSTEM", "LOCAL SERVICE"}) {
+    for (const char* excluded : {kNoAccountName, "SYSTEM", "LOCAL SERVICE"}) {
         if (name.find(excluded) != std::string::npos) return false;
     }
     return true;

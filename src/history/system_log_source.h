@@ -11,7 +11,7 @@
 
 /// The account name, without its domain, of a record's user SID (record: the fixed and variable
 /// part as read) through the account lookup of api on the local computer. "N/A" when the record
-/// carries no sound SID lying wholly within it (then no lookup is made), or the lookup fails.
+/// carries no valid SID lying wholly within it (then no lookup is made), or the lookup fails.
 std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api);
 
 /// The System event log of the local computer, read newest first one record at a time through
@@ -28,11 +28,11 @@ class SystemLogSource : public EventSource {
 
     /// Opens "System" on the local computer; a source opened before is closed first.
     bool Open() override;
-    /// Record for a sound record, End at error 38, Failed for any other error or a record that
+    /// Record for a valid record, End at error 38, Failed for any other error or a record that
     /// does not fit what was read. After End or Failed it keeps answering the same.
     ReadStatus ReadOlder(LogRecord& record) override;
     /// The looked-up account of the last record's user SID, or "N/A" when the record has no
-    /// sound SID (then no lookup is made) or the lookup fails.
+    /// valid SID (then no lookup is made) or the lookup fails.
     std::string UserOfLastRecord() override;
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "system"; }

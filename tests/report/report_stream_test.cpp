@@ -13,7 +13,7 @@
 
 #include "history/local_clock.h"
 #include "history/log_file.h"
-#include "mainwindow/logic/refresh_pipeline.h"
+#include "refresh/refresh_pipeline.h"
 #include "report/report_document.h"
 #include "report/terminal_text.h"
 #include "report_run.h"
@@ -58,7 +58,7 @@ std::vector<std::string> Panes(const RefreshResult& refresh) {
 std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
     Json sessions = Json::array();
     for (const auto& s : whole.sessions) {
-        sessions.push_back({{"marker", s.marker},
+        sessions.push_back({{"marker", static_cast<int>(s.marker)},
                             {"boot", s.boot},
                             {"shutdown", s.shutdown},
                             {"run_time", s.runTime},
@@ -97,9 +97,9 @@ std::string CsvField(const std::string& text) {
 std::string CsvOf(const WholeRefresh& whole) {
     std::string csv = "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
     for (const auto& s : whole.sessions) {
-        csv += std::to_string(s.marker) + ',' + CsvField(s.boot) + ',' + CsvField(s.shutdown) +
-               ',' + CsvField(s.runTime) + ',' + CsvField(s.user) + ',' + CsvField(s.status) + ',' +
-               std::to_string(s.runSeconds) + "\r\n";
+        csv += std::to_string(static_cast<int>(s.marker)) + ',' + CsvField(s.boot) + ',' +
+               CsvField(s.shutdown) + ',' + CsvField(s.runTime) + ',' + CsvField(s.user) + ',' +
+               CsvField(s.status) + ',' + std::to_string(s.runSeconds) + "\r\n";
     }
     return csv;
 }
@@ -110,8 +110,8 @@ std::string TableOf(const WholeRefresh& whole) {
         {"", "开机时间", "关机时间", "运行时长", "信息"}};
     if (userShown) lines[0].insert(lines[0].begin() + 4, "登录用户");
     for (const auto& s : whole.sessions) {
-        std::vector<std::string> line = {s.marker == 0 ? "" : "!", s.boot, s.shutdown, s.runTime,
-                                         EscapeControlCharacters(s.status)};
+        std::vector<std::string> line = {static_cast<int>(s.marker) == 0 ? "" : "!", s.boot,
+                                         s.shutdown, s.runTime, EscapeControlCharacters(s.status)};
         if (userShown) line.insert(line.begin() + 4, EscapeControlCharacters(s.user));
         lines.push_back(std::move(line));
     }

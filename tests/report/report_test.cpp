@@ -14,8 +14,8 @@ namespace {
 
 constexpr uint32_t kMar7 = 1709769600;  // 2024-03-07 00:00 UTC
 
-// Three sessions as the worked example of the figures has them, at UTC+8: 2024-03-07 20:00 to
-// 23:00 (user anna), 2024-03-09 09:00 to 17:30, and 2024-03-10 08:00 still running.
+// Three sessions at UTC+8, whose figures are easily checked by hand: 2024-03-07 20:00 to 23:00
+// (user anna), 2024-03-09 09:00 to 17:30, and 2024-03-10 08:00 still running.
 std::vector<WtmpEntry> WorkedExample() {
     const auto at = [](int day, int hour, int minute) {
         return kMar7 + static_cast<uint32_t>((day - 7) * 86400 + (hour - 8) * 3600 + minute * 60);
