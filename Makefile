@@ -1,11 +1,12 @@
 # The two commands of a newcomer: `make run` and `make test`. Each installs what it needs.
 JOBS ?= $(shell nproc)
 CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
-             nlohmann-json3-dev tzdata util-linux libevt-utils libevtx-dev libbfio-dev \
+             nlohmann-json3-dev tzdata util-linux libevt-utils clang-format libevtx-dev libbfio-dev \
              libevtx-utils
 GUI_PKGS := qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
 
-.PHONY: all deps build run test test-linux test-asan test-windows fuzz fuzz-short bench demo screenshots
+.PHONY: all deps build run test format-check format test-linux test-asan test-windows fuzz fuzz-short \
+        bench demo screenshots
 
 all: build
 
@@ -19,7 +20,16 @@ build: deps
 run: build
 	build-default/src/mainwindow/vantor
 
-test: test-linux test-asan test-windows fuzz-short
+test: format-check test-linux test-asan test-windows fuzz-short
+
+# Every C++ file as .clang-format has it (Debian's clang-format 14); `make format` rewrites them.
+FORMATTED = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h')
+format-check: deps
+	@clang-format --dry-run --Werror $(FORMATTED) || \
+	    { echo "format-check: files differ from .clang-format; make format rewrites them" >&2; exit 1; }
+
+format: deps
+	clang-format -i $(FORMATTED)
 
 test-linux: build
 	ctest --preset default -j $(JOBS)

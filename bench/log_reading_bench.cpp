@@ -8,6 +8,7 @@
 #include "history/evt_file_source.h"
 #include "history/wtmp_source.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {

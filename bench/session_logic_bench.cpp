@@ -1,9 +1,9 @@
 // What a Refresh does after the scan: the list rows, the chart points and the four figures.
 #include <benchmark/benchmark.h>
 
-#include "mainwindow/logic/chart_points.h"
-#include "mainwindow/logic/session_rows.h"
-#include "mainwindow/logic/summary_figures.h"
+#include "refresh/chart_points.h"
+#include "refresh/session_rows.h"
+#include "refresh/summary_figures.h"
 #include "synthetic_history.h"
 
 namespace {

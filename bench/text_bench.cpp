@@ -6,7 +6,7 @@
 
 #include "history/date_time.h"
 #include "history/durations.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 #include "shared/text_encoding.h"
 
 namespace {

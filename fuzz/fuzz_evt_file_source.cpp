@@ -1,19 +1,11 @@
 // The saved .evt reader fed whole files, read to the end as a scan would.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz_check.h"
 #include "history/evt_file_source.h"
-#include "support/wtmp_writer.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+#include "support/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const ScratchFile file("fuzz.evt");

@@ -2,22 +2,16 @@
 // fuzzed reply until the replies run out and the log reports its end.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 
+#include "fuzz_check.h"
+#include "history/event_codes.h"
 #include "history/event_record.h"
 #include "history/system_log_source.h"
 #include "reply_script.h"
+#include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ScriptedEventLogApi api;

@@ -3,10 +3,10 @@
 // encoded decodes whole.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "shared/text_encoding.h"
 
 namespace {
@@ -20,16 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     const std::string text = Cp936ToUtf8(bytes);
-    if (!IsValidUtf8(text)) std::abort();
-    if (text.find("\xEF\xBF\xBD") == std::string::npos && Utf8ToCp936(text) != bytes) std::abort();
+    Check(IsValidUtf8(text));
+    Check(text.find("\xEF\xBF\xBD") != std::string::npos || Utf8ToCp936(text) == bytes);
 
     // Whatever is encoded decodes whole.
-    if (Cp936ToUtf8(Utf8ToCp936(bytes)).find("\xEF\xBF\xBD") != std::string::npos) std::abort();
-    if (!IsValidUtf8(UserNameToUtf8(bytes))) std::abort();
+    Check(Cp936ToUtf8(Utf8ToCp936(bytes)).find("\xEF\xBF\xBD") == std::string::npos);
+    Check(IsValidUtf8(UserNameToUtf8(bytes)));
 
     const std::string_view kept = WithoutCutCharacter(bytes);
-    if (kept.size() + 3 < size || std::string_view(bytes).substr(0, kept.size()) != kept) {
-        std::abort();
-    }
+    Check(kept.size() + 3 >= size && std::string_view(bytes).substr(0, kept.size()) == kept);
     return 0;
 }

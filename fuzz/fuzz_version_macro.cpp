@@ -2,9 +2,9 @@
 // following bytes are the version, the rest is the text.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
 #include "shared/UPub_Version.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The macro itself as the version only changes the letter case of a matched "v".
     const std::string same = ReplaceVersionMacro(text, "$V$");
-    if (same.size() != text.size()) std::abort();
+    Check(same.size() == text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (same[i] != text[i] && !(text[i] == 'v' && same[i] == 'V')) std::abort();
+        Check(same[i] == text[i] || (text[i] == 'v' && same[i] == 'V'));
     }
     return 0;
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "reply_script.h"
+#include "support/event_record_writer.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
 
@@ -71,9 +73,9 @@ void WtmpSeeds(const SeedDir& dir) {
     WriteLargeWtmp(dir.PathOf("machine-life"), 40, 7);
 }
 
-std::vector<EvtRecordEntry> EvtDayOfUse() {
+std::vector<EventRecordEntry> EvtDayOfUse() {
     return {{evt_id::kBoot, kDay + 3600, {}, 0},
-            {evt_id::kServiceControl, kDay + 3610, WellKnownSid(18), 40},
+            {evt_id::kServiceControl, kDay + 3610, SidBytes(5, {18}), 40},
             {evt_id::kServiceControl, kDay + 3700, kUserSid, 12},
             {evt_id::kServiceState, kDay + 3710, {}, 90},
             {evt_id::kShutdown, kDay + 7300, {}, 0},
@@ -85,7 +87,7 @@ void EvtSeeds(const SeedDir& dir) {
     // The records wrap at the end of the buffer, one of them split across it.
     dir.Add("wrapped", BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes);
     // A header left dirty, stale records in the free space and bytes past the buffer.
-    const std::vector<EvtRecordEntry> stale = {{evt_id::kBoot, kDay - 86400, {}, 0}};
+    const std::vector<EventRecordEntry> stale = {{evt_id::kBoot, kDay - 86400, {}, 0}};
     dir.Add("dirty-stale-slack",
             BuildEvt(EvtDayOfUse(),
                      {.maxSize = 0x1000, .stale = stale, .unflushed = 2, .slackBytes = 64})

@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "history/event_record.h"
+#include "support/le_bytes.h"
 
 namespace {
 
 constexpr std::size_t kReplyHead = 15;
-
-void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 }  // namespace
 
@@ -36,11 +33,11 @@ std::vector<uint8_t> EncodeReplies(std::span<const ScriptedEventLogApi::Reply> r
     std::vector<uint8_t> out;
     for (const auto& reply : replies) {
         const auto n = static_cast<uint32_t>(std::min<std::size_t>(reply.bytes.size(), 0xFFFF));
-        PutLe(out, reply.ok ? 1 : 0, 1);
-        PutLe(out, reply.error, 4);
-        PutLe(out, reply.bytesRead, 4);
-        PutLe(out, reply.bytesNeeded, 4);
-        PutLe(out, n, 2);
+        AppendLe(out, reply.ok ? 1 : 0, 1);
+        AppendLe32(out, reply.error);
+        AppendLe32(out, reply.bytesRead);
+        AppendLe32(out, reply.bytesNeeded);
+        AppendLe(out, n, 2);
         out.insert(out.end(), reply.bytes.begin(), reply.bytes.begin() + n);
     }
     return out;

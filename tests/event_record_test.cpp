@@ -4,35 +4,23 @@
 
 #include <vector>
 
+#include "support/event_record_writer.h"
+#include "support/le_bytes.h"
+
 namespace {
 
-void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-std::vector<uint8_t> Sid(std::vector<uint32_t> subs, uint8_t authority = 5, uint8_t revision = 1) {
-    std::vector<uint8_t> s = {revision, static_cast<uint8_t>(subs.size()), 0, 0, 0, 0, 0,
-                              authority};
-    for (uint32_t v : subs) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    return s;
-}
-
-// A record with the SID at the end of its variable part, declared lengths as given.
+// A record with the SID right after the fixed part, declared place and length as given.
 std::vector<uint8_t> RecordWithSid(const std::vector<uint8_t>& sid, uint32_t sidOffset,
                                    uint32_t sidLength, uint32_t length) {
-    std::vector<uint8_t> r(kEventRecordFixedSize + sid.size() + 4, 0);
-    std::copy(sid.begin(), sid.end(), r.begin() + kEventRecordFixedSize);
-    PutLe32(r, 0, length);
-    PutLe32(r, 4, kEventLogSignature);
-    PutLe32(r, 40, sidLength);
-    PutLe32(r, 44, sidOffset);
-    return r;
+    return EncodeEventRecord({.sid = sid,
+                              .withNames = false,
+                              .sidOffset = sidOffset,
+                              .sidLength = sidLength,
+                              .length = length});
 }
 
 TEST(RecordUserSid, AcceptsOnlyASidThatLiesWhollyInTheRecord) {
-    const auto sid = Sid({21, 1, 2, 3, 1107});
+    const auto sid = SidBytes(5, {21, 1, 2, 3, 1107});
     const auto n = static_cast<uint32_t>(sid.size());
     const uint32_t full = static_cast<uint32_t>(kEventRecordFixedSize + n + 4);
     const struct {
@@ -65,10 +53,10 @@ TEST(RecordUserSid, AcceptsRevisionOneWithUpToFifteenSubAuthorities) {
         std::vector<uint8_t> sid;
         bool found;
     } cases[] = {
-        {"one sub-authority", Sid({18}), true},
-        {"fifteen", Sid(kFifteen), true},
-        {"revision 2", Sid({18}, 5, 2), false},
-        {"sixteen", Sid(kSixteen), false},
+        {"one sub-authority", SidBytes(5, {18}), true},
+        {"fifteen", SidBytes(5, kFifteen), true},
+        {"revision 2", SidBytes(5, {18}, 2), false},
+        {"sixteen", SidBytes(5, kSixteen), false},
     };
     for (const auto& c : cases) {
         const auto n = static_cast<uint32_t>(c.sid.size());
@@ -82,13 +70,13 @@ TEST(OfflineAccountName, NamesWellKnownSidsAndWritesTheRest) {
         std::vector<uint8_t> sid;
         const char* name;
     } cases[] = {
-        {Sid({18}), "SYSTEM"},
-        {Sid({19}), "LOCAL SERVICE"},
-        {Sid({20}), "NETWORK SERVICE"},
-        {Sid({21, 2036804247, 3058324640u, 2116585241, 1107}),
+        {SidBytes(5, {18}), "SYSTEM"},
+        {SidBytes(5, {19}), "LOCAL SERVICE"},
+        {SidBytes(5, {20}), "NETWORK SERVICE"},
+        {SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1107}),
          "S-1-5-21-2036804247-3058324640-2116585241-1107"},
-        {Sid(kFifteen), "S-1-5-21-1-2-3-4-5-6-7-8-9-10-11-12-13-4294967295"},
-        {Sid({}, 0), "S-1-0"},
+        {SidBytes(5, kFifteen), "S-1-5-21-1-2-3-4-5-6-7-8-9-10-11-12-13-4294967295"},
+        {SidBytes(0, {}), "S-1-0"},
     };
     for (const auto& c : cases) EXPECT_EQ(OfflineAccountName(c.sid), c.name);
 }

@@ -11,8 +11,8 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
-#include "support/wtmp_writer.h"
 
 namespace {
 
@@ -73,21 +73,22 @@ Reading ReadBytes(const std::vector<uint8_t>& bytes) {
 
 Reading ReadImage(const EvtImage& image) { return ReadBytes(image.bytes); }
 
-const std::vector<uint8_t> kSystem = WellKnownSid(18);
+const std::vector<uint8_t> kSystem = SidBytes(5, {18});
 // The longest SID: fifteen sub-authorities, 68 bytes.
 const std::vector<uint8_t> kLongest =
     SidBytes(5, {21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
-const std::vector<uint8_t> kDomainUser = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
+const std::vector<uint8_t> kDomainUser =
+    SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1107});
 constexpr char kDomainUserName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 
 // Records of varied length, with and without a SID, one time step apart.
-std::vector<EvtRecordEntry> Mixed(std::size_t n) {
-    std::vector<EvtRecordEntry> entries;
+std::vector<EventRecordEntry> Mixed(std::size_t n) {
+    std::vector<EventRecordEntry> entries;
     for (std::size_t i = 0; i < n; ++i) {
-        EvtRecordEntry s{evt_id::kServiceState,
-                         kT0 + 60 * static_cast<uint32_t>(i),
-                         {},
-                         static_cast<uint32_t>(i * 37 % 90)};
+        EventRecordEntry s{evt_id::kServiceState,
+                           kT0 + 60 * static_cast<uint32_t>(i),
+                           {},
+                           static_cast<uint32_t>(i * 37 % 90)};
         if (i % 3 == 0) s = {evt_id::kServiceControl, s.time, kSystem, s.extraBytes};
         if (i % 4 == 1) s = {evt_id::kServiceControl, s.time, kDomainUser, s.extraBytes};
         entries.push_back(s);
@@ -96,7 +97,7 @@ std::vector<EvtRecordEntry> Mixed(std::size_t n) {
 }
 
 // What reading entries numbered from first must give, newest first.
-void ExpectWhole(const Reading& r, const std::vector<EvtRecordEntry>& entries, uint32_t first = 1,
+void ExpectWhole(const Reading& r, const std::vector<EventRecordEntry>& entries, uint32_t first = 1,
                  const std::string& context = "") {
     SCOPED_TRACE(context);
     ASSERT_TRUE(r.opened) << r.problem;
@@ -115,9 +116,9 @@ void ExpectWhole(const Reading& r, const std::vector<EvtRecordEntry>& entries, u
     }
 }
 
-uint32_t LengthOf(const std::vector<EvtRecordEntry>& entries) {
+uint32_t LengthOf(const std::vector<EventRecordEntry>& entries) {
     uint32_t total = 0;
-    for (const auto& s : entries) total += static_cast<uint32_t>(EncodeEvtRecord(s, 0).size());
+    for (const auto& s : entries) total += static_cast<uint32_t>(EncodeEventRecord(s, 0).size());
     return total;
 }
 
@@ -148,17 +149,17 @@ TEST(EvtFileSource, RecognisesOnlyAnEvtHeader) {
 }
 
 TEST(EvtFileSource, ReadsNewestFirstWithTheUserOfEachRecord) {
-    const std::vector<EvtRecordEntry> entries = {
+    const std::vector<EventRecordEntry> entries = {
         {evt_id::kBoot, kT0, {}, 0},
         {evt_id::kServiceControl, kT0 + 10, kSystem, 40},
-        {evt_id::kServiceControl, kT0 + 20, WellKnownSid(19), 0},
-        {evt_id::kServiceControl, kT0 + 30, WellKnownSid(20), 0},
+        {evt_id::kServiceControl, kT0 + 20, SidBytes(5, {19}), 0},
+        {evt_id::kServiceControl, kT0 + 30, SidBytes(5, {20}), 0},
         {evt_id::kServiceControl, kT0 + 40, kDomainUser, 12},
         {evt_id::kServiceControl, kT0 + 45, kLongest, 0},
         {evt_id::kServiceState, kT0 + 48, {}, 0, false},  // the smallest record, 60 bytes
         {evt_id::kShutdown, kT0 + 50, {}, 0},
     };
-    ASSERT_EQ(EncodeEvtRecord(entries[6], 0).size(), 60u);
+    ASSERT_EQ(EncodeEventRecord(entries[6], 0).size(), 60u);
     const auto r = ReadImage(BuildEvt(entries, {.firstNumber = 500}));
     ASSERT_EQ(r.last, ReadStatus::End) << r.problem;
     EXPECT_EQ(r.numbers, (std::vector<uint32_t>{507, 506, 505, 504, 503, 502, 501, 500}));
@@ -218,7 +219,7 @@ TEST(EvtFileSource, AnEmptyLogEnds) {
 
 TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     auto at = [](int hour) { return kT0 + static_cast<uint32_t>(hour * 3600); };
-    const std::vector<EvtRecordEntry> entries = {
+    const std::vector<EventRecordEntry> entries = {
         {evt_id::kBoot, at(0), {}, 0},
         {evt_id::kServiceControl, at(1), kSystem, 20},
         {evt_id::kServiceControl, at(2), kDomainUser, 20},
@@ -575,8 +576,8 @@ TEST(EvtFileSource, RecordsDisagreeingWithTheEndOfFileRecordStop) {
 
 // No lengths or counts can send the walk round the ring: it stops within one round.
 TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
-    const std::vector<EvtRecordEntry> entries(20,
-                                              EvtRecordEntry{evt_id::kServiceState, kT0, {}, 8});
+    const std::vector<EventRecordEntry> entries(
+        20, EventRecordEntry{evt_id::kServiceState, kT0, {}, 8});
     const uint32_t ring = LengthOf(entries) + 0x28;  // full: the oldest record follows the end
     for (const uint32_t oldest : {kRingStart, kRingStart + 400}) {
         // Sound records all round the ring, but far more claimed than there are.
@@ -599,7 +600,7 @@ TEST(EvtFileSource, HostileLengthsAndCountsCannotMakeTheWalkGoRound) {
 }
 
 TEST(EvtFileSource, AnUnsoundSidGivesNoUserButKeepsTheRecord) {
-    const std::vector<EvtRecordEntry> entries = {{evt_id::kServiceControl, kT0, kSystem, 16}};
+    const std::vector<EventRecordEntry> entries = {{evt_id::kServiceControl, kT0, kSystem, 16}};
     const auto good = BuildEvt(entries);
     const uint32_t record = good.offsets[0];
     const uint32_t sidAt = good.Get32(record + 44);

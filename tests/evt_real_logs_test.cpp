@@ -10,8 +10,8 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "history/evt_file_source.h"
+#include "support/scratch_file.h"
 #include "support/test_paths.h"
-#include "support/wtmp_writer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "history/evtx_file_source.h"
 #include "history/log_file.h"
+#include "support/scratch_file.h"
 #include "support/test_paths.h"
-#include "support/wtmp_writer.h"
 
 namespace {
 

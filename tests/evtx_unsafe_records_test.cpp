@@ -5,17 +5,14 @@
 #include <vector>
 
 #include "history/evtx_damage.h"
-#include "support/wtmp_writer.h"
+#include "support/le_bytes.h"
+#include "support/scratch_file.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 constexpr std::size_t kHeader = 4096, kChunk = 65536, kRecordAt = 512;
-
-void PutLe32(Bytes& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 /// A template instance at at whose definition lies before it (at chunk offset 0, as far as
 /// the walk cares), with count values: the first of them binary XML when nested holds more, the

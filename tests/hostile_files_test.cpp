@@ -15,6 +15,8 @@
 #include "history/event_scan.h"
 #include "history/log_file.h"
 #include "support/evt_writer.h"
+#include "support/history_expectations.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -52,11 +54,11 @@ class CountingSource : public EventSource {
     std::size_t reads_ = 0;
 };
 
-/// One session as UTC stamps, 0 for a time not set.
-struct Session {
-    uint32_t boot, shutdown;
-    std::string user;
-};
+/// The session the scan makes of records at these UTC stamps; 0 for a time not set.
+ExpectedSession Session(uint32_t boot, uint32_t shutdown, std::string user) {
+    const auto time = [](uint32_t stamp) { return stamp == 0 ? 0 : EventTime(stamp, 0); };
+    return {time(boot), time(shutdown), std::move(user)};
+}
 
 enum class Ends { Complete, Stopped, Refused };
 
@@ -82,24 +84,14 @@ Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     return scan;
 }
 
-void ExpectSessions(const TSessionList& history, const std::vector<Session>& expected) {
-    ASSERT_EQ(history.count(), expected.size());
-    const auto time = [](uint32_t stamp) { return stamp == 0 ? 0 : EventTime(stamp, 0); };
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(history[i].BootTime, time(expected[i].boot)) << "session " << i;
-        EXPECT_EQ(history[i].ShutdownTime, time(expected[i].shutdown)) << "session " << i;
-        EXPECT_EQ(history[i].UserName, expected[i].user) << "session " << i;
-    }
-}
-
 /// A hostile file and what reading it must give.
 struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     std::size_t records;  ///< records in the file
     Ends ends;
-    std::vector<Session> sessions;  ///< newest first
-    std::string reason;             ///< part of the reason; empty when complete
+    std::vector<ExpectedSession> sessions;  ///< newest first
+    std::string reason;                     ///< part of the reason; empty when complete
 };
 
 void ExpectOutcomes(const std::vector<Case>& cases) {
@@ -113,19 +105,19 @@ void ExpectOutcomes(const std::vector<Case>& cases) {
             EXPECT_NE(scan.reason.find(c.reason), std::string::npos) << scan.reason;
         }
         EXPECT_FALSE(scan.overran);
-        ExpectSessions(scan.history, c.sessions);
+        ExpectHistory(scan.history, c.sessions);
     }
 }
 
 // --- saved .evt logs ---
 
-const std::vector<uint8_t> kAnna = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
-const std::vector<uint8_t> kBen = DomainSid(2036804247, 3058324640u, 2116585241, 1114);
+const std::vector<uint8_t> kAnna = SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1107});
+const std::vector<uint8_t> kBen = SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1114});
 constexpr char kAnnaName[] = "S-1-5-21-2036804247-3058324640-2116585241-1107";
 constexpr char kBenName[] = "S-1-5-21-2036804247-3058324640-2116585241-1114";
 
 // Two sessions, oldest record first; record 4 names the newer session's user.
-const std::vector<EvtRecordEntry> kTwoSessions = {
+const std::vector<EventRecordEntry> kTwoSessions = {
     {evt_id::kBoot, At(8), {}, 0},
     {evt_id::kServiceControl, At(8, 5), kAnna, 24},
     {evt_id::kShutdown, At(9), {}, 0},
@@ -133,18 +125,19 @@ const std::vector<EvtRecordEntry> kTwoSessions = {
     {evt_id::kServiceControl, At(10, 5), kBen, 24},
     {evt_id::kShutdown, At(12), {}, 0},
 };
-const Session kNewer = {At(10), At(12), kBenName};
-const Session kOlder = {At(8), At(9), kAnnaName};
+const ExpectedSession kNewer = Session(At(10), At(12), kBenName);
+const ExpectedSession kOlder = Session(At(8), At(9), kAnnaName);
 
 // Full and wrapped, as a long-used XP log is: the oldest record follows the end-of-file record
 // and the second record is split across the end of the buffer.
 EvtImage TwoSessionLog() {
     uint32_t records = 0;
     for (const auto& record : kTwoSessions) {
-        records += static_cast<uint32_t>(EncodeEvtRecord(record, 0).size());
+        records += static_cast<uint32_t>(EncodeEventRecord(record, 0).size());
     }
     const uint32_t maxSize = 0x30 + records + 0x28;
-    const uint32_t firstLength = static_cast<uint32_t>(EncodeEvtRecord(kTwoSessions[0], 0).size());
+    const uint32_t firstLength =
+        static_cast<uint32_t>(EncodeEventRecord(kTwoSessions[0], 0).size());
     return BuildEvt(
         kTwoSessions,
         {.firstNumber = 41, .maxSize = maxSize, .oldestOffset = maxSize - firstLength - 20});
@@ -178,7 +171,7 @@ TEST(HostileEvtFile, GivesTheSessionsOfTheSoundPartOrARefusal) {
     const uint32_t shutdownLength = log.lengths[2];
     const uint32_t benSid = log.Get32(log.OffsetIn(4, 44));
     constexpr std::size_t kRecords = 6;
-    const Session newerOnly = {0, At(12), ""};
+    const ExpectedSession newerOnly = Session(0, At(12), "");
 
     ExpectOutcomes({
         {"sound", log.bytes, kRecords, Ends::Complete, {kNewer, kOlder}, ""},
@@ -230,14 +223,14 @@ TEST(HostileEvtFile, GivesTheSessionsOfTheSoundPartOrARefusal) {
          }(),
          kRecords,
          Ends::Complete,
-         {{At(10), At(12), ""}, kOlder},
+         {Session(At(10), At(12), ""), kOlder},
          ""},
         // Revision 1 and 15 sub-authorities, 68 bytes, in a SID of 28.
         {"SID count claims more bytes than it has",
          WithRecordField(4, benSid, 0x00000F01),
          kRecords,
          Ends::Complete,
-         {{At(10), At(12), ""}, kOlder},
+         {Session(At(10), At(12), ""), kOlder},
          ""},
         // Offsets in a loop: each must stop within one round of the buffer.
         {"newest record's length is the whole buffer: it points at itself",
@@ -270,7 +263,7 @@ TEST(HostileEvtFile, GivesTheSessionsOfTheSoundPartOrARefusal) {
          WithFileField(32, fileSize + 0x1000),
          kRecords,
          Ends::Stopped,
-         {kNewer, {0, At(9), ""}},
+         {kNewer, Session(0, At(9), "")},
          "reaches past the end of the file, cut short at"},
     });
 }
@@ -290,16 +283,16 @@ TEST(HostileEvtFile, AHundredThousandRecordsOfOneEventAreReadInOnePass) {
     constexpr std::size_t kCount = 100000;
     const struct {
         const char* name;
-        EvtRecordEntry record;
+        EventRecordEntry record;
         std::size_t sessions;
     } cases[] = {
         {"boots", {evt_id::kBoot, At(8), {}, 0}, kCount},  // each its own session
-        {"service controls by SYSTEM", {evt_id::kServiceControl, At(8), WellKnownSid(18), 40}, 0},
+        {"service controls by SYSTEM", {evt_id::kServiceControl, At(8), SidBytes(5, {18}), 40}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes =
-            BuildEvt(std::vector<EvtRecordEntry>(kCount, c.record)).bytes;
+            BuildEvt(std::vector<EventRecordEntry>(kCount, c.record)).bytes;
         const auto before = BytesReadSoFar();
         const Scan scan = ScanFile(bytes, kCount);
         const auto after = BytesReadSoFar();
@@ -331,14 +324,14 @@ TEST(HostileWtmpFile, GivesTheSessionsOfTheWholeRecordsOrARefusal) {
          EncodeWtmp(day, 200),
          day.size() + 1,
          Ends::Stopped,
-         {{At(10), 0, ""}, {At(8), At(9), "anna"}},
+         {Session(At(10), 0, ""), Session(At(8), At(9), "anna")},
          "partial record of 200 bytes at offset " + std::to_string(whole.size()) + " skipped"},
         // The host that follows the user field must not run into the name.
         {"user name filling its field without a zero",
          EncodeWtmp(fullName),
          fullName.size(),
          Ends::Complete,
-         {{At(8), At(9), fullWidth}},
+         {Session(At(8), At(9), fullWidth)},
          ""},
         {"less than one record", partOfOne, 0, Ends::Refused, {}, "is not a recognised log"},
     });

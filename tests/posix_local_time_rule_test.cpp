@@ -7,7 +7,7 @@
 
 #include "history/date_time.h"
 #include "history/local_time_rule.h"
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 #include "support/history_expectations.h"
 #include "support/scoped_time_zone.h"
 #include "support/scripted_source.h"

@@ -9,29 +9,22 @@
 #include <vector>
 
 #include "history/event_record.h"
-#include "support/scripted_event_log_api.h"
+#include "support/event_record_writer.h"
+#include "support/le_bytes.h"
 
 namespace {
 
-void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void PutLe16(std::vector<uint8_t>& b, std::size_t at, uint16_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
 constexpr std::size_t kLength = 0, kNumStrings = 26, kStringOffset = 36;
 
-// "Microsoft-Windows-Winlogon", then "VANTOR-PC", padding, then "1" and the SID text: the
-// strings start at 96, the last zero is at 113, the record is 120 bytes.
+// "Microsoft-Windows-Winlogon", then "FIXTURE", padding, then "1" and the SID text: the strings
+// start at 92, the last zero is at 109, the record is 116 bytes.
 std::vector<uint8_t> Logon() {
     return ProviderRecordBytes(7001, 0, "Microsoft-Windows-Winlogon", {"1", "S-1-5-21-7-1001"});
 }
 
 TEST(RecordStrings, ReadsTheSourceNameAndEachInsertionString) {
     const auto r = Logon();
-    ASSERT_EQ(r.size(), 120u);
+    ASSERT_EQ(r.size(), 116u);
     EXPECT_EQ(RecordSourceName(r), "Microsoft-Windows-Winlogon");
     EXPECT_EQ(RecordInsertionString(r, 0), "1");
     EXPECT_EQ(RecordInsertionString(r, 1), "S-1-5-21-7-1001");
@@ -43,7 +36,7 @@ TEST(RecordStrings, ReadsTheSourceNameAndEachInsertionString) {
 }
 
 TEST(RecordStrings, ChecksEveryOffsetCountAndTerminatorAgainstTheRecord) {
-    const std::size_t stringsAt = 96;
+    const std::size_t stringsAt = 92;
     const struct {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
@@ -53,7 +46,7 @@ TEST(RecordStrings, ChecksEveryOffsetCountAndTerminatorAgainstTheRecord) {
         {"as written", [](auto&) {}, 0, "1", "S-1-5-21-7-1001"},
         {"a string offset inside the fixed part", [](auto& r) { PutLe32(r, kStringOffset, 55); }, 0,
          std::nullopt, std::nullopt},
-        {"a string offset at the record's end", [](auto& r) { PutLe32(r, kStringOffset, 120); }, 0,
+        {"a string offset at the record's end", [](auto& r) { PutLe32(r, kStringOffset, 116); }, 0,
          std::nullopt, std::nullopt},
         {"a string offset near 4 GiB", [](auto& r) { PutLe32(r, kStringOffset, 0xFFFFFFF0); }, 0,
          std::nullopt, std::nullopt},
@@ -61,9 +54,9 @@ TEST(RecordStrings, ChecksEveryOffsetCountAndTerminatorAgainstTheRecord) {
          "1", "S-1-5-21-7-1001"},
         {"no strings counted", [](auto& r) { PutLe16(r, kNumStrings, 0); }, 0, std::nullopt,
          std::nullopt},
-        {"the last string's zero past Length", [](auto& r) { PutLe32(r, kLength, 113); }, 0, "1",
+        {"the last string's zero past Length", [](auto& r) { PutLe32(r, kLength, 109); }, 0, "1",
          std::nullopt},
-        {"the last string's zero past the bytes held", [](auto&) {}, 113, "1", std::nullopt},
+        {"the last string's zero past the bytes held", [](auto&) {}, 109, "1", std::nullopt},
         {"no zero at all after the first string",
          [](auto& r) { std::fill(r.begin() + stringsAt + 1, r.end(), uint8_t{'x'}); }, 0,
          std::nullopt, std::nullopt},

@@ -34,10 +34,10 @@ TEST(SidFromString, ReadsTheStandardFormAndNothingElse) {
     for (const auto& c : cases) {
         const auto sid = SidFromString(c.text);
         ASSERT_EQ(sid.has_value(), c.sound) << c.text;
-        // Whatever it gives is sound and written back as it was read.
+        // Whatever it gives is valid and written back as it was read.
         if (sid) {
-            ASSERT_TRUE(SoundSid(*sid).has_value()) << c.text;
-            EXPECT_EQ(SoundSid(*sid)->size(), sid->size()) << c.text;
+            ASSERT_TRUE(ValidSid(*sid).has_value()) << c.text;
+            EXPECT_EQ(ValidSid(*sid)->size(), sid->size()) << c.text;
             EXPECT_EQ(SidToString(*sid), c.text);
         }
     }

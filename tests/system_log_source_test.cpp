@@ -7,6 +7,7 @@
 
 #include "history/date_time.h"
 #include "history/event_scan.h"
+#include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 #include "support/user_name_cases.h"
 
 namespace {

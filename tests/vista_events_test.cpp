@@ -12,6 +12,7 @@
 #include "history/event_scan.h"
 #include "history/sid_text.h"
 #include "history/system_log_source.h"
+#include "support/event_record_writer.h"
 #include "support/history_expectations.h"
 #include "support/scripted_event_log_api.h"
 

@@ -10,6 +10,7 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "support/history_expectations.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {

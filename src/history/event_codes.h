@@ -4,17 +4,19 @@
 #include <cstdint>
 #include <string_view>
 
-/// The events that make and name sessions: the event identifiers (their low 16 bits), the
-/// providers that write them, and the values of theirs the pairing rules read.
+/// The event codes the pairing rules read: the low 16 bits of an event identifier, which every
+/// reader gives its records as, whatever the kind of log. Counted by code alone, whichever
+/// source wrote them, as the logs of Windows XP need.
+inline constexpr uint16_t kBootEvent = 6005;            ///< the event log started: a boot
+inline constexpr uint16_t kShutdownEvent = 6006;        ///< the event log stopped: a clean shutdown
+inline constexpr uint16_t kServiceControlEvent = 7035;  ///< a service control, with its user
+
+/// The account name of a record without a user, or whose user cannot be named.
+inline constexpr char kNoAccountName[] = "N/A";
+
+/// The events of Windows Vista and later that make and name sessions, by the providers that
+/// write them, and the values of theirs the pairing rules read.
 namespace event_codes {
-
-/// The event-log service started (a boot), stopped (a clean shutdown), and a control was sent
-/// to a service (its record's user is the session's user). Counted by identifier alone,
-/// whichever source wrote them, as the logs of Windows XP need.
-inline constexpr uint16_t kBoot = 6005;
-inline constexpr uint16_t kCleanShutdown = 6006;
-inline constexpr uint16_t kServiceControl = 7035;
-
 /// An event by the provider that writes it (the live log's source name), since other
 /// providers reuse the same numbers. Provider names compare without regard to case.
 struct ProviderEvent {
@@ -22,9 +24,9 @@ struct ProviderEvent {
     uint16_t code;
 };
 
-inline constexpr ProviderEvent kEventLogBoot{"EventLog", kBoot};
-inline constexpr ProviderEvent kEventLogShutdown{"EventLog", kCleanShutdown};
-inline constexpr ProviderEvent kServiceControlUser{"Service Control Manager", kServiceControl};
+inline constexpr ProviderEvent kEventLogBoot{"EventLog", kBootEvent};
+inline constexpr ProviderEvent kEventLogShutdown{"EventLog", kShutdownEvent};
+inline constexpr ProviderEvent kServiceControlUser{"Service Control Manager", kServiceControlEvent};
 /// A user logged on or off; the user is in the value kLogonUserSid, the record's own user
 /// being SYSTEM.
 inline constexpr ProviderEvent kWinlogonLogon{"Microsoft-Windows-Winlogon", 7001};

@@ -4,6 +4,17 @@
 
 namespace {
 
+// Where the fields read lie in a record's fixed part.
+constexpr std::size_t kLengthOffset = 0;
+constexpr std::size_t kReservedOffset = 4;
+constexpr std::size_t kRecordNumberOffset = 8;
+constexpr std::size_t kTimeGeneratedOffset = 12;
+constexpr std::size_t kEventIdOffset = 20;
+constexpr std::size_t kNumStringsOffset = 26;
+constexpr std::size_t kStringOffsetOffset = 36;
+constexpr std::size_t kUserSidLengthOffset = 40;
+constexpr std::size_t kUserSidOffsetOffset = 44;
+
 constexpr std::size_t kSidFixedSize = 8;  // revision, count, 6-byte identifier authority
 constexpr uint8_t kMaxSubAuthorities = 15;
 
@@ -20,22 +31,15 @@ std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t>
     if (bytes.size() < kEventRecordFixedSize) return std::nullopt;
     const uint8_t* p = bytes.data();
     EventRecordHeader h;
-    h.Length = ReadLe32(p + 0);
-    h.Reserved = ReadLe32(p + 4);
-    h.RecordNumber = ReadLe32(p + 8);
-    h.TimeGenerated = ReadLe32(p + 12);
-    h.TimeWritten = ReadLe32(p + 16);
-    h.EventID = ReadLe32(p + 20);
-    h.EventType = ReadLe16(p + 24);
-    h.NumStrings = ReadLe16(p + 26);
-    h.EventCategory = ReadLe16(p + 28);
-    h.ReservedFlags = ReadLe16(p + 30);
-    h.ClosingRecordNumber = ReadLe32(p + 32);
-    h.StringOffset = ReadLe32(p + 36);
-    h.UserSidLength = ReadLe32(p + 40);
-    h.UserSidOffset = ReadLe32(p + 44);
-    h.DataLength = ReadLe32(p + 48);
-    h.DataOffset = ReadLe32(p + 52);
+    h.Length = ReadLe32(p + kLengthOffset);
+    h.Reserved = ReadLe32(p + kReservedOffset);
+    h.RecordNumber = ReadLe32(p + kRecordNumberOffset);
+    h.TimeGenerated = ReadLe32(p + kTimeGeneratedOffset);
+    h.EventID = ReadLe32(p + kEventIdOffset);
+    h.NumStrings = ReadLe16(p + kNumStringsOffset);
+    h.StringOffset = ReadLe32(p + kStringOffsetOffset);
+    h.UserSidLength = ReadLe32(p + kUserSidLengthOffset);
+    h.UserSidOffset = ReadLe32(p + kUserSidOffsetOffset);
     return h;
 }
 
@@ -45,7 +49,7 @@ std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header) {
     return SidPlace{header.UserSidOffset, header.UserSidLength};
 }
 
-std::optional<std::span<const uint8_t>> SoundSid(std::span<const uint8_t> bytes) {
+std::optional<std::span<const uint8_t>> ValidSid(std::span<const uint8_t> bytes) {
     if (bytes.size() < kSidFixedSize) return std::nullopt;
     const uint8_t revision = bytes[0];
     const uint8_t subCount = bytes[1];
@@ -62,7 +66,7 @@ std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> r
     if (!place || static_cast<uint64_t>(place->offset) + place->length > record.size()) {
         return std::nullopt;
     }
-    return SoundSid(record.subspan(place->offset, place->length));
+    return ValidSid(record.subspan(place->offset, place->length));
 }
 
 std::string SidToString(std::span<const uint8_t> sid) {

@@ -7,25 +7,18 @@
 #include <string>
 #include <string_view>
 
-/// The fixed part of a record in the Windows EVENTLOGRECORD layout (little-endian), shared by
-/// the live System log and saved .evt files.
+/// The fields the readers use of the fixed part of a record in the Windows EVENTLOGRECORD
+/// layout (little-endian), shared by the live System log and saved .evt files.
 struct EventRecordHeader {
     uint32_t Length = 0;    ///< whole record, fixed and variable part, including the closing copy
     uint32_t Reserved = 0;  ///< the signature "LfLe"
     uint32_t RecordNumber = 0;
     uint32_t TimeGenerated = 0;  ///< seconds since 1970-01-01 UTC
-    uint32_t TimeWritten = 0;
     uint32_t EventID = 0;
-    uint16_t EventType = 0;
-    uint16_t NumStrings = 0;
-    uint16_t EventCategory = 0;
-    uint16_t ReservedFlags = 0;
-    uint32_t ClosingRecordNumber = 0;
+    uint16_t NumStrings = 0;  ///< insertion strings from StringOffset on
     uint32_t StringOffset = 0;
     uint32_t UserSidLength = 0;
     uint32_t UserSidOffset = 0;
-    uint32_t DataLength = 0;
-    uint32_t DataOffset = 0;
 };
 
 constexpr std::size_t kEventRecordFixedSize = 56;
@@ -35,8 +28,8 @@ constexpr uint32_t kEventLogSignature = 0x654c664c;  // "LfLe"
 uint32_t ReadLe32(const uint8_t* p);
 uint16_t ReadLe16(const uint8_t* p);
 
-/// The fixed part of the record at the start of bytes, or nothing when fewer than 56 bytes are
-/// given. No field is checked here.
+/// The fields of the fixed part of the record at the start of bytes, or nothing when fewer than
+/// 56 bytes are given. No field is checked here.
 std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes);
 
 /// Where a record's user SID lies, counted in bytes from the record's start.
@@ -45,32 +38,29 @@ struct SidPlace {
     uint32_t length = 0;
 };
 
-/// The most bytes a sound SID takes: the fixed part and 15 sub-authorities.
+/// The most bytes a valid SID takes: the fixed part and 15 sub-authorities.
 constexpr std::size_t kMaxSidSize = 8 + 15 * 4;
 
-/// Where the header puts the user SID when it declares one that can be sound: a length of at
+/// Where the header puts the user SID when it declares one that can be valid: a length of at
 /// least a SID's 8-byte fixed part, and offset + length within Length (64-bit sum, so no
 /// overflow). Nothing otherwise. For a reader that holds only part of a record.
 std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header);
 
-/// The SID at the start of bytes when it is sound: revision 1, at most 15 sub-authorities, and
+/// The SID at the start of bytes when it is valid: revision 1, at most 15 sub-authorities, and
 /// the length its count implies within bytes. Nothing otherwise.
-std::optional<std::span<const uint8_t>> SoundSid(std::span<const uint8_t> bytes);
+std::optional<std::span<const uint8_t>> ValidSid(std::span<const uint8_t> bytes);
 
-/// The record's user SID when it is present and sound: a length other than 0, offset and length
+/// The record's user SID when it is present and valid: a length other than 0, offset and length
 /// within both Length and the bytes held (64-bit sums, so no overflow), revision 1, and the
 /// length its sub-authority count implies within UserSidLength. Nothing otherwise.
 std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record);
 
-/// The standard string form of a sound SID ("S-1-5-21-...").
+/// The standard string form of a valid SID ("S-1-5-21-...").
 std::string SidToString(std::span<const uint8_t> sid);
 
 /// The account name of a SID without a lookup on this computer: the well-known service accounts
 /// by name, any other SID in its string form.
 std::string OfflineAccountName(std::span<const uint8_t> sid);
-
-/// What every failed or impossible account lookup gives.
-inline constexpr char kNoAccountName[] = "N/A";
 
 /// The record's source name (on Windows Vista and later, the event's provider): the
 /// zero-terminated text right after the fixed part, when its zero lies within both Length and

@@ -1,6 +1,7 @@
 #include "history/event_scan.h"
 
 #include "history/date_time.h"
+#include "history/event_codes.h"
 #include "history/vista_events.h"
 
 namespace {
@@ -69,7 +70,7 @@ class Pairing {
 }  // namespace
 
 bool AccountPassesFilter(const std::string& name) {
-    for (const char* excluded : {"N/A", "SYSTEM", "LOCAL SERVICE"}) {
+    for (const char* excluded : {kNoAccountName, "SYSTEM", "LOCAL SERVICE"}) {
         if (name.find(excluded) != std::string::npos) return false;
     }
     return true;

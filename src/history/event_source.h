@@ -56,7 +56,7 @@ class EventSource {
     virtual std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value);
 
     /// The account name of a SID in its string form ("S-1-5-21-..."), as a record's value
-    /// gives it: here without a lookup (OfflineAccountName), "N/A" for text that is no sound
+    /// gives it: here without a lookup (OfflineAccountName), "N/A" for text that is no valid
     /// SID. A source may know better: the live log looks it up, a saved .evtx takes the name
     /// the log itself gives for that SID.
     virtual std::string AccountOfSid(std::string_view sid);

@@ -7,12 +7,34 @@
 #include <utility>
 #include <vector>
 
+#include "history/event_codes.h"
 #include "history/log_file_stream.h"
 
 namespace {
 
+// The file header (ELF_LOGFILE_HEADER), 32-bit fields: its size at both ends, the signature,
+// the format version, where the end-of-file record was last written, and where the buffer
+// wraps. Its other fields are not read.
 constexpr uint64_t kFileHeaderSize = 0x30;
+constexpr std::size_t kHeaderSizeOffset = 0;
+constexpr std::size_t kHeaderSignatureOffset = 4;
+constexpr std::size_t kMajorVersionOffset = 8;
+constexpr std::size_t kMinorVersionOffset = 12;
+constexpr std::size_t kEndOffsetOffset = 20;
+constexpr std::size_t kMaxSizeOffset = 32;
+constexpr std::size_t kEndHeaderSizeOffset = 44;
+
+// The end-of-file record (ELF_EOF_RECORD), 32-bit fields: its size at both ends, four marks,
+// where the oldest record begins and the end-of-file record itself, the next record number and
+// the oldest record's number.
 constexpr uint32_t kEofRecordSize = 0x28;
+constexpr std::size_t kEofSizeOffset = 0;
+constexpr std::size_t kEofMarksOffset = 4;
+constexpr std::size_t kEofBeginRecordOffset = 20;
+constexpr std::size_t kEofEndRecordOffset = 24;
+constexpr std::size_t kEofNextNumberOffset = 28;
+constexpr std::size_t kEofOldestNumberOffset = 32;
+constexpr std::size_t kEofSizeEndOffset = 36;
 constexpr std::array<uint32_t, 4> kEofMarks = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 constexpr uint64_t kMinRecordSize = kEventRecordFixedSize + 4;  // with the closing length
 
@@ -141,7 +163,7 @@ class Ring {
     }
 
     /// Copies out.size() bytes (at most Size()) starting at at, across the wrap. False on a
-    /// read error, which error() then describes.
+    /// read error, which problem() then describes.
     bool Read(uint64_t at, std::span<uint8_t> out) {
         const std::size_t first =
             static_cast<std::size_t>(std::min<uint64_t>(out.size(), end_ - at));
@@ -152,7 +174,7 @@ class Ring {
         return Failed(at, out.size());
     }
     /// The spare.size() bytes at at: in place where they lie in one block, else copied into
-    /// spare. Nothing on a read error, which error() then describes.
+    /// spare. Nothing on a read error, which problem() then describes.
     const uint8_t* View(uint64_t at, std::span<uint8_t> spare) {
         if (spare.size() <= end_ - at) {
             if (const uint8_t* held = cache_.InPlace(at, spare.size())) return held;
@@ -166,19 +188,19 @@ class Ring {
         return ReadLe32(held);
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& problem() const { return problem_; }
 
   private:
     // Apart from Read, so that the text it builds does not weigh on every read.
     bool Failed(uint64_t at, std::size_t size) {
-        error_ = "cannot read " + std::to_string(size) + " bytes at offset " + Hex(at);
+        problem_ = "cannot read " + std::to_string(size) + " bytes at offset " + Hex(at);
         return false;
     }
 
     BlockCache cache_;
     uint64_t end_;
     uint64_t held_;
-    std::string error_;
+    std::string problem_;
 };
 
 }  // namespace evt_detail
@@ -204,11 +226,17 @@ Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
     std::array<uint8_t, kEofRecordSize> bytes;
     if (!ring.Read(at, bytes)) return Found::ReadError;
     const uint8_t* p = bytes.data();
-    const bool marked = ReadLe32(p) == kEofRecordSize && ReadLe32(p + 36) == kEofRecordSize &&
-                        ReadLe32(p + 4) == kEofMarks[0] && ReadLe32(p + 8) == kEofMarks[1] &&
-                        ReadLe32(p + 12) == kEofMarks[2] && ReadLe32(p + 16) == kEofMarks[3];
-    if (!marked || ReadLe32(p + 24) != at || !ring.Contains(ReadLe32(p + 20))) return Found::No;
-    eof = {at, ReadLe32(p + 20), ReadLe32(p + 28), ReadLe32(p + 32)};
+    bool marked = ReadLe32(p + kEofSizeOffset) == kEofRecordSize &&
+                  ReadLe32(p + kEofSizeEndOffset) == kEofRecordSize;
+    for (std::size_t i = 0; i < kEofMarks.size(); ++i) {
+        marked = marked && ReadLe32(p + kEofMarksOffset + 4 * i) == kEofMarks[i];
+    }
+    const uint32_t oldestOffset = ReadLe32(p + kEofBeginRecordOffset);
+    if (!marked || ReadLe32(p + kEofEndRecordOffset) != at || !ring.Contains(oldestOffset)) {
+        return Found::No;
+    }
+    eof = {at, oldestOffset, ReadLe32(p + kEofNextNumberOffset),
+           ReadLe32(p + kEofOldestNumberOffset)};
     return Found::Yes;
 }
 
@@ -248,8 +276,9 @@ EvtFileSource::EvtFileSource(std::string path) : path_(std::move(path)) {}
 EvtFileSource::~EvtFileSource() = default;
 
 bool EvtFileSource::Recognises(std::span<const uint8_t> head) {
-    return head.size() >= 8 && ReadLe32(head.data()) == kFileHeaderSize &&
-           ReadLe32(head.data() + 4) == kEventLogSignature;
+    return head.size() >= kHeaderSignatureOffset + 4 &&
+           ReadLe32(head.data() + kHeaderSizeOffset) == kFileHeaderSize &&
+           ReadLe32(head.data() + kHeaderSignatureOffset) == kEventLogSignature;
 }
 
 bool EvtFileSource::Open() {
@@ -272,18 +301,20 @@ bool EvtFileSource::Open() {
         return false;
     }
     const uint8_t* h = header.data();
-    if (!Recognises(header) || ReadLe32(h + 44) != kFileHeaderSize) {
+    if (!Recognises(header) || ReadLe32(h + kEndHeaderSizeOffset) != kFileHeaderSize) {
         problem_ = "not a saved event log: no LfLe header";
         return false;
     }
-    if (ReadLe32(h + 8) != 1 || ReadLe32(h + 12) != 1) {
-        problem_ = "not a saved event log: format version " + std::to_string(ReadLe32(h + 8)) +
-                   "." + std::to_string(ReadLe32(h + 12)) + ", not 1.1";
+    const uint32_t major = ReadLe32(h + kMajorVersionOffset);
+    const uint32_t minor = ReadLe32(h + kMinorVersionOffset);
+    if (major != 1 || minor != 1) {
+        problem_ = "not a saved event log: format version " + std::to_string(major) + "." +
+                   std::to_string(minor) + ", not 1.1";
         return false;
     }
     // MaxSize is where the buffer wraps. Bytes past it are no part of the log; a file shorter
     // than it was cut short and lacks the buffer's end: it is read as far as it goes.
-    const uint32_t maxSize = ReadLe32(h + 32);
+    const uint32_t maxSize = ReadLe32(h + kMaxSizeOffset);
     if (maxSize < kFileHeaderSize + kEofRecordSize) {
         problem_ = "not a saved event log: maximum size " + std::to_string(maxSize) +
                    " leaves no room for records";
@@ -292,13 +323,13 @@ bool EvtFileSource::Open() {
 
     ring_ = std::make_unique<Ring>(evt_detail::BlockCache(std::move(file), size), maxSize,
                                    std::min<uint64_t>(size, maxSize));
-    const uint32_t endOffset = ReadLe32(h + 20);
+    const uint32_t endOffset = ReadLe32(h + kEndOffsetOffset);
     const uint64_t from = ring_->Contains(endOffset) ? endOffset - (endOffset - kFileHeaderSize) % 4
                                                      : kFileHeaderSize;
     EofRecord eof;
     switch (FindEofRecord(*ring_, from, eof)) {
         case Found::ReadError:
-            problem_ = ring_->error();
+            problem_ = ring_->problem();
             return false;
         case Found::No:
             problem_ = "no end-of-file record, so the newest record cannot be found";
@@ -382,7 +413,7 @@ std::string EvtFileSource::UserOfLastRecord() {
     std::array<uint8_t, kMaxSidSize> bytes;
     const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
     if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held)) return kNoAccountName;
-    const auto sid = SoundSid(held);
+    const auto sid = ValidSid(held);
     if (!sid) return kNoAccountName;
     // A log names a handful of accounts over and over: the last one's name is kept.
     if (!std::equal(sid->begin(), sid->end(), nameSid_.begin(), nameSid_.end())) {
@@ -414,7 +445,7 @@ ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
 }
 
 ReadStatus EvtFileSource::FailToRead() {
-    problem_ = ring_->error();
+    problem_ = ring_->problem();
     readable_ = false;
     last_.reset();
     return ReadStatus::Failed;

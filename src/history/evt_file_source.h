@@ -48,7 +48,7 @@ class EvtFileSource : public EventSource {
     ReadStatus ReadOlder(LogRecord& record) override;
 
     /// OfflineAccountName of the user SID of the record last read; "N/A" when it has none, the
-    /// SID is unsound or no record is held. Saved logs come from other computers, so no lookup.
+    /// SID is invalid or no record is held. Saved logs come from other computers, so no lookup.
     std::string UserOfLastRecord() override;
 
     /// The record number of the record last read; nothing when none is held.

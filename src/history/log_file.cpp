@@ -16,26 +16,26 @@ constexpr std::size_t kHeadSize = 64;
 
 }  // namespace
 
-std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& error) {
+std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& problem) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = "is a directory, not a log file";
+        problem = "is a directory, not a log file";
         return nullptr;
     }
     std::ifstream file;
     uint64_t size = 0;
-    if (!OpenLogFileStream(path, file, size, error)) return nullptr;
+    if (!OpenLogFileStream(path, file, size, problem)) return nullptr;
     std::vector<uint8_t> head(kHeadSize);
     file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(file.gcount()));
 
     if (head.empty()) {
-        error = "is empty, not a log";
+        problem = "is empty, not a log";
         return nullptr;
     }
     if (EvtxFileSource::Recognises(head)) return std::make_unique<EvtxFileSource>(path);
     if (EvtFileSource::Recognises(head)) return std::make_unique<EvtFileSource>(path);
     if (WtmpSource::Recognises(head, size)) return std::make_unique<WtmpSource>(path);
-    error = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
+    problem = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
     return nullptr;
 }

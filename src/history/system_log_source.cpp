@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "history/event_codes.h"
 #include "history/event_record.h"
 #include "history/sid_text.h"
 
@@ -14,7 +15,10 @@ using namespace event_log_codes;
 
 constexpr uint32_t kReadFlags = kSequentialRead | kBackwardsRead;
 constexpr uint32_t kFixedPart = static_cast<uint32_t>(kEventRecordFixedSize);
-constexpr uint32_t kAccountBufferSize = 261;
+// The name and the domain buffer of the account lookup: MAX_PATH characters and the closing
+// zero, room for any account name (at most 256 characters) and any domain name.
+constexpr uint32_t kMaxPath = 260;
+constexpr uint32_t kAccountBufferSize = kMaxPath + 1;
 constexpr uint64_t kProgressEvery = 1024;  // records between two reports of progress
 
 std::string ErrorText(const char* what, uint32_t code) {

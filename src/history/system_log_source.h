@@ -12,10 +12,10 @@
 
 /// The account name, without its domain, of a record's user SID (record: the fixed and variable
 /// part as read) through the account lookup of api on the local computer. "N/A" when the record
-/// carries no sound SID lying wholly within it (then no lookup is made), or the lookup fails.
+/// carries no valid SID lying wholly within it (then no lookup is made), or the lookup fails.
 std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api);
 
-/// The account name, without its domain, of a sound SID through the account lookup of api on
+/// The account name, without its domain, of a valid SID through the account lookup of api on
 /// the local computer; "N/A" when the lookup fails.
 std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api);
 
@@ -34,17 +34,17 @@ class SystemLogSource : public EventSource {
 
     /// Opens "System" on the local computer; a source opened before is closed first.
     bool Open() override;
-    /// Record for a sound record, End at error 38, Failed for any other error or a record that
+    /// Record for a valid record, End at error 38, Failed for any other error or a record that
     /// does not fit what was read. After End or Failed it keeps answering the same. The
     /// record's source name is its provider (empty when it has none that is whole).
     ReadStatus ReadOlder(LogRecord& record) override;
     /// The looked-up account of the last record's user SID, or "N/A" when the record has no
-    /// sound SID (then no lookup is made) or the lookup fails.
+    /// valid SID (then no lookup is made) or the lookup fails.
     std::string UserOfLastRecord() override;
     /// The last record's insertion string at the value's place; nothing when it has none that
     /// is whole there.
     std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
-    /// The looked-up account of the SID sid writes; "N/A" when it is no sound SID (then no
+    /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
     /// lookup is made) or the lookup fails.
     std::string AccountOfSid(std::string_view sid) override;
     std::string Problem() const override { return problem_; }

@@ -33,9 +33,9 @@ bool IsEvent(std::string_view provider, uint16_t code, const ProviderEvent& even
 
 SessionEvent ClassifyRecord(const LogRecord& record, EventSource& source) {
     const auto code = static_cast<uint16_t>(record.EventID & 0xFFFF);
-    if (code == kBoot) return SessionEvent::Boot;
-    if (code == kCleanShutdown) return SessionEvent::Shutdown;
-    if (code == kServiceControl) return SessionEvent::ServiceUser;
+    if (code == kBootEvent) return SessionEvent::Boot;
+    if (code == kShutdownEvent) return SessionEvent::Shutdown;
+    if (code == kServiceControlEvent) return SessionEvent::ServiceUser;
     const std::string_view provider = record.Provider;
     if (IsEvent(provider, code, kWinlogonLogon)) return SessionEvent::Logon;
     if (IsEvent(provider, code, kWinlogonLogoff)) return SessionEvent::Logoff;

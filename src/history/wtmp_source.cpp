@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "history/event_codes.h"
 #include "history/event_record.h"
 #include "history/log_file_stream.h"
 #include "shared/text_encoding.h"
@@ -24,10 +25,6 @@ constexpr int16_t kRunLevel = 1;
 constexpr int16_t kBootTime = 2;
 constexpr int16_t kUserProcess = 7;
 constexpr int16_t kLastKnownType = 9;  // ACCOUNTING
-
-constexpr uint32_t kBootEvent = 6005;
-constexpr uint32_t kShutdownEvent = 6006;
-constexpr uint32_t kLoginEvent = 7035;
 
 std::string UserField(const uint8_t* record) {
     const std::string_view field(reinterpret_cast<const char*>(record + kUserOffset), kUserSize);
@@ -50,7 +47,7 @@ uint32_t EventOf(const uint8_t* record) {
             // The user field is "shutdown" when its first nine bytes are that and its end.
             return std::memcmp(record + kUserOffset, "shutdown", 9) == 0 ? kShutdownEvent : 0;
         case kUserProcess:
-            return kLoginEvent;
+            return kServiceControlEvent;
         default:
             return 0;
     }

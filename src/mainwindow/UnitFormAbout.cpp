@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "mainwindow/layout_helpers.h"
-#include "mainwindow/logic/vantor_texts.h"
 #include "mainwindow/url_label.h"
 #include "mainwindow/vantor_fonts.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner) {
     Label1->move(88, 26);
     Label1->adjustSize();
 
-    // The layout's placeholder until the main window puts its version text here.
+    // A stand-in until the main window puts its version text here, before the dialog is shown.
     Label2 = MakeLabel(QStringLiteral("(Ver 2.6)"), this);
     Label2->setFont(LayoutFont(16, true));
     SetTextColour(Label2, QColor(128, 0, 128));

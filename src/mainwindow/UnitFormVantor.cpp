@@ -27,14 +27,14 @@
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/layout_helpers.h"
-#include "mainwindow/logic/chart_points.h"
-#include "mainwindow/logic/session_rows.h"
-#include "mainwindow/logic/summary_figures.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/vantor_fonts.h"
+#include "refresh/chart_points.h"
+#include "refresh/session_rows.h"
+#include "refresh/summary_figures.h"
 #include "shared/UPub_Version.h"
 
 namespace {
@@ -313,12 +313,13 @@ void TFormVantor::buildStatusBar() {
 UserColumnState TFormVantor::userColumn() const {
     const QHeaderView* columns = RzLWMsg->horizontalHeader();
     const bool hidden = columns->isSectionHidden(SessionTableModel::User);
-    return {hidden ? 0 : columns->sectionSize(SessionTableModel::User), hidden ? 1 : 0};
+    return {hidden ? 0 : columns->sectionSize(SessionTableModel::User)};
 }
 
 void TFormVantor::showUserColumn(UserColumnState state) {
     QHeaderView* columns = RzLWMsg->horizontalHeader();
-    // A hidden section is the column at width 0 that cannot be dragged open.
+    // A hidden section is the column at width 0 that cannot be dragged open: QHeaderView offers
+    // no handle for it. A shown one has no limit.
     if (state.width == 0) {
         columns->hideSection(SessionTableModel::User);
         return;

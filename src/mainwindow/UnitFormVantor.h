@@ -7,9 +7,9 @@
 
 #include "history/event_scan.h"
 #include "history/event_source.h"
-#include "mainwindow/logic/session_rows.h"
-#include "mainwindow/logic/vantor_texts.h"
 #include "mainwindow/reading_notice.h"
+#include "refresh/session_rows.h"
+#include "refresh/vantor_texts.h"
 
 class ClockStatusPane;
 class QFrame;

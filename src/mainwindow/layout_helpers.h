@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <algorithm>
 
-/// Puts a child at its place in the layout, left and top within its parent. Width and height
-/// are the layout's, grown to what the child's text needs where they are too small for it, so
-/// that a CJK fallback font, wider and taller than the layout's own, is never cut off.
+/// Puts a child at a fixed place, left and top within its parent, at the given width and
+/// height, grown to what the child's text needs where they are too small for it, so that a CJK
+/// fallback font, wider and taller than Arial, is never cut off.
 inline void PlaceFixed(QWidget* child, int left, int top, int width, int height) {
     const QSize needed = child->sizeHint();
     child->setGeometry(left, top, std::max(width, needed.width()),

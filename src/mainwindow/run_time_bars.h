@@ -4,7 +4,7 @@
 #include <QGraphicsItem>
 #include <vector>
 
-#include "mainwindow/logic/chart_points.h"
+#include "refresh/chart_points.h"
 
 /// The bars of the run-time chart with their date labels, drawn as one item over the chart's
 /// plot area: bar i fills the middle of slot i of n equal slots from left to right, its height

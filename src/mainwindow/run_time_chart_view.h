@@ -3,8 +3,8 @@
 #include <QChartView>
 #include <vector>
 
-#include "mainwindow/logic/chart_points.h"
 #include "mainwindow/run_time_bars.h"
+#include "refresh/chart_points.h"
 
 class QValueAxis;
 

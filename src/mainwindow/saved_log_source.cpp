@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "history/event_codes.h"
 #include "history/log_file.h"
 
 namespace {
@@ -12,7 +13,7 @@ class UnopenableLog : public EventSource {
     explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
     bool Open() override { return false; }
     ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::Failed; }
-    std::string UserOfLastRecord() override { return "N/A"; }
+    std::string UserOfLastRecord() override { return kNoAccountName; }
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "file"; }
 
@@ -24,16 +25,16 @@ class UnopenableLog : public EventSource {
 
 TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
     return [path]() -> std::unique_ptr<EventSource> {
-        std::string error;
-        std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-        if (!source) return std::make_unique<UnopenableLog>(error);
+        std::string problem;
+        std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
+        if (!source) return std::make_unique<UnopenableLog>(problem);
         return source;
     };
 }
 
 std::string SavedLogProblem(const std::string& path) {
-    std::string error;
-    std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-    if (source && !source->Open()) error = source->Problem();
-    return error;
+    std::string problem;
+    std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
+    if (source && !source->Open()) problem = source->Problem();
+    return problem;
 }

@@ -28,7 +28,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     const SessionRow& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) return cellText(row, index.column());
     if (role == Qt::DecorationRole && index.column() == Marker) {
-        return markers_[row.marker == 0 ? 0 : 1];
+        return markers_[row.marker == SessionMarker::Normal ? 0 : 1];
     }
     return {};
 }
@@ -54,18 +54,7 @@ QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    switch (section) {
-        case Boot:
-            return QStringLiteral("开机时间");
-        case Shutdown:
-            return QStringLiteral("关机时间");
-        case RunTime:
-            return QStringLiteral("运行时长");
-        case User:
-            return QStringLiteral("登录用户");
-        case Status:
-            return QStringLiteral("信息");
-        default:
-            return QString();
-    }
+    const auto& captions = SessionColumnCaptions();
+    if (section < 0 || section >= static_cast<int>(captions.size())) return QString();
+    return FromCp936(captions[static_cast<std::size_t>(section)]);
 }

@@ -4,7 +4,8 @@
 #include <QPixmap>
 #include <vector>
 
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
+#include "refresh/vantor_texts.h"
 
 /// The rows of the session list as a table of six columns: the marker, boot time, shutdown
 /// time, run time, user and status. Never sorted: row i is history record i.
@@ -12,7 +13,9 @@ class SessionTableModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
+    /// In the order of SessionColumnCaptions.
     enum Column { Marker, Boot, Shutdown, RunTime, User, Status, ColumnCount };
+    static_assert(ColumnCount == kSessionColumns);
 
     explicit SessionTableModel(QObject* parent = nullptr);
 
@@ -21,8 +24,8 @@ class SessionTableModel : public QAbstractTableModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    /// Column texts for DisplayRole; the green (0) or orange (1) marker for DecorationRole of
-    /// the first column.
+    /// Column texts for DisplayRole; the green (Normal) or orange (Abnormal) marker for
+    /// DecorationRole of the first column.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;

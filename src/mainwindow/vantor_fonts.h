@@ -3,7 +3,8 @@
 #include <QFont>
 #include <QString>
 
-/// The font the window layouts name, in pixels, followed by Simplified Chinese fonts for the
+/// The font the window and the About dialog are drawn in (Arial unless family says otherwise),
+/// at a size in pixels, followed by Simplified Chinese fonts for the
 /// characters it lacks: Noto Sans CJK SC where fontconfig serves fonts, Microsoft YaHei on
 /// Windows.
 inline QFont LayoutFont(int pixels, bool bold = false,

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "history/session_history.h"
-#include "mainwindow/logic/chart_points.h"
+#include "refresh/chart_points.h"
 #include "report/spill_buffer.h"
 
 /// The run-time chart of a history seen one completed session at a time, newest first, and

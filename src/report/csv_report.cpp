@@ -40,7 +40,7 @@ class CsvWriter {
     void Write(const ReportDocument::Session& session) {
         if (!headerWritten_) WriteHeader();
         std::string& line = out_.Pending();
-        AppendNumber(line, session.marker);
+        AppendNumber(line, static_cast<int>(session.marker));
         for (const std::string* field :
              {&session.boot, &session.shutdown, &session.runTime, &session.user, &session.status}) {
             line += ',';

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "history/event_scan.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 
 /// RFC 4180 CSV of the sessions in source, CRLF line ends: a header line once the log is open,
 /// then one line per session, newest first, the same as the rows of a Refresh. Each session is

@@ -31,7 +31,7 @@ class JsonWriter {
         } else {
             text += ',';
         }
-        AppendJson(text, {{"marker", s.marker},
+        AppendJson(text, {{"marker", static_cast<int>(s.marker)},
                           {"boot", s.boot},
                           {"shutdown", s.shutdown},
                           {"run_time", s.runTime},

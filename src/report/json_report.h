@@ -5,7 +5,7 @@
 #include <string>
 
 #include "history/event_scan.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 
 /// One Refresh of source as one UTF-8 JSON object and a newline, keys in this order: source
 /// (kind, and sourcePath as given), offset_minutes, sessions (newest first, as the list), chart

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 struct RefreshEnd;
 
@@ -15,7 +15,7 @@ struct RefreshEnd;
 struct ReportDocument {
     /// One session as the report prints it.
     struct Session {
-        int marker = 0;
+        SessionMarker marker = SessionMarker::Normal;
         std::string boot, shutdown, runTime, user, status;
         int64_t runSeconds = 0;
     };

@@ -25,7 +25,10 @@ constexpr int kCannotOpen = 1;  // also: the report could not be written
 constexpr int kUsage = 2;
 constexpr int kDamaged = 3;
 
-constexpr int32_t kMaxOffsetMinutes = 1440 * 2;
+// Two days either way: wider than the offset of any time zone (UTC-12 to UTC+14), narrow enough
+// to catch a number that was meant as something else.
+constexpr int32_t kMinutesPerDay = 24 * 60;
+constexpr int32_t kMaxOffsetMinutes = 2 * kMinutesPerDay;
 
 constexpr char kExitStatuses[] =
     "Exit status: 0 done; 1 the log cannot be opened or is not a log, or the report cannot be\n"
@@ -109,10 +112,10 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             path = LocalSystemLogPath();
             name = path.empty() ? "System log" : path;
         } else {
-            std::string error;
-            source = OpenLogFile(options.file, error);
+            std::string problem;
+            source = OpenLogFile(options.file, problem);
             if (!source) {
-                err << "vantor-report: " << options.file << ": " << error << '\n';
+                err << "vantor-report: " << options.file << ": " << problem << '\n';
                 return kCannotOpen;
             }
         }

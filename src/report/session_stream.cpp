@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "history/event_scan.h"
-#include "mainwindow/logic/summary_figures.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/summary_figures.h"
+#include "refresh/vantor_texts.h"
 #include "report/report_document.h"
 
 /// What a Refresh shows besides its rows, known once the scan has ended.

@@ -9,10 +9,12 @@
 #include "report/session_stream.h"
 #include "report/spill_buffer.h"
 #include "report/terminal_text.h"
+#include "shared/text_encoding.h"
 
 namespace {
 
-constexpr std::size_t kColumns = 6;
+// The columns of the window's list, in its order.
+constexpr std::size_t kColumns = kSessionColumns;
 constexpr std::size_t kUserColumn = 4;
 using Cells = std::array<std::string_view, kColumns>;
 
@@ -28,7 +30,7 @@ class TableWriter {
     void Write(const ReportDocument::Session& s) {
         // The marker column: "!" for a session that ended abnormally or lacks its boot.
         row_.clear();
-        if (s.marker != 0) row_ += '!';
+        if (s.marker == SessionMarker::Abnormal) row_ += '!';
         row_ += kCellEnd;
         for (const std::string* field : {&s.boot, &s.shutdown, &s.runTime, &s.user, &s.status}) {
             row_ += EscapeControlCharacters(*field);
@@ -45,8 +47,11 @@ class TableWriter {
     void Finish(const RefreshEnd& end) {
         const ReportDocument doc = MakeReportDocument(end);
         userColumn_ = doc.userColumnVisible;
-        const Cells header = {"", "开机时间", "关机时间", "运行时长", "登录用户", "信息"};
+        std::array<std::string, kColumns> captions;
+        Cells header;
         for (std::size_t c = 0; c < kColumns; ++c) {
+            captions[c] = Cp936ToUtf8(SessionColumnCaptions()[c]);
+            header[c] = captions[c];
             widths_[c] = std::max(widths_[c], DisplayWidth(header[c]));
         }
         WriteLine(header);

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "history/event_scan.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 
 /// One Refresh of source as aligned columns for a terminal (the user column only while the
 /// window would show it), then the four captions on one line. Control characters of a field

@@ -13,8 +13,8 @@
 #include "gui_fixtures.h"
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/UnitFormVantor.h"
-#include "mainwindow/logic/vantor_texts.h"
 #include "mainwindow/url_label.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::string ReasonOf(const std::string& path) {
 /// Two sessions as a saved .evt whose older shutdown record has a closing length of 0, so that
 /// reading stops there with the newer session read.
 std::vector<uint8_t> EvtWithADamagedRecord() {
-    const std::vector<EvtRecordEntry> oldestFirst = {
+    const std::vector<EventRecordEntry> oldestFirst = {
         {evt_id::kBoot, Utc("2024-03-08 08:00:00"), {}, 0},
         {evt_id::kShutdown, Utc("2024-03-08 18:00:00"), {}, 0},
         {evt_id::kBoot, Utc("2024-03-09 09:00:00"), {}, 0},

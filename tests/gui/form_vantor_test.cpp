@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
@@ -15,10 +17,10 @@
 #include "history/local_clock.h"
 #include "history/log_file.h"
 #include "mainwindow/UnitFormVantor.h"
-#include "mainwindow/logic/vantor_texts.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 
@@ -145,6 +147,52 @@ TEST(FormVantor, HidesShowsAndKeepsTheUserColumnAcrossFills) {
         if (i > 0) w.TBRefresh->click();
         EXPECT_EQ(header->sectionSize(SessionTableModel::User), s.width) << s.step;
         EXPECT_EQ(header->isSectionHidden(SessionTableModel::User), s.hidden) << s.step;
+    }
+}
+
+// Drags the user column's right edge, where the user would grab it, by dx pixels. A hidden
+// column has no edge of its own: the one at its place, the left edge of the status column.
+void DragUserColumnEdge(QHeaderView* header, int dx) {
+    const int edge = header->isSectionHidden(SessionTableModel::User)
+                         ? header->sectionViewportPosition(SessionTableModel::Status)
+                         : header->sectionViewportPosition(SessionTableModel::User) +
+                               header->sectionSize(SessionTableModel::User) - 1;
+    const QPoint from(edge, header->height() / 2);
+    const QPoint to = from + QPoint(dx, 0);
+    QWidget* area = header->viewport();
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+TEST(FormVantor, LetsTheUserDragOnlyAShownUserColumn) {
+    const struct {
+        const char* what;
+        LogEntries log;
+        bool hidden;
+        int widthAfterDrag;
+    } cases[] = {
+        {"a shown column has no limit", FiveSessionLog(), false, 127 + 300},
+        {"a hidden column cannot be dragged open",
+         {Shutdown("2024-03-07 23:00:00"), Boot("2024-03-07 20:00:00")},
+         true,
+         0},
+    };
+    for (const auto& c : cases) {
+        ScriptedLogs logs({c.log});
+        TFormVantor w(logs.factory());
+        ShowAndActivate(w);
+        QHeaderView* header = w.RzLWMsg->horizontalHeader();
+        ASSERT_EQ(header->isSectionHidden(SessionTableModel::User), c.hidden) << c.what;
+        const int runTime = header->sectionSize(SessionTableModel::RunTime);
+        DragUserColumnEdge(header, 300);
+        EXPECT_EQ(header->isSectionHidden(SessionTableModel::User), c.hidden) << c.what;
+        EXPECT_EQ(header->sectionSize(SessionTableModel::User), c.widthAfterDrag) << c.what;
+        // The drag reached the header: beside a hidden column it widens the run-time column.
+        EXPECT_EQ(header->sectionSize(SessionTableModel::RunTime), runTime + (c.hidden ? 300 : 0))
+            << c.what;
     }
 }
 

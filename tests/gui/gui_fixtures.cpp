@@ -7,16 +7,9 @@
 #include <QTableView>
 #include <QTimeZone>
 
+#include "history/event_codes.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
-
-namespace {
-
-constexpr uint32_t kBootEvent = 6005;
-constexpr uint32_t kShutdownEvent = 6006;
-constexpr uint32_t kServiceControlEvent = 7035;
-
-}  // namespace
 
 uint32_t Utc(const char* text) {
     QDateTime t =
@@ -25,8 +18,10 @@ uint32_t Utc(const char* text) {
     return static_cast<uint32_t>(t.toSecsSinceEpoch());
 }
 
-ScriptedSource::Entry Boot(const char* utc) { return {kBootEvent, Utc(utc), "N/A"}; }
-ScriptedSource::Entry Shutdown(const char* utc) { return {kShutdownEvent, Utc(utc), "N/A"}; }
+ScriptedSource::Entry Boot(const char* utc) { return {kBootEvent, Utc(utc), kNoAccountName}; }
+ScriptedSource::Entry Shutdown(const char* utc) {
+    return {kShutdownEvent, Utc(utc), kNoAccountName};
+}
 ScriptedSource::Entry Login(const char* utc, std::string user) {
     return {kServiceControlEvent, Utc(utc), std::move(user)};
 }

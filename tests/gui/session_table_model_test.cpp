@@ -20,8 +20,9 @@ const std::string kEightHours =
 
 std::vector<SessionRow> TwoRows() {
     return {
-        {0, "2024-03-09 09:00:00", "2024-03-09 17:30:00", kEightHours, "bob", kNormal},
-        {1, "2024-03-08 10:00:00", "", "", "", kAbnormal},
+        {SessionMarker::Normal, "2024-03-09 09:00:00", "2024-03-09 17:30:00", kEightHours, "bob",
+         kNormal},
+        {SessionMarker::Abnormal, "2024-03-08 10:00:00", "", "", "", kAbnormal},
     };
 }
 
@@ -60,7 +61,7 @@ TEST(SessionTableModel, ShowsUserNamesAsTheReportDoes) {
     std::vector<SessionRow> rows;
     std::vector<QString> shown;
     for (const auto& c : kUserNameCases) {
-        rows.push_back({0, "2024-03-09 09:00:00", "", "", c.bytes, kNormal});
+        rows.push_back({SessionMarker::Normal, "2024-03-09 09:00:00", "", "", c.bytes, kNormal});
         shown.push_back(QString::fromStdString(c.shown));
     }
     SessionTableModel model;

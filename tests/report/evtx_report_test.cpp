@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "report/report_main.h"
+#include "report_run.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -31,14 +30,10 @@ TEST(ReportRealLogs, ReadsEachSavedEvtxAndSaysWhichIsIncomplete) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = dir + "/" + c.file;
-        const char* const argv[] = {"vantor-report", "--format", "json",
-                                    "--offset",      "0",        path.c_str()};
-        std::ostringstream out, err;
-        EXPECT_EQ(RunReport(6, argv, out, err), c.status);
-        const std::string expectedErr = *c.err ? "vantor-report: " + dir + "/" + c.err : "";
-        EXPECT_EQ(err.str(), expectedErr);
-        const auto j = nlohmann::json::parse(out.str());
+        const ReportRun run = Report({"--format", "json", "--offset", "0", dir + "/" + c.file});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, *c.err ? "vantor-report: " + dir + "/" + c.err : "");
+        const auto j = nlohmann::json::parse(run.out);
         EXPECT_EQ(j["source"]["kind"], "evtx");
         EXPECT_EQ(j["complete"], c.status == 0);
         EXPECT_EQ(j["sessions"].size(), c.sessions);

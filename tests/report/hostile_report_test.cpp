@@ -3,35 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "report/report_main.h"
+#include "report_run.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {
 
 constexpr uint32_t kT0 = 1333771200;  // 2012-04-07 04:00 UTC
 
-struct ReportRun {
-    int status;
-    std::string out, err;
-};
-
 ReportRun JsonReportOf(const std::vector<uint8_t>& bytes) {
     ScratchFile file("hostile-report.log");
     WriteBytes(file.path(), bytes);
-    const char* const argv[] = {"vantor-report", "--format", "json",
-                                "--offset",      "0",        file.path().c_str()};
-    std::ostringstream out, err;
-    const int status = RunReport(6, argv, out, err);
-    return {status, out.str(), err.str()};
+    return Report({"--format", "json", "--offset", "0", file.path()});
 }
 
 // Two sessions, oldest record first.
-const std::vector<EvtRecordEntry> kTwoSessions = {
+const std::vector<EventRecordEntry> kTwoSessions = {
     {evt_id::kBoot, kT0, {}, 0},
     {evt_id::kShutdown, kT0 + 3600, {}, 0},
     {evt_id::kBoot, kT0 + 7200, {}, 0},

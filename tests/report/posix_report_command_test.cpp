@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 extern char** environ;

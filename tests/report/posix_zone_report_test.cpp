@@ -3,26 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "history/local_clock.h"
-#include "report/report_main.h"
+#include "report_run.h"
 #include "support/scoped_time_zone.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 #include "support/zone_rule_checks.h"
 
 namespace {
-
-std::string Report(std::vector<std::string> args, int& status) {
-    args.insert(args.begin(), "vantor-report");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    status = RunReport(static_cast<int>(argv.size()), argv.data(), out, err);
-    return out.str();
-}
 
 TEST(ReportZoneRules, WithoutAnOffsetEachRecordByItsOwnDate) {
     ScopedTimeZone tz("America/New_York");
@@ -56,9 +47,9 @@ TEST(ReportZoneRules, WithoutAnOffsetEachRecordByItsOwnDate) {
             args->insert(args->end(), c.options.begin(), c.options.end());
             args->push_back(file.path());
         }
-        int status = -1;
-        const auto j = nlohmann::json::parse(Report(json, status));
-        ASSERT_EQ(status, 0);
+        const ReportRun jsonRun = Report(json);
+        ASSERT_EQ(jsonRun.status, 0);
+        const auto j = nlohmann::json::parse(jsonRun.out);
         EXPECT_EQ(j["offset_minutes"], c.offsetMinutes);
         ASSERT_EQ(j["sessions"].size(), 2u);
         EXPECT_EQ(j["sessions"][0]["boot"], c.julyBoot);
@@ -70,8 +61,9 @@ TEST(ReportZoneRules, WithoutAnOffsetEachRecordByItsOwnDate) {
             EXPECT_EQ(session["run_time"], "9 时25 分");
         }
 
-        const std::string lines = Report(csv, status);
-        ASSERT_EQ(status, 0);
+        const ReportRun csvRun = Report(csv);
+        ASSERT_EQ(csvRun.status, 0);
+        const std::string& lines = csvRun.out;
         EXPECT_NE(lines.find(std::string(",") + c.julyBoot + ',' + c.julyShutdown +
                              ",9 时25 分,,正常关机,33900\r\n"),
                   std::string::npos)

@@ -8,36 +8,23 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "history/local_clock.h"
 #include "history/log_file.h"
-#include "mainwindow/logic/refresh_pipeline.h"
+#include "refresh/refresh_pipeline.h"
 #include "report/report_document.h"
-#include "report/report_main.h"
 #include "report/terminal_text.h"
+#include "report_run.h"
 #include "shared/text_encoding.h"
 #include "support/evt_writer.h"
+#include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct ReportRun {
-    int status;
-    std::string out, err;
-};
-
-ReportRun Report(const std::string& format, const std::string& path) {
-    const char* const argv[] = {"vantor-report", "--format", format.c_str(),
-                                "--offset",      "480",      path.c_str()};
-    std::ostringstream out, err;
-    const int status = RunReport(6, argv, out, err);
-    return {status, out.str(), err.str()};
-}
 
 /// The Refresh of the window over the log, decoded for printing.
 struct WholeRefresh {
@@ -71,7 +58,7 @@ std::vector<std::string> Panes(const RefreshResult& refresh) {
 std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
     Json sessions = Json::array();
     for (const auto& s : whole.sessions) {
-        sessions.push_back({{"marker", s.marker},
+        sessions.push_back({{"marker", static_cast<int>(s.marker)},
                             {"boot", s.boot},
                             {"shutdown", s.shutdown},
                             {"run_time", s.runTime},
@@ -110,9 +97,9 @@ std::string CsvField(const std::string& text) {
 std::string CsvOf(const WholeRefresh& whole) {
     std::string csv = "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
     for (const auto& s : whole.sessions) {
-        csv += std::to_string(s.marker) + ',' + CsvField(s.boot) + ',' + CsvField(s.shutdown) +
-               ',' + CsvField(s.runTime) + ',' + CsvField(s.user) + ',' + CsvField(s.status) + ',' +
-               std::to_string(s.runSeconds) + "\r\n";
+        csv += std::to_string(static_cast<int>(s.marker)) + ',' + CsvField(s.boot) + ',' +
+               CsvField(s.shutdown) + ',' + CsvField(s.runTime) + ',' + CsvField(s.user) + ',' +
+               CsvField(s.status) + ',' + std::to_string(s.runSeconds) + "\r\n";
     }
     return csv;
 }
@@ -123,8 +110,8 @@ std::string TableOf(const WholeRefresh& whole) {
         {"", "开机时间", "关机时间", "运行时长", "信息"}};
     if (userShown) lines[0].insert(lines[0].begin() + 4, "登录用户");
     for (const auto& s : whole.sessions) {
-        std::vector<std::string> line = {s.marker == 0 ? "" : "!", s.boot, s.shutdown, s.runTime,
-                                         EscapeControlCharacters(s.status)};
+        std::vector<std::string> line = {static_cast<int>(s.marker) == 0 ? "" : "!", s.boot,
+                                         s.shutdown, s.runTime, EscapeControlCharacters(s.status)};
         if (userShown) line.insert(line.begin() + 4, EscapeControlCharacters(s.user));
         lines.push_back(std::move(line));
     }
@@ -158,7 +145,7 @@ void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
-        const ReportRun run = Report(f.format, path);
+        const ReportRun run = Report({"--format", f.format, "--offset", "480", path});
         EXPECT_EQ(run.status, status) << run.err;
         // Compared whole, not through EXPECT_EQ, which would print megabytes when they differ.
         EXPECT_TRUE(run.out == f.expected)

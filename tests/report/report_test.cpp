@@ -2,34 +2,20 @@
 
 #include <clocale>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
-#include "report/report_main.h"
+#include "report_run.h"
+#include "support/scratch_file.h"
 #include "support/test_paths.h"
 #include "support/user_name_cases.h"
 #include "support/wtmp_writer.h"
 
 namespace {
 
-struct ReportRun {
-    int status;
-    std::string out, err;
-};
-
-ReportRun Report(std::vector<std::string> args) {
-    args.insert(args.begin(), "vantor-report");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = RunReport(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
-
 constexpr uint32_t kMar7 = 1709769600;  // 2024-03-07 00:00 UTC
 
-// Three sessions as the worked example of the figures has them, at UTC+8: 2024-03-07 20:00 to
-// 23:00 (user anna), 2024-03-09 09:00 to 17:30, and 2024-03-10 08:00 still running.
+// Three sessions at UTC+8, whose figures are easily checked by hand: 2024-03-07 20:00 to 23:00
+// (user anna), 2024-03-09 09:00 to 17:30, and 2024-03-10 08:00 still running.
 std::vector<WtmpEntry> WorkedExample() {
     const auto at = [](int day, int hour, int minute) {
         return kMar7 + static_cast<uint32_t>((day - 7) * 86400 + (hour - 8) * 3600 + minute * 60);

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "report/csv_report.h"
 #include "report/json_report.h"
-#include "report/report_main.h"
 #include "report/report_output.h"
+#include "report_run.h"
+#include "support/scratch_file.h"
 #include "support/scripted_source.h"
 #include "support/wtmp_writer.h"
 
@@ -40,19 +40,13 @@ class FullBuffer : public std::streambuf {
     std::string taken_;
 };
 
-struct ReportRun {
-    int status;
-    std::string out, err;
-};
-
-ReportRun Report(const std::vector<std::string>& args, std::size_t room) {
-    std::vector<const char*> argv = {"vantor-report"};
-    for (const auto& a : args) argv.push_back(a.c_str());
+/// The report into a stream that takes the first room bytes; out is what it took.
+ReportRun ReportWithRoom(const std::vector<std::string>& args, std::size_t room) {
     FullBuffer buffer(room);
     std::ostream out(&buffer);
-    std::ostringstream err;
-    const int status = RunReport(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, buffer.taken(), err.str()};
+    ReportRun run = Report(args, out);
+    run.out = buffer.taken();
+    return run;
 }
 
 TEST(ReportWriteError, ExitsWithOneAndSaysSoOnOneLine) {
@@ -61,13 +55,13 @@ TEST(ReportWriteError, ExitsWithOneAndSaysSoOnOneLine) {
     const std::size_t unlimited = std::string::npos;
     for (const char* format : {"table", "csv", "json"}) {
         const std::vector<std::string> args = {"--format", format, "--offset", "0", file.path()};
-        const ReportRun whole = Report(args, unlimited);
+        const ReportRun whole = ReportWithRoom(args, unlimited);
         ASSERT_EQ(whole.status, 0) << whole.err;
         ASSERT_GT(whole.out.size(), 150'000u);
         for (const std::size_t room :
              {std::size_t{0}, std::size_t{1}, std::size_t{70'000}, whole.out.size() - 1}) {
             SCOPED_TRACE(std::string(format) + " after " + std::to_string(room) + " bytes");
-            const ReportRun run = Report(args, room);
+            const ReportRun run = ReportWithRoom(args, room);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err.rfind("vantor-report: cannot write the report: ", 0), 0u) << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -76,7 +70,7 @@ TEST(ReportWriteError, ExitsWithOneAndSaysSoOnOneLine) {
         }
     }
     for (const char* option : {"--help", "--version"}) {
-        const ReportRun run = Report({option}, 0);
+        const ReportRun run = ReportWithRoom({option}, 0);
         EXPECT_EQ(run.status, 1) << option;
         EXPECT_EQ(run.err.rfind("vantor-report: cannot write the report: ", 0), 0u) << run.err;
     }

@@ -6,39 +6,14 @@
 #include <random>
 #include <stdexcept>
 
+#include "support/le_bytes.h"
+
 namespace {
 
 constexpr uint32_t kHeaderSize = 0x30;
 constexpr uint32_t kEofSize = 0x28;
-constexpr uint32_t kSignature = 0x654c664c;  // "LfLe"
-constexpr uint32_t kFixedSize = 56;
 constexpr uint32_t kDirty = 0x1;
 constexpr uint32_t kWrapped = 0x2;
-
-void PutLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void AppendLe32(std::vector<uint8_t>& out, uint32_t v) {
-    out.resize(out.size() + 4);
-    PutLe32(out.data() + out.size() - 4, v);
-}
-
-void AppendUtf16(std::vector<uint8_t>& out, const char* ascii) {
-    for (const char* c = ascii;; ++c) {
-        out.push_back(static_cast<uint8_t>(*c));
-        out.push_back(0);
-        if (*c == '\0') break;
-    }
-}
-
-void PadTo4(std::vector<uint8_t>& out) { out.resize((out.size() + 3) / 4 * 4); }
-
-std::vector<uint8_t> Sid(std::initializer_list<uint32_t> subAuthorities) {
-    std::vector<uint8_t> sid = {1, static_cast<uint8_t>(subAuthorities.size()), 0, 0, 0, 0, 0, 5};
-    for (uint32_t v : subAuthorities) AppendLe32(sid, v);
-    return sid;
-}
 
 std::vector<uint8_t> EofRecord(uint32_t oldestOffset, uint32_t eofOffset, uint32_t nextNumber,
                                uint32_t oldestNumber) {
@@ -53,7 +28,7 @@ std::vector<uint8_t> EofRecord(uint32_t oldestOffset, uint32_t eofOffset, uint32
 std::vector<uint8_t> FileHeader(uint32_t startOffset, uint32_t endOffset, uint32_t nextNumber,
                                 uint32_t oldestNumber, uint32_t maxSize, uint32_t flags) {
     std::vector<uint8_t> header;
-    for (uint32_t v : {kHeaderSize, kSignature, 1u, 1u, startOffset, endOffset, nextNumber,
+    for (uint32_t v : {kHeaderSize, kLfLeSignature, 1u, 1u, startOffset, endOffset, nextNumber,
                        oldestNumber, maxSize, flags, 0u, kHeaderSize}) {
         AppendLe32(header, v);
     }
@@ -71,52 +46,14 @@ uint32_t WriteRing(std::vector<uint8_t>& file, uint32_t maxSize, uint32_t at,
     return at;
 }
 
-uint32_t TotalLength(std::span<const EvtRecordEntry> entries) {
+uint32_t TotalLength(std::span<const EventRecordEntry> entries) {
     uint64_t total = 0;
-    for (const auto& entry : entries) total += EncodeEvtRecord(entry, 0).size();
+    for (const auto& entry : entries) total += EncodeEventRecord(entry, 0).size();
     if (total > UINT32_MAX) throw std::invalid_argument("records too large for a .evt file");
     return static_cast<uint32_t>(total);
 }
 
 }  // namespace
-
-std::vector<uint8_t> WellKnownSid(uint32_t rid) { return Sid({rid}); }
-
-std::vector<uint8_t> DomainSid(uint32_t a, uint32_t b, uint32_t c, uint32_t rid) {
-    return Sid({21, a, b, c, rid});
-}
-
-std::vector<uint8_t> EncodeEvtRecord(const EvtRecordEntry& entry, uint32_t number) {
-    std::vector<uint8_t> r(kFixedSize, 0);
-    if (entry.withNames) {
-        AppendUtf16(r, "EventLog");
-        AppendUtf16(r, "FIXTURE");
-        PadTo4(r);
-    }
-    const auto sidOffset = static_cast<uint32_t>(r.size());
-    r.insert(r.end(), entry.sid.begin(), entry.sid.end());
-    PadTo4(r);
-    const auto stringOffset = static_cast<uint32_t>(r.size());
-    r.resize(r.size() + (uint64_t{entry.extraBytes} + 3) / 4 * 4, 'x');
-    const auto length = static_cast<uint32_t>(r.size() + 4);
-    AppendLe32(r, length);
-
-    uint8_t* p = r.data();
-    PutLe32(p + 0, length);
-    PutLe32(p + 4, kSignature);
-    PutLe32(p + 8, number);
-    PutLe32(p + 12, entry.time);
-    PutLe32(p + 16, entry.time);
-    PutLe32(p + 20, entry.eventId);
-    p[24] = 4;  // information event
-    p[26] = entry.extraBytes > 0 ? 1 : 0;
-    PutLe32(p + 36, stringOffset);
-    PutLe32(p + 40, static_cast<uint32_t>(entry.sid.size()));
-    PutLe32(p + 44, entry.sid.empty() ? 0 : sidOffset);
-    PutLe32(p + 48, 0);
-    PutLe32(p + 52, length - 4);
-    return r;
-}
 
 uint32_t EvtImage::OffsetIn(std::size_t i, uint32_t at) const {
     const uint64_t offset = uint64_t{offsets.at(i)} + at;
@@ -124,9 +61,11 @@ uint32_t EvtImage::OffsetIn(std::size_t i, uint32_t at) const {
 }
 
 void EvtImage::Put32(uint32_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i, ++offset) {
+    std::array<uint8_t, 4> le;
+    PutLe32(le, 0, value);
+    for (uint8_t b : le) {
         if (offset == maxSize) offset = kHeaderSize;
-        bytes.at(offset) = static_cast<uint8_t>(value >> (8 * i));
+        bytes.at(offset++) = b;
     }
 }
 
@@ -139,7 +78,7 @@ uint32_t EvtImage::Get32(uint32_t offset) const {
     return value;
 }
 
-EvtImage BuildEvt(std::span<const EvtRecordEntry> oldestFirst, const EvtLayout& layout) {
+EvtImage BuildEvt(std::span<const EventRecordEntry> oldestFirst, const EvtLayout& layout) {
     const uint32_t liveBytes = TotalLength(oldestFirst);
     const uint32_t staleBytes = TotalLength(layout.stale);
     const uint64_t needed = uint64_t{liveBytes} + kEofSize + staleBytes;
@@ -156,7 +95,7 @@ EvtImage BuildEvt(std::span<const EvtRecordEntry> oldestFirst, const EvtLayout& 
     const auto count = static_cast<uint32_t>(oldestFirst.size());
     uint32_t at = layout.oldestOffset;
     for (uint32_t i = 0; i < count; ++i) {
-        const auto record = EncodeEvtRecord(oldestFirst[i], layout.firstNumber + i);
+        const auto record = EncodeEventRecord(oldestFirst[i], layout.firstNumber + i);
         image.offsets.push_back(at);
         image.lengths.push_back(static_cast<uint32_t>(record.size()));
         at = WriteRing(image.bytes, image.maxSize, at, record);
@@ -172,7 +111,7 @@ EvtImage BuildEvt(std::span<const EvtRecordEntry> oldestFirst, const EvtLayout& 
     const auto staleCount = static_cast<uint32_t>(layout.stale.size());
     for (uint32_t i = 0; i < staleCount; ++i) {
         const uint32_t number = layout.firstNumber - staleCount + i;
-        at = WriteRing(image.bytes, image.maxSize, at, EncodeEvtRecord(layout.stale[i], number));
+        at = WriteRing(image.bytes, image.maxSize, at, EncodeEventRecord(layout.stale[i], number));
     }
 
     const bool wrapped = image.eofOffset <= layout.oldestOffset && count > 0;
@@ -199,9 +138,9 @@ LargeEvtCounts WriteLargeEvt(const std::string& path, std::size_t recordCount, u
     auto between = [&random](uint32_t low, uint32_t high) {
         return std::uniform_int_distribution<uint32_t>(low, high)(random);
     };
-    const std::vector<uint8_t> system = WellKnownSid(18);
-    const std::vector<uint8_t> localService = WellKnownSid(19);
-    const std::vector<uint8_t> user = DomainSid(2036804247, 3058324640u, 2116585241, 1107);
+    const std::vector<uint8_t> system = SidBytes(5, {18});
+    const std::vector<uint8_t> localService = SidBytes(5, {19});
+    const std::vector<uint8_t> user = SidBytes(5, {21, 2036804247, 3058324640u, 2116585241, 1107});
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) throw std::runtime_error("cannot write " + path);
@@ -219,7 +158,7 @@ LargeEvtCounts WriteLargeEvt(const std::string& path, std::size_t recordCount, u
     uint32_t t = 1293840000;  // 2011-01-01 00:00 UTC
     bool running = false;
     for (std::size_t written = 0; written < recordCount;) {
-        EvtRecordEntry entry;
+        EventRecordEntry entry;
         t += between(1, 900);
         if (!running) {
             t += between(600, 16 * 3600);  // the machine was off
@@ -244,7 +183,7 @@ LargeEvtCounts WriteLargeEvt(const std::string& path, std::size_t recordCount, u
             entry.extraBytes = between(0, 400);
         }
         entry.time = t;
-        const auto record = EncodeEvtRecord(entry, static_cast<uint32_t>(++written));
+        const auto record = EncodeEventRecord(entry, static_cast<uint32_t>(++written));
         block.insert(block.end(), record.begin(), record.end());
         offset += record.size();
         if (block.size() >= (1u << 20)) flush();

@@ -4,34 +4,12 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "history/event_log_api.h"
-
-/// A SID in its binary form: revision 1, the given identifier authority and sub-authorities.
-std::vector<uint8_t> SidBytes(uint8_t authority, const std::vector<uint32_t>& subAuthorities);
-
-/// One record in the EVENTLOGRECORD layout: the fixed part, sid (if any) behind it, padding to a
-/// multiple of four and the closing copy of the length. sidOffset and sidLength, when given,
-/// replace the true values in the fixed part.
-std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t timeGenerated,
-                                      const std::vector<uint8_t>& sid = {},
-                                      std::optional<uint32_t> sidOffset = std::nullopt,
-                                      std::optional<uint32_t> sidLength = std::nullopt);
-
-/// A record as Windows Vista and later give it through the legacy calls: after the fixed part
-/// the source name (the event's provider) and the computer name, then sid (if any) at a
-/// multiple of four, then the insertion strings (the event's values in order), each
-/// zero-terminated, padding to a multiple of four and the closing copy of the length.
-std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t timeGenerated,
-                                         std::string_view sourceName,
-                                         const std::vector<std::string>& strings,
-                                         const std::vector<uint8_t>& sid = {});
 
 /// An event log kept in memory that answers the calls the way Windows documents them: a read
 /// too small for the next record fails with 122 and the record's size, a read past the oldest

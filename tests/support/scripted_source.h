@@ -9,7 +9,7 @@
 
 /// A source that hands out a fixed list of records, newest first, then ends or fails.
 class ScriptedSource : public EventSource {
-public:
+  public:
     struct Entry {
         uint32_t eventId;
         uint32_t time;
@@ -39,7 +39,7 @@ public:
 
     int lookups = 0;
 
-private:
+  private:
     std::vector<Entry> entries_;
     bool opens_, failsAtEnd_;
     std::size_t next_ = 0, current_ = 0;

@@ -3,8 +3,6 @@
 #include <filesystem>
 
 std::string RealLogsDir() {
-#ifdef VANTOR_REAL_LOGS_DIR
     if (std::filesystem::is_directory(VANTOR_REAL_LOGS_DIR)) return VANTOR_REAL_LOGS_DIR;
-#endif
     return {};
 }

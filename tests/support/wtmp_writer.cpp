@@ -2,32 +2,17 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <utility>
 
-#if defined(_WIN32)
-#include <process.h>
-#define VANTOR_PROCESS_ID _getpid
-#else
-#include <unistd.h>
-#define VANTOR_PROCESS_ID getpid
-#endif
+#include "support/le_bytes.h"
+#include "support/scratch_file.h"
 
 namespace {
 
 constexpr std::size_t kRecordSize = 384;
-
-void PutLe16(std::vector<uint8_t>& out, std::size_t at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutLe32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 void PutText(std::vector<uint8_t>& out, std::size_t at, std::size_t size, const std::string& text,
              const char* field) {
@@ -143,14 +128,6 @@ std::vector<uint8_t> EncodeWtmp(std::span<const WtmpEntry> oldestFirst, std::siz
     return out;
 }
 
-void WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) throw std::runtime_error("cannot write " + path);
-}
-
 void WriteWtmp(const std::string& path, std::span<const WtmpEntry> oldestFirst,
                std::size_t partialBytes) {
     WriteBytes(path, EncodeWtmp(oldestFirst, partialBytes));
@@ -183,14 +160,4 @@ LargeWtmpCounts WriteLargeWtmp(const std::string& path, std::size_t recordCount,
         t += between(60, 2 * 86400);
     }
     return out.Finish();
-}
-
-ScratchFile::ScratchFile(const std::string& name)
-    : path_((std::filesystem::temp_directory_path() /
-             ("vantor-" + std::to_string(VANTOR_PROCESS_ID()) + "-" + name))
-                .string()) {}
-
-ScratchFile::~ScratchFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
 }

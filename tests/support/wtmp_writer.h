@@ -51,9 +51,6 @@ std::vector<uint8_t> EncodeWtmpRecord(const WtmpEntry& entry);
 std::vector<uint8_t> EncodeWtmp(std::span<const WtmpEntry> oldestFirst,
                                 std::size_t partialBytes = 0);
 
-/// Writes bytes to path, replacing the file; throws std::runtime_error when it cannot.
-void WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
-
 /// Writes EncodeWtmp(oldestFirst, partialBytes) to path.
 void WriteWtmp(const std::string& path, std::span<const WtmpEntry> oldestFirst,
                std::size_t partialBytes = 0);
@@ -69,17 +66,3 @@ struct LargeWtmpCounts {
 /// boots, run-level changes, logins and logouts of a few users on a few terminals, mostly clean
 /// shutdowns and now and then a crash with none. Streams to the file, so any size fits.
 LargeWtmpCounts WriteLargeWtmp(const std::string& path, std::size_t recordCount, uint32_t seed);
-
-/// A path in the temporary folder, unique to this process and name, removed when this goes.
-class ScratchFile {
-  public:
-    explicit ScratchFile(const std::string& name);
-    ~ScratchFile();
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};

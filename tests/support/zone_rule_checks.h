@@ -13,7 +13,7 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "history/local_time_rule.h"
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 #include "support/scripted_source.h"
 
 /// A zone's offset from UTC in January and in July, as its published rules give them: the

@@ -9,6 +9,7 @@
 #include "history/local_system_log.h"
 #include "history/system_log_source.h"
 #include "history/windows_event_log_api.h"
+#include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"
 
 namespace {

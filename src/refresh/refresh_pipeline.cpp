@@ -1,4 +1,4 @@
-#include "mainwindow/logic/refresh_pipeline.h"
+#include "refresh/refresh_pipeline.h"
 
 RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn) {

@@ -5,18 +5,24 @@
 #include <vector>
 
 #include "history/session_history.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
+
+/// The marker at the left of a row; the CSV and JSON reports print its number.
+enum class SessionMarker {
+    Normal = 0,    ///< green: ended cleanly, or the newest session
+    Abnormal = 1,  ///< orange: ended abnormally or lacks its boot
+};
 
 /// One row of the session list: the marker and the texts of columns 1 to 5, code page 936.
 struct SessionRow {
-    int marker = 0;  ///< 0 green (normal), 1 orange (ended abnormally or lacks its boot)
+    SessionMarker marker = SessionMarker::Normal;
     std::string boot, shutdown, runTime, user, status;
 };
 
-/// The user column's width and drag limit (0 = no limit), carried across fills.
+/// The user column's width, carried across fills. At 0 it is hidden and cannot be dragged open;
+/// shown, it can be dragged to any width.
 struct UserColumnState {
     int width = kShownWidth;
-    int maxWidth = 0;
     static constexpr int kShownWidth = 127;
 };
 
@@ -38,6 +44,6 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
                                  char timeSeparator);
 
-/// The user column after a fill: hidden (width 0, limit 1) when records were listed and none
-/// has a user; shown again at 127 when a user appears while hidden; otherwise unchanged.
+/// The user column after a fill: hidden (width 0) when records were listed and none has a user;
+/// shown again at 127 when a user appears while hidden; otherwise unchanged.
 UserColumnState NextUserColumnState(UserColumnState current, bool historyWasEmpty, bool noUser);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "history/date_time.h"
-#include "mainwindow/logic/chart_points.h"
-#include "mainwindow/logic/summary_figures.h"
+#include "refresh/chart_points.h"
+#include "refresh/summary_figures.h"
 #include "shared/text_encoding.h"
 
 namespace {
@@ -33,14 +33,14 @@ std::vector<std::string> Captions(const TSessionList& h, int64_t total) {
     return out;
 }
 
-TEST(ComputeSummary, WorkedExampleAndEdges) {
+TEST(ComputeSummary, ThreeSessionsAndEdges) {
     const struct {
         const char* what;
         TSessionList history;
         int64_t total;
         std::vector<std::string> captions;
     } cases[] = {
-        {"worked example",
+        {"three sessions, the newest still running",
          History({S(Local(3, 10, 8), 0), S(Local(3, 9, 9), Local(3, 9, 17, 30), 30600),
                   S(Local(3, 7, 20), Local(3, 7, 23), 10800)}),
          41400,

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 #include "history/date_time.h"
 #include "history/durations.h"
@@ -6,7 +6,7 @@
 void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
                      SessionRow& row) {
     record.RunSeconds = 0;
-    row.marker = 0;
+    row.marker = SessionMarker::Normal;
     const bool booted = IsTimeSet(record.BootTime);
     const bool shutDown = IsTimeSet(record.ShutdownTime);
     if (booted) {
@@ -28,7 +28,7 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
     } else if (newest) {
         record.Status = texts.FStatusRunning;
     } else {
-        row.marker = 1;
+        row.marker = SessionMarker::Abnormal;
         record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
     }
     row.runTime =
@@ -55,7 +55,7 @@ SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts
 
 UserColumnState NextUserColumnState(UserColumnState current, bool historyWasEmpty, bool noUser) {
     if (historyWasEmpty) return current;
-    if (noUser) return {0, 1};
-    if (current.width == 0) return {UserColumnState::kShownWidth, 0};
+    if (noUser) return {0};
+    if (current.width == 0) return {UserColumnState::kShownWidth};
     return current;
 }

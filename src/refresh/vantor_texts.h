@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "history/durations.h"
@@ -8,7 +10,7 @@
 struct VantorTexts {
     std::string FHomePageUrl;
     std::string FUpdateUrl;
-    DurationSuffixes suffixes;  ///< FDaySuffix, FHourSuffix, FMinuteSuffix, FSecondSuffix
+    DurationSuffixes suffixes;  ///< of days, hours, minutes and seconds in run times and uptime
     std::string FRecordsLabel;
     std::string FDaysLabel;
     std::string FTotalLabel;
@@ -27,3 +29,9 @@ inline constexpr char kMailAddress[] = "support@vantor.example.com";
 
 /// The texts as the window holds them.
 const VantorTexts& DefaultVantorTexts();
+
+/// The captions of the session list's columns in their order (the marker, boot time, shutdown
+/// time, run time, user, status), code page 936; the marker column's is empty. The window's
+/// list and the table report show the same.
+inline constexpr std::size_t kSessionColumns = 6;
+const std::array<std::string, kSessionColumns>& SessionColumnCaptions();

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/summary_figures.h"
+#include "refresh/summary_figures.h"
 
 #include "history/durations.h"
 

@@ -1,5 +1,5 @@
 // One Refresh from the records of a log to the rows, chart and figures.
-#include "mainwindow/logic/refresh_pipeline.h"
+#include "refresh/refresh_pipeline.h"
 
 #include <gtest/gtest.h>
 

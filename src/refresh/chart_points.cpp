@@ -1,4 +1,4 @@
-#include "mainwindow/logic/chart_points.h"
+#include "refresh/chart_points.h"
 
 #include "history/date_time.h"
 

@@ -13,11 +13,9 @@
 #include "history/date_time.h"
 #include "history/event_scan.h"
 #include "history/wtmp_source.h"
-#include "support/wtmp_writer.h"
+#include "support/scratch_file.h"
 
 namespace {
-
-#ifndef _WIN32
 
 bool ToolPresent(const std::string& tool) {
     return std::system((tool + " --version >/dev/null 2>&1").c_str()) == 0;
@@ -94,12 +92,7 @@ Times TimesFoundByTheScan(const std::string& path) {
     return times;
 }
 
-#endif
-
 TEST(WtmpCrossCheck, BootAndShutdownTimesMatchLast) {
-#ifdef _WIN32
-    GTEST_SKIP() << "util-linux is not on Windows";
-#else
     if (!ToolPresent("utmpdump") || !ToolPresent("last")) GTEST_SKIP() << "no utmpdump or last";
 
     // Oldest first: clean sessions, a crash (boot with no shutdown), run-level changes, logins,
@@ -130,7 +123,6 @@ TEST(WtmpCrossCheck, BootAndShutdownTimesMatchLast) {
     const Times ours = TimesFoundByTheScan(wtmp.path());
     EXPECT_EQ(ours.boots, last.boots);
     EXPECT_EQ(ours.shutdowns, last.shutdowns);
-#endif
 }
 
 }  // namespace

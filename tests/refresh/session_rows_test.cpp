@@ -1,4 +1,4 @@
-#include "mainwindow/logic/session_rows.h"
+#include "refresh/session_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
         const SessionListFill fill = CompleteSessions(c.history, Texts(), ':');
         ASSERT_GT(fill.rows.size(), c.row) << c.what;
         const SessionRow& row = fill.rows[c.row];
-        EXPECT_EQ(row.marker, c.marker) << c.what;
+        EXPECT_EQ(static_cast<int>(row.marker), c.marker) << c.what;
         EXPECT_EQ(Cp936ToUtf8(row.status), c.status) << c.what;
         EXPECT_EQ(row.status, c.history[c.row].Status) << c.what;
         EXPECT_EQ(row.boot, c.boot) << c.what;
@@ -131,7 +131,7 @@ TEST(CompleteSessions, TotalDoesNotOverflowOnALongLog) {
 }
 
 TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
-    const UserColumnState shown{127, 0}, hidden{0, 1}, dragged{200, 0};
+    const UserColumnState shown{127}, hidden{0}, dragged{200};
     const struct {
         UserColumnState before;
         bool wasEmpty, noUser;
@@ -145,7 +145,6 @@ TEST(NextUserColumnState, HidesShowsAndKeepsTheUsersWidth) {
     for (const auto& c : cases) {
         const UserColumnState s = NextUserColumnState(c.before, c.wasEmpty, c.noUser);
         EXPECT_EQ(s.width, c.after.width);
-        EXPECT_EQ(s.maxWidth, c.after.maxWidth);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "history/session_history.h"
-#include "mainwindow/logic/vantor_texts.h"
+#include "refresh/vantor_texts.h"
 
 /// The four figures of the status bar and their captions (code page 936).
 struct SummaryFigures {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shared/UPub_Version.h"
-#include "support/wtmp_writer.h"
+#include "support/scratch_file.h"
 
 namespace {
 
