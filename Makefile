@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
              nlohmann-json3-dev tzdata util-linux libevt-utils
-GUI_PKGS := qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk xvfb xauth
+GUI_PKGS := qt6-base-dev libgl-dev fonts-noto-cjk xvfb xauth
 
 .PHONY: all deps build run test test-linux test-asan test-windows fuzz fuzz-short bench demo screenshots
 
