@@ -24,6 +24,7 @@
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/display_text.h"
+#include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/logic/chart_points.h"
 #include "mainwindow/logic/session_rows.h"
@@ -105,8 +106,7 @@ TFormVantor::TFormVantor(SourceFactory openSource, QWidget* parent)
     Timer1->start();
 
     resize(673, 475);
-    const QRect desktop = screen()->availableGeometry();
-    move(desktop.center() - rect().center());
+    CentreByFrame(this, [this] { return screen()->availableGeometry(); });
 
     FormCreate();
 }
