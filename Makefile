@@ -28,7 +28,8 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# Cross-builds the core for 64-bit Windows and runs its suites under Wine.
+# Cross-builds everything for 64-bit Windows, the window against a static Qt built once into
+# /var/cache/vantor-qt, and runs every suite and the window under Wine.
 test-windows:
 	scripts/test-windows.sh
 
