@@ -20,7 +20,10 @@ class FrameCentring : public QObject {
         if (event->type() == QEvent::Show && !shown_) {
             shown_ = true;
             centre();
-        } else if (shown_ && event->type() == QEvent::Move && frameMargins() != margins_) {
+        } else if (shown_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint) &&
+                   frameMargins() != margins_) {
+            // An X11 window manager frames the window before it is first painted, often without
+            // moving its client area, so that no Move comes.
             centre();
         }
         return false;
