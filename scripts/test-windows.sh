@@ -44,6 +44,10 @@ timeout 600 wineboot -i >"$LOGS/wineboot.log" 2>&1 ||
 timeout 300 wineserver -w || fail "the Wine server did not settle after wineboot"
 hello=$(timeout 120 wine cmd /c echo wine-runs 2>"$LOGS/hello.log" | tr -d '\r') || true
 [ "$hello" = wine-runs ] || { cat "$LOGS/hello.log" >&2; fail "Wine cannot start a Windows program"; }
+# This display has no window manager: Wine is to manage the windows and draw their frames
+# itself rather than wait, at every window shown, for a manager to take it.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+    fail "cannot change Managed in the Wine registry"
 echo "test-windows: Wine prefix ready in $(($(date +%s) - started)) s"
 
 # Runs a GoogleTest program under Wine; it must exit 0 and have run at least one case.
