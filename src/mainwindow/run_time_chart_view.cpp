@@ -51,8 +51,6 @@ RunTimeChartView::RunTimeChartView(QWidget* parent)
     setPoints({});
 }
 
-RunTimeChartView::~RunTimeChartView() = default;
-
 void RunTimeChartView::setPoints(std::vector<ChartPoint> points) {
     double highest = 0;
     for (const ChartPoint& p : points) highest = std::max(highest, p.hours);

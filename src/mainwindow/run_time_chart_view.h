@@ -30,7 +30,6 @@ class RunTimeChartView : public QWidget {
 
   public:
     explicit RunTimeChartView(QWidget* parent = nullptr);
-    ~RunTimeChartView() override;
 
     /// Replaces every bar with one per point, the first at the left.
     void setPoints(std::vector<ChartPoint> points);
