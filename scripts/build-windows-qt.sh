@@ -63,11 +63,11 @@ fi
 # apt-get source needs a deb-src entry: the machine's own deb entries for its release, as
 # source entries, unless some entry serves the source already.
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-apt_retrying() {  # apt-get "$@", again while another apt or dpkg holds the lock
+retrying() {  # "$@", again while another apt-get or dpkg holds the lock it needs
     local try
     for try in 1 2 3 4 5 6 7 8 9 10; do
-        $sudo apt-get -o DPkg::Lock::Timeout=120 "$@" && return 0
-        say "apt-get $1 failed (try $try), retrying in 30 s"
+        "$@" && return 0
+        say "$* failed (try $try), retrying in 30 s"
         sleep 30
     done
     return 1
@@ -95,7 +95,7 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version"; then
     } | $sudo tee "$sources.new" >/dev/null
     [ -s "$sources.new" ] || fail "no deb entry for $codename to take the source entries from"
     $sudo mv "$sources.new" "$sources"
-    apt_retrying update -q >&2
+    retrying $sudo apt-get update -q >&2
     apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" ||
         fail "the archive has no source of qt6-base $version"
 fi
@@ -105,7 +105,7 @@ log=$prefix.log
 rm -rf "$work" "$prefix"
 mkdir -p "$work/source" "$work/build" "$prefix"
 say "fetching the source of qt6-base $version"
-(cd "$work/source" && apt_retrying source -q "qt6-base=$version") >"$log" 2>&1 ||
+(cd "$work/source" && retrying apt-get source -q "qt6-base=$version") >"$log" 2>&1 ||
     { tail -20 "$log" >&2; fail "apt-get source qt6-base=$version"; }
 source_dir=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 [ -x "$source_dir/configure" ] || fail "no configure in the source of qt6-base"
