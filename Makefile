@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
              nlohmann-json3-dev tzdata util-linux libevt-utils clang-format libevtx-dev libbfio-dev \
              libevtx-utils
-GUI_PKGS := qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
+GUI_PKGS := qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
 
 .PHONY: all deps build run test format-check format test-linux test-asan test-windows fuzz fuzz-short \
         bench demo screenshots
@@ -39,7 +39,8 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# Cross-builds the core for 64-bit Windows and runs its suites under Wine.
+# Cross-builds everything for 64-bit Windows, the window against a static Qt built once into
+# /var/cache/vantor-qt, and runs every suite and the window under Wine.
 test-windows:
 	scripts/test-windows.sh
 

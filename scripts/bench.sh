@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
   libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time \
   libevtx-dev libbfio-dev libevtx-utils \
-  qt6-base-dev qt6-charts-dev libgl-dev libxcb1-dev fonts-noto-cjk
+  qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk
 
 runs=${BENCH_RUNS:-11}
 build=build-bench

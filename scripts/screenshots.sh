@@ -1,44 +1,72 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots under a virtual X display: the list page, the chart page and
-# the About dialog over the window, all on the sample log, into docs/.
+# Takes the README's screenshots under a virtual X display, into docs/: the list page, the
+# chart page and the About dialog over the window, first of the Linux build on the sample log,
+# then of the Windows build under Wine on the saved Windows XP log beside the project (when it
+# is there), with the frames Wine draws around its windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# import comes with ImageMagick, xwininfo with x11-utils.
-scripts/install-deps.sh imagemagick x11-utils
-
 if [ -z "${VANTOR_IN_XVFB:-}" ]; then
+  # import comes with ImageMagick, xwininfo with x11-utils.
+  scripts/install-deps.sh imagemagick x11-utils xvfb xauth wine wine64 fonts-wine fonts-noto-cjk
   VANTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-vantor=build-default/src/mainwindow/vantor
-log=tests/data/sample-three-weeks.wtmp
 mkdir -p docs
 
 # The id of the top-level window titled Vantor, once it is mapped.
 window_id() {
-  xwininfo -root -tree | awk '/"Vantor": \(/ { print $1; exit }'
+  xwininfo -root -tree 2>/dev/null | awk '/"Vantor": \(/ { print $1; exit }'
 }
 
-# shoot VIEW OUTPUT: starts the window with VANTOR_SHOW=VIEW and saves the window's area.
+# shoot VIEW OUTPUT SETTLE PROGRAM...: starts PROGRAM with VANTOR_SHOW=VIEW, waits SETTLE
+# seconds after its window appeared and saves the window's area.
 shoot() {
-  TZ=UTC VANTOR_SHOW=$1 "$vantor" "$log" &
+  local view=$1 output=$2 settle=$3
+  shift 3
+  TZ=UTC VANTOR_SHOW=$view "$@" &
   local pid=$! id="" tries=0
   until id=$(window_id) && [ -n "$id" ]; do
     tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "screenshots: no window appeared" >&2; kill "$pid"; exit 1; }
+    [ "$tries" -lt 300 ] || { echo "screenshots: no window appeared" >&2; kill "$pid"; exit 1; }
     sleep 0.1
   done
-  sleep 1.5  # the first paint, the About dialog and the clock's first second
+  sleep "$settle"  # the first paint, the About dialog and the clock's first second
   local geometry
   geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF }
     /Absolute upper-left Y/ { y = $NF } /Width/ { w = $NF } /Height/ { h = $NF }
     END { printf "%dx%d+%d+%d", w, h, x, y }')
-  import -window root -crop "$geometry" +repage "$2"
+  import -window root -crop "$geometry" +repage "$output"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "wrote $2"
+  echo "wrote $output"
 }
 
-shoot list docs/window-list.png
-shoot chart docs/window-chart.png
-shoot about docs/about.png
+linux=(build-default/src/mainwindow/vantor tests/data/sample-three-weeks.wtmp)
+shoot list docs/window-list.png 1.5 "${linux[@]}"
+shoot chart docs/window-chart.png 1.5 "${linux[@]}"
+shoot about docs/about.png 1.5 "${linux[@]}"
+
+xp_log=../shared/fixtures/real/plaso-winxp-SysEvent.Evt
+if [ ! -f "$xp_log" ]; then
+  echo "screenshots: no $xp_log beside the project, so none of the Windows build" >&2
+  exit 0
+fi
+scripts/build-windows.sh
+export WINEPREFIX="$PWD/build-mingw/wineprefix-screenshots" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer asking for a window
+rm -rf "$WINEPREFIX"
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+timeout 600 wineboot -i >/dev/null 2>&1
+# Wine draws the Windows frames itself, title bars included, rather than leave them to a window
+# manager that this display does not have. Their caption buttons take Marlett of fonts-wine,
+# put where this Wine finds it; the caption font, missing, is stood in for by one of the system's
+# fonts, to which Tahoma links for the characters it lacks, as on a Chinese Windows.
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+  /v Tahoma /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
+timeout 300 wineserver -w
+windows=(wine build-mingw/src/mainwindow/vantor.exe "$xp_log")
+shoot list docs/windows-list.png 3 "${windows[@]}"
+shoot chart docs/windows-chart.png 3 "${windows[@]}"
+shoot about docs/windows-about.png 3 "${windows[@]}"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Cross-builds the core for 64-bit Windows with MinGW-w64, with libevtx as a DLL cross-built
-# from Debian's source package (once; it is kept in the build folder), and runs it under Wine,
-# headless: the core suite, the suites against the Windows API (the local-offset and zone-rule
-# cases once per time zone, each in a process of its own, since Wine reads TZ when a process
-# starts), and vantor-report.exe against the Linux build of the same report, the .evtx logs
-# among them. Fails loudly when Wine cannot
-# run a program at all: a Windows run that did not happen never counts as passed.
+# Cross-builds Vantor for 64-bit Windows with MinGW-w64, the window included, and runs it under
+# Wine on a virtual X display, so that no screen is needed and nothing shows on one: the core
+# suite, the suites against the Windows API (the local-offset and zone-rule cases once per time
+# zone, each in a process of its own, since Wine reads TZ when a process starts), the window's
+# GUI suite on the Windows platform with its window frames, vantor.exe on a saved log, and
+# vantor-report.exe against the Linux build of the same report, the saved .evtx logs among them.
+# The build is scripts/build-windows.sh's, whose first run also builds a static Qt for Windows
+# (about 25 minutes on two cores) and libevtx as a DLL. Fails loudly when Wine cannot run a
+# program at all: a Windows run that did not happen never counts as passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,19 +21,20 @@ fail() {
     exit 1
 }
 
-scripts/install-deps.sh build-essential cmake g++-mingw-w64-x86-64-posix wine wine64 googletest \
-    libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev tzdata pkg-config libevtx-dev \
-    libbfio-dev
+if [ -z "${VANTOR_IN_XVFB:-}" ]; then
+    # libevtx's packages for the Linux report compared with, when it is built here.
+    scripts/install-deps.sh wine wine64 tzdata xvfb xauth x11-utils fonts-noto-cjk pkg-config \
+        libevtx-dev libbfio-dev
+    # Every window of a Windows program under Wine needs an X display, even a hidden one.
+    VANTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
 
-# libevtx as a DLL beside the programs, built once into the build folder's cache.
-libevtx=$(JOBS=$JOBS scripts/build-libevtx-windows.sh "$BUILD/cache")
-cmake --preset mingw -DVANTOR_LIBEVTX_PREFIX="$libevtx"
-cmake --build --preset mingw -j "$JOBS"
+JOBS=$JOBS scripts/build-windows.sh
 
 # A fresh prefix per run, nothing from an earlier one or from the user's own ~/.wine.
 export WINEPREFIX="$PWD/$BUILD/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer asking for a window
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX" "$LOGS"
 mkdir -p "$LOGS"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
@@ -39,8 +42,14 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 started=$(date +%s)
 timeout 600 wineboot -i >"$LOGS/wineboot.log" 2>&1 ||
     { cat "$LOGS/wineboot.log" >&2; fail "wineboot could not set up $WINEPREFIX"; }
+# wineboot returns before the prefix's services have settled; a window made earlier may hang.
+timeout 300 wineserver -w || fail "the Wine server did not settle after wineboot"
 hello=$(timeout 120 wine cmd /c echo wine-runs 2>"$LOGS/hello.log" | tr -d '\r') || true
 [ "$hello" = wine-runs ] || { cat "$LOGS/hello.log" >&2; fail "Wine cannot start a Windows program"; }
+# This display has no window manager: Wine is to manage the windows and draw their frames
+# itself rather than wait, at every window shown, for a manager to take it.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+    fail "cannot change Managed in the Wine registry"
 echo "test-windows: Wine prefix ready in $(($(date +%s) - started)) s"
 
 # Runs a GoogleTest program under Wine; it must exit 0 and have run at least one case.
@@ -74,8 +83,33 @@ started=$(date +%s)
 for suite in "$BUILD"/tests/*_tests.exe "$BUILD"/tests/*/*_tests.exe; do
     [ -f "$suite" ] || continue
     name=$(basename "$suite" .exe)
+    [ "$name" != vantor_gui_tests ] || continue  # below, in the zone its times are written for
     VANTOR_EXPECTED_OFFSET_MINUTES=$own_offset run_suite "$name" "$suite"
 done
+
+# The window: its GUI suite, and vantor.exe itself on the saved XP log until its main window
+# (wider than any message box) is up.
+gui_suite=$BUILD/tests/gui/vantor_gui_tests.exe
+[ -f "$gui_suite" ] || fail "$gui_suite was not built"
+TZ=UTC run_suite vantor_gui_tests "$gui_suite"
+xp_log=../shared/fixtures/real/plaso-winxp-SysEvent.Evt
+if [ -f "$xp_log" ]; then
+    wine "$BUILD/src/mainwindow/vantor.exe" "$xp_log" >"$LOGS/vantor.log" 2>&1 &
+    vantor=$!
+    width=0
+    for ((tries = 0; tries < 300 && width < 673; tries++)); do
+        kill -0 "$vantor" 2>/dev/null || break
+        sleep 0.1
+        width=$(xwininfo -root -tree 2>/dev/null |
+            awk '/"Vantor": \(/ { split($(NF - 1), size, "x"); print size[1]; exit }')
+        width=${width:-0}
+    done
+    kill "$vantor" 2>/dev/null || true
+    wait "$vantor" 2>/dev/null || true
+    [ "$width" -ge 673 ] || { cat "$LOGS/vantor.log" >&2; fail "vantor.exe showed no main window"; }
+    passed=$((passed + 1))
+    echo "test-windows: vantor.exe: its main window on $(basename "$xp_log")"
+fi
 windows_suite=$BUILD/tests/windows/vantor_windows_tests.exe
 [ -f "$windows_suite" ] || fail "$windows_suite was not built"
 

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/url_label.h"
 #include "mainwindow/vantor_fonts.h"
@@ -24,6 +25,7 @@ TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(422, 347);
+    CentreByFrame(this, [owner] { return owner->frameGeometry(); });
     setFont(LayoutFont(12));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -26,6 +26,7 @@
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/display_text.h"
+#include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
@@ -123,8 +124,7 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* par
     Timer1->start();
 
     resize(673, 475);
-    const QRect desktop = screen()->availableGeometry();
-    move(desktop.center() - rect().center());
+    CentreByFrame(this, [this] { return screen()->availableGeometry(); });
 
     FormCreate();
 }

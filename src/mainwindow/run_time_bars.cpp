@@ -1,11 +1,8 @@
 #include "mainwindow/run_time_bars.h"
 
 #include <QFontMetrics>
-#include <QGraphicsSceneHoverEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
-#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,53 +26,43 @@ const QString kLabelSample = QStringLiteral("0000-00-00");
 
 }  // namespace
 
-RunTimeBars::RunTimeBars(QGraphicsItem* parent) : QGraphicsItem(parent) {
-    setAcceptHoverEvents(true);
-    setFlag(ItemUsesExtendedStyleOption);
-}
+void RunTimeBars::setPoints(std::vector<ChartPoint> points) { points_ = std::move(points); }
 
-void RunTimeBars::setPoints(std::vector<ChartPoint> points) {
-    points_ = std::move(points);
-    update();
-}
-
-void RunTimeBars::setGeometry(const QRectF& plot, const QRectF& bounds, double valueTop) {
-    prepareGeometryChange();
+void RunTimeBars::setGeometry(const QRectF& plot, double valueTop) {
     plot_ = plot;
-    bounds_ = bounds;
     valueTop_ = valueTop > 0 ? valueTop : 1;
-    update();
 }
 
-void RunTimeBars::setLabelFont(const QFont& font) {
-    labelFont_ = font;
-    update();
-}
+void RunTimeBars::setLabelFont(const QFont& font) { labelFont_ = font; }
 
-double RunTimeBars::slotWidth() const {
-    return points_.empty() ? 0 : plot_.width() / static_cast<double>(points_.size());
+double RunTimeBars::slotWidth(double plotWidth) const {
+    return points_.empty() ? 0 : plotWidth / static_cast<double>(points_.size());
 }
 
 int RunTimeBars::labelWidth() const {
     return QFontMetrics(labelFont_).horizontalAdvance(kLabelSample);
 }
 
-bool RunTimeBars::labelsUpright() const { return slotWidth() < labelWidth() + kLabelSpacing; }
+bool RunTimeBars::labelsUpright(double plotWidth) const {
+    return slotWidth(plotWidth) < labelWidth() + kLabelSpacing;
+}
+
+bool RunTimeBars::labelsUpright() const { return labelsUpright(plot_.width()); }
 
 int RunTimeBars::labelStep() const {
-    const double slot = slotWidth();
+    const double slot = slotWidth(plot_.width());
     if (!labelsUpright() || slot <= 0) return 1;
     const int needed = QFontMetrics(labelFont_).height() + kLabelSpacing;
     return std::max(1, static_cast<int>(std::ceil(needed / slot)));
 }
 
-int RunTimeBars::labelRoom() const {
+int RunTimeBars::labelRoom(double plotWidth) const {
     const QFontMetrics metrics(labelFont_);
-    return 2 * kLabelGap + (labelsUpright() ? labelWidth() : metrics.height());
+    return 2 * kLabelGap + (labelsUpright(plotWidth) ? labelWidth() : metrics.height());
 }
 
 QRectF RunTimeBars::barRect(int i) const {
-    const double slot = slotWidth();
+    const double slot = slotWidth(plot_.width());
     const double width = std::max(1.0, slot * kBarShare);
     const double hours = std::clamp(points_[static_cast<std::size_t>(i)].hours, 0.0, valueTop_);
     const double height = hours / valueTop_ * plot_.height();
@@ -84,7 +71,7 @@ QRectF RunTimeBars::barRect(int i) const {
 }
 
 int RunTimeBars::barAt(const QPointF& pos) const {
-    const double slot = slotWidth();
+    const double slot = slotWidth(plot_.width());
     if (slot <= 0 || pos.x() < plot_.left()) return -1;
     const auto i = static_cast<std::size_t>((pos.x() - plot_.left()) / slot);
     if (i >= points_.size()) return -1;
@@ -97,30 +84,28 @@ QString RunTimeBars::tipText(int i) const {
     return FromCp936(point.label) + u' ' + ChartValueText(point.hours);
 }
 
-QRectF RunTimeBars::boundingRect() const { return bounds_; }
-
-void RunTimeBars::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+void RunTimeBars::paint(QPainter& painter, const QRectF& exposed) const {
     if (points_.empty() || plot_.width() <= 0) return;
-    paintBars(painter, option->exposedRect);
-    paintLabels(painter, option->exposedRect);
+    paintBars(painter, exposed);
+    paintLabels(painter, exposed);
 }
 
-void RunTimeBars::paintBars(QPainter* painter, const QRectF& exposed) const {
-    const double slot = slotWidth();
+void RunTimeBars::paintBars(QPainter& painter, const QRectF& exposed) const {
+    const double slot = slotWidth(plot_.width());
     const int count = static_cast<int>(points_.size());
     const int first =
         std::clamp(static_cast<int>((exposed.left() - plot_.left()) / slot), 0, count - 1);
     const int last =
         std::clamp(static_cast<int>((exposed.right() - plot_.left()) / slot), 0, count - 1);
-    painter->save();
-    painter->setPen(Qt::NoPen);
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (int i = first; i <= last; ++i) {
         const QRectF bar = barRect(i);
         if (bar.height() <= 0) continue;
         const QColor& colour = kPalette[static_cast<std::size_t>(i) % kPalette.size()];
         if (bar.width() < kShadedFromWidth) {
-            painter->fillRect(bar, colour);
+            painter.fillRect(bar, colour);
             continue;
         }
         // Light falls on the left third of the round face and fades into the far edge.
@@ -129,13 +114,13 @@ void RunTimeBars::paintBars(QPainter* painter, const QRectF& exposed) const {
         shade.setColorAt(0.3, colour.lighter(150));
         shade.setColorAt(0.55, colour);
         shade.setColorAt(1, colour.darker(180));
-        painter->fillRect(bar, shade);
+        painter.fillRect(bar, shade);
     }
-    painter->restore();
+    painter.restore();
 }
 
-void RunTimeBars::paintLabels(QPainter* painter, const QRectF& exposed) const {
-    const double slot = slotWidth();
+void RunTimeBars::paintLabels(QPainter& painter, const QRectF& exposed) const {
+    const double slot = slotWidth(plot_.width());
     const int step = labelStep();
     const bool upright = labelsUpright();
     const QFontMetrics metrics(labelFont_);
@@ -147,35 +132,24 @@ void RunTimeBars::paintLabels(QPainter* painter, const QRectF& exposed) const {
     const int last =
         std::clamp(static_cast<int>((exposed.right() + reach - plot_.left()) / slot), 0, count - 1);
 
-    painter->save();
-    painter->setFont(labelFont_);
-    painter->setPen(Qt::black);
+    painter.save();
+    painter.setFont(labelFont_);
+    painter.setPen(Qt::black);
     for (int i = first - first % step; i <= last; i += step) {
         const double centre = plot_.left() + (i + 0.5) * slot;
         const QString label = FromCp936(points_[static_cast<std::size_t>(i)].label);
         if (upright) {
-            painter->save();
-            painter->translate(centre, plot_.bottom() + kLabelGap);
-            painter->rotate(-90);
-            painter->drawText(QRectF(-width, -metrics.height() / 2.0, width, metrics.height()),
-                              Qt::AlignRight | Qt::AlignVCenter, label);
-            painter->restore();
+            painter.save();
+            painter.translate(centre, plot_.bottom() + kLabelGap);
+            painter.rotate(-90);
+            painter.drawText(QRectF(-width, -metrics.height() / 2.0, width, metrics.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, label);
+            painter.restore();
         } else {
-            painter->drawText(
+            painter.drawText(
                 QRectF(centre - slot / 2, plot_.bottom() + kLabelGap, slot, metrics.height()),
                 Qt::AlignHCenter | Qt::AlignTop, label);
         }
     }
-    painter->restore();
+    painter.restore();
 }
-
-void RunTimeBars::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
-    const int i = barAt(event->pos());
-    if (i < 0) {
-        QToolTip::hideText();
-    } else {
-        QToolTip::showText(event->screenPos(), tipText(i), event->widget());
-    }
-}
-
-void RunTimeBars::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { QToolTip::hideText(); }

@@ -114,8 +114,10 @@ TEST(FormAbout, OpensFreshFromTheMainWindowWithItsVersionText) {
             // The offscreen platform leaves activation to the program.
             QApplication::setActiveWindow(&about);
             EXPECT_EQ(about.focusWidget(), about.Button1) << click;
-            const QPoint offCentre = about.geometry().center() - w.geometry().center();
-            EXPECT_LE(offCentre.manhattanLength(), 2) << click;
+            // Frame on frame, title bars and borders included.
+            const QPoint offCentre = about.frameGeometry().center() - w.frameGeometry().center();
+            EXPECT_LE(std::abs(offCentre.x()), 1) << click;
+            EXPECT_LE(std::abs(offCentre.y()), 1) << click;
             // A link visited in the first dialog is unvisited again in the second.
             EXPECT_EQ(TextColour(about.RzURLLabel4), kUnvisited) << click;
             QTest::mouseClick(about.RzURLLabel4, Qt::LeftButton);

@@ -273,9 +273,10 @@ TEST(FormVantor, OpensCentredAtItsSizeOnTheListPage) {
     TFormVantor w(logs.factory());
     ShowAndActivate(w);
     EXPECT_EQ(w.size(), QSize(673, 475));
-    // Within the frame's margins, which are not known before the window is first shown.
-    const QPoint offCentre = w.geometry().center() - w.screen()->availableGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 4);
+    // The frame, title bar and borders included, on a platform that draws one.
+    const QPoint offCentre = w.frameGeometry().center() - w.screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(offCentre.x()), 1) << w.frameGeometry().x();
+    EXPECT_LE(std::abs(offCentre.y()), 1) << w.frameGeometry().y();
     EXPECT_EQ(w.RzPageControl1->currentWidget(), w.TabSheet1);
     EXPECT_EQ(w.RzPageControl1->tabText(0), QStringLiteral("日志"));
     EXPECT_EQ(w.RzPageControl1->tabText(1), QStringLiteral("图表"));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QChart>
 #include <QFontMetrics>
-#include <QLegend>
+#include <QImage>
 #include <QTest>
 #include <QToolTip>
-#include <QValueAxis>
+#include <cmath>
+#include <limits>
 
 #include "mainwindow/run_time_chart_view.h"
 
@@ -26,32 +26,114 @@ class RunTimeChart : public ::testing::Test {
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    void fill(std::vector<ChartPoint> points) {
-        view.setPoints(std::move(points));
-        QCoreApplication::processEvents();  // the chart lays out its plot area
-    }
+    void fill(std::vector<ChartPoint> points) { view.setPoints(std::move(points)); }
     RunTimeBars& bars() { return *view.Series1; }
+    /// The chart as it is drawn.
+    QImage picture() { return view.grab().toImage(); }
 
     RunTimeChartView view;
 };
 
+bool IsWhite(const QImage& image, double x, double y) {
+    return image.pixelColor(static_cast<int>(x), static_cast<int>(y)) == QColor(Qt::white);
+}
+
+/// Whether anything but white lies in the rectangle.
+bool HasInk(const QImage& image, const QRectF& area) {
+    const QRect pixels = area.toAlignedRect() & image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (!IsWhite(image, x, y)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+TEST(NiceValueScale, RoundsTheTopAndTheTickSpacingOutToOneTwoOrFive) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double highest;
+        ValueScale scale;
+    } cases[] = {
+        {0, {1, 5}},           {-3, {1, 5}},   {nan, {1, 5}},     {0.2, {0.2, 5}},
+        {1, {1, 6}},           {2.5, {3, 4}},  {3, {3, 4}},       {7, {8, 5}},
+        {8.5, {10, 6}},        {10, {10, 6}},  {10.1, {15, 4}},   {23, {30, 4}},
+        {47, {50, 6}},         {99, {100, 6}}, {123.4, {150, 4}}, {1234.5, {1500, 4}},
+        {596523, {600000, 4}},  // the longest run time a 32-bit count of seconds holds
+    };
+    for (const auto& c : cases) {
+        const ValueScale scale = NiceValueScale(c.highest);
+        EXPECT_DOUBLE_EQ(scale.top, c.scale.top) << c.highest;
+        EXPECT_EQ(scale.ticks, c.scale.ticks) << c.highest;
+    }
+}
+
+TEST_F(RunTimeChart, LabelsTheTicksOfTheValueAxisFromZeroUp) {
+    const struct {
+        double highest;
+        QStringList labels;
+    } cases[] = {
+        {0, {"0", "0.25", "0.5", "0.75", "1"}},        {0.2, {"0", "0.05", "0.1", "0.15", "0.2"}},
+        {8.5, {"0", "2", "4", "6", "8", "10"}},        {1234.5, {"0", "500", "1000", "1500"}},
+        {596523, {"0", "200000", "400000", "600000"}},
+    };
+    for (const auto& c : cases) {
+        fill({{c.highest, "2024-03-07"}});
+        EXPECT_EQ(view.tickLabels(), c.labels) << c.highest;
+    }
+}
 
 TEST_F(RunTimeChart, DrawsOneBarPerPointLeftToRightAtItsHeight) {
     fill(
         {{3, "2024-03-07"}, {0, "2024-03-08"}, {8.5, "2024-03-09"}, {3599.0 / 3600, "2024-03-09"}});
     ASSERT_EQ(bars().points().size(), 4u);
-    const double pixelsPerHour = bars().barRect(0).height() / 3;
+    EXPECT_EQ(view.valueScale(), (ValueScale{10, 6}));
+    const double pixelsPerHour = view.plotArea().height() / 10;
     EXPECT_GT(pixelsPerHour, 0);
+    EXPECT_NEAR(bars().barRect(0).height(), 3 * pixelsPerHour, 0.01);
     EXPECT_DOUBLE_EQ(bars().barRect(1).height(), 0);
     EXPECT_NEAR(bars().barRect(2).height(), 8.5 * pixelsPerHour, 0.01);
     EXPECT_NEAR(bars().barRect(3).height(), 3599.0 / 3600 * pixelsPerHour, 0.01);
-    for (int i = 1; i < 4; ++i) {
-        EXPECT_GT(bars().barRect(i).left(), bars().barRect(i - 1).right()) << i;
-        EXPECT_DOUBLE_EQ(bars().barRect(i).bottom(), bars().barRect(0).bottom()) << i;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            EXPECT_GT(bars().barRect(i).left(), bars().barRect(i - 1).right()) << i;
+        }
+        EXPECT_DOUBLE_EQ(bars().barRect(i).bottom(), view.plotArea().bottom()) << i;
     }
-    EXPECT_GE(view.valueAxis()->max(), 8.5);
-    EXPECT_EQ(view.valueAxis()->min(), 0);
+    const QImage image = picture();
+    EXPECT_FALSE(IsWhite(image, bars().barRect(2).center().x(), bars().barRect(2).center().y()));
+    EXPECT_NE(image.pixelColor(bars().barRect(0).center().toPoint()),
+              image.pixelColor(bars().barRect(2).center().toPoint()));
+}
+
+TEST_F(RunTimeChart, DrawsAWhiteAreaWithTheCaptionedValueAxisAndNoGridLines) {
+    fill({{3, "2024-03-07"}, {8.5, "2024-03-08"}, {5, "2024-03-09"}});
+    EXPECT_EQ(RunTimeChartView::valueAxisTitle(), QStringLiteral("(小时)"));
+    const QImage image = picture();
+    const QRectF plot = view.plotArea();
+    // The corners and the room above the plot (where a title or a legend would be) are white.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(639, 0), QPoint(0, 399), QPoint(639, 399)}) {
+        EXPECT_TRUE(IsWhite(image, corner.x(), corner.y()));
+    }
+    EXPECT_FALSE(HasInk(image, QRectF(0, 0, 640, plot.top() - 8)));
+    // The axis line, a tick left of it at every label, the labels, and the caption further left.
+    EXPECT_FALSE(IsWhite(image, plot.left(), plot.center().y()));
+    const QFontMetrics metrics(view.font());
+    const int ticks = view.valueScale().ticks;
+    const double gapLeft = bars().barRect(0).right() + 2;  // between the first two bars
+    for (int i = 0; i < ticks; ++i) {
+        const double y = plot.bottom() - plot.height() * i / (ticks - 1);
+        EXPECT_FALSE(IsWhite(image, plot.left() - 3, y)) << "tick " << i;
+        EXPECT_TRUE(HasInk(image, QRectF(plot.left() - 5 - metrics.horizontalAdvance("10"),
+                                         y - metrics.height() / 2.0, 10, metrics.height())))
+            << "label " << i;
+        // No grid line runs across the plot, between the bars or above them.
+        EXPECT_TRUE(IsWhite(image, gapLeft, y - 1)) << "grid " << i;
+        EXPECT_TRUE(IsWhite(image, plot.right() - 2, y - 1)) << "grid " << i;
+    }
+    EXPECT_TRUE(HasInk(image, QRectF(0, plot.top(), 30 + metrics.height(), plot.height())));
 }
 
 TEST_F(RunTimeChart, TipsNameTheBarUnderThePointer) {
@@ -69,31 +151,26 @@ TEST_F(RunTimeChart, TipsNameTheBarUnderThePointer) {
     EXPECT_EQ(bars().barAt(QPointF(bars().barRect(2).right() + 2, bars().barRect(2).bottom() - 1)),
               -1);
 
-    const QPoint onBar = view.mapFromScene(bars().mapToScene(bars().barRect(2).center()));
-    QTest::mouseMove(view.viewport(), onBar);
+    QTest::mouseMove(&view, bars().barRect(2).center().toPoint());
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("2024-03-09 8.5"));
+    QTest::mouseMove(&view, view.plotArea().topRight().toPoint() + QPoint(-2, 2));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
-TEST_F(RunTimeChart, EachFillReplacesAllBars) {
+TEST_F(RunTimeChart, EachFillReplacesAllBarsAndTheScale) {
     fill(ManyPoints(30));
+    EXPECT_EQ(view.valueScale(), NiceValueScale(11.5));
     fill({{1.5, "2024-04-01"}});
     ASSERT_EQ(bars().points().size(), 1u);
     EXPECT_EQ(bars().tipText(0), QStringLiteral("2024-04-01 1.5"));
+    EXPECT_EQ(view.valueScale(), NiceValueScale(1.5));
     fill({});
     EXPECT_TRUE(bars().points().empty());
-    EXPECT_EQ(bars().barAt(view.chart()->plotArea().center()), -1);
-}
-
-TEST_F(RunTimeChart, ShowsNoLegendTitleOrGridAndTitlesTheValueAxis) {
-    fill(ManyPoints(5));
-    EXPECT_FALSE(view.chart()->legend()->isVisible());
-    EXPECT_TRUE(view.chart()->title().isEmpty());
-    EXPECT_EQ(view.valueAxis()->titleText(), QStringLiteral("(小时)"));
-    for (QAbstractAxis* axis : view.chart()->axes()) {
-        EXPECT_FALSE(axis->isGridLineVisible());
-        EXPECT_FALSE(axis->isMinorGridLineVisible());
-    }
+    EXPECT_EQ(view.valueScale(), (ValueScale{1, 5}));
+    EXPECT_EQ(bars().barAt(view.plotArea().center()), -1);
+    const QImage image = picture();
+    EXPECT_FALSE(HasInk(image, view.plotArea().adjusted(2, 0, 0, 40)));
 }
 
 TEST_F(RunTimeChart, KeepsDateLabelsWholeAndApartAtAnyCount) {
@@ -101,11 +178,11 @@ TEST_F(RunTimeChart, KeepsDateLabelsWholeAndApartAtAnyCount) {
     const int labelWidth = metrics.horizontalAdvance(QStringLiteral("2024-03-10"));
     for (int count : {3, 40, 400, 10000}) {
         fill(ManyPoints(count));
-        const QRectF plot = view.chart()->plotArea();
+        const QRectF plot = view.plotArea();
         const double slot = plot.width() / count;
         const double labelExtent = bars().labelsUpright() ? metrics.height() : labelWidth;
         EXPECT_GE(bars().labelStep() * slot, labelExtent) << count;
-        const double below = view.chart()->rect().bottom() - plot.bottom();
+        const double below = view.rect().bottom() - plot.bottom();
         EXPECT_GE(below, bars().labelsUpright() ? labelWidth : metrics.height()) << count;
     }
     fill(ManyPoints(3));
