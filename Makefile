@@ -1,7 +1,8 @@
 # The two commands of a newcomer: `make run` and `make test`. Each installs what it needs.
 JOBS ?= $(shell nproc)
 CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
-             nlohmann-json3-dev tzdata util-linux libevt-utils clang-format
+             nlohmann-json3-dev tzdata util-linux libevt-utils clang-format libevtx-dev libbfio-dev \
+             libevtx-utils
 GUI_PKGS := qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
 
 .PHONY: all deps build run test format-check format test-linux test-asan test-windows fuzz fuzz-short \

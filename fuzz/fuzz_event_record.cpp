@@ -1,7 +1,10 @@
-// The record parser and the SID bounds checks on arbitrary bytes taken as one record.
+// The record parser, the SID bounds checks and the strings of a record on arbitrary bytes
+// taken as one record.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "fuzz_check.h"
 #include "history/event_record.h"
@@ -14,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const auto place = UserSidPlace(*header);
     if (place) Check(uint64_t{place->offset} + place->length <= header->Length);
+
+    // The source name and insertion strings lie inside the record, each with its zero.
+    const auto inside = [&](std::string_view text) {
+        const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
+        return begin >= data + kEventRecordFixedSize &&
+               begin + text.size() < data + std::min<uint64_t>(size, header->Length) &&
+               begin[text.size()] == 0;
+    };
+    if (const auto name = RecordSourceName(record)) Check(inside(*name));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto text = RecordInsertionString(record, i);
+        if (text) Check(i < header->NumStrings && inside(*text));
+    }
 
     const auto sid = RecordUserSid(record);
     if (!sid) return 0;

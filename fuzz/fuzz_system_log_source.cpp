@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
         Check(source.UserOfLastRecord().size() <= 260);
+        // The values of the events of Windows Vista and later, and the account a SID value
+        // names, from any insertion strings.
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (const auto value = source.ValueOfLastRecord({"", i})) {
+                Check(source.AccountOfSid(*value).size() <= 260);
+            }
+        }
     }
 
     // Every read takes one reply, and the one after the last gets the end of the log.

@@ -1,5 +1,6 @@
 // vantor_fuzz_seeds DIR: writes the seed inputs of each fuzz target into DIR/<target>/, made
 // with the same fixture writers the tests use.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +59,10 @@ void EventRecordSeeds(const SeedDir& dir) {
     dir.Add("longest-sid", EventRecordBytes(7035, kDay, kLongestSid));
     dir.Add("sid-place-overflows", EventRecordBytes(7035, kDay, kUserSid, 0xFFFFFFF0u, 0x20));
     dir.Add("sid-count-too-large", EventRecordBytes(7035, kDay, kUserSid, 56, 12));
+    dir.Add(
+        "winlogon-logon",
+        ProviderRecordBytes(7001, kDay, "Microsoft-Windows-Winlogon",
+                            {"1", "S-1-5-21-2036804247-3058324640-2116585241-1107"}, kSystemSid));
 }
 
 void WtmpSeeds(const SeedDir& dir) {
@@ -99,6 +104,14 @@ void EvtSeeds(const SeedDir& dir) {
     WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
 }
 
+// Real .evtx logs are added by scripts/fuzz.sh; these are the shapes no real log has.
+void EvtxSeeds(const SeedDir& dir) {
+    dir.Add("signature-only", Text(std::string("ElfFile\0", 8)));
+    Bytes zeros(4096, 0);
+    std::copy_n("ElfFile", 8, zeros.begin());
+    dir.Add("header-of-zeros", zeros);
+}
+
 // The input of fuzz_version_macro: the version's length, the version, then the text.
 Bytes VersionInput(const std::string& version, const std::string& text) {
     return Text(static_cast<char>(version.size()) + version + text);
@@ -136,6 +149,14 @@ void SystemLogSeeds(const SeedDir& dir) {
     dir.Add("log-cleared", EncodeReplies(cleared));
     const std::vector<Reply> shrinks = {FailsWith(122, 100), FailsWith(122, 60)};
     dir.Add("need-shrinks", EncodeReplies(shrinks));
+    // Windows 10 with Fast Startup: a logon, its boot, the hibernation before it.
+    const std::vector<Reply> fastStartup = {
+        Succeeds(ProviderRecordBytes(7001, kDay + 2, "Microsoft-Windows-Winlogon",
+                                     {"1", "S-1-5-21-1-2-3-1001"}, kSystemSid)),
+        Succeeds(ProviderRecordBytes(27, kDay, "Microsoft-Windows-Kernel-Boot", {"1", ""})),
+        Succeeds(ProviderRecordBytes(42, kDay - 60, "Microsoft-Windows-Kernel-Power",
+                                     {"6", "5", "4", "0", "19"}))};
+    dir.Add("fast-startup", EncodeReplies(fastStartup));
 }
 
 void ReportSeeds(const SeedDir& dir) {
@@ -159,6 +180,7 @@ int main(int argc, char** argv) {
         EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
+        EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
         TextSeeds(SeedDir(root, "fuzz_text_encoding"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # make bench: builds Release in build-bench, writes the large logs there once, runs the Google
 # benchmarks (the core, and the window under Qt's offscreen platform), then times vantor-report
-# against the I/O floor (cat) and against the tools a user would pick instead (last, evtexport),
-# all on the same files, measures the peak memory of each of its formats, and prints every goal
-# as MET or MISSED. Each time of a command is the median of BENCH_RUNS runs (default 11; 3 for
-# the slow evtexport) after one untimed run that puts the file in the page cache.
+# against the I/O floor (cat) and against the tools a user would pick instead (last, evtexport,
+# and evtxexport on the largest real .evtx beside the project), all on the same files, measures
+# the peak memory of each of its formats, and prints every goal as MET or MISSED. Each time of a
+# command is the median of BENCH_RUNS runs (default 11; 3 for the slow evtexport) after one
+# untimed run that puts the file in the page cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
   libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time \
+  libevtx-dev libbfio-dev libevtx-utils \
   qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk
 
 runs=${BENCH_RUNS:-11}
@@ -126,3 +128,14 @@ done
 limit_line "Refresh in the window, 10,000 sessions" "$(window_ms 10000)" ms 100
 limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 1000
 limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500
+
+# The largest real .evtx beside the project, against evtxexport, which renders every record
+# where the report renders only those of boots, shutdowns and users.
+evtx=$(ls -S ../shared/fixtures/real/*.[Ee][Vv][Tt][Xx] 2>/dev/null | head -n 1 || true)
+if [ -n "$evtx" ]; then
+  echo
+  echo "vantor-report on $(basename "$evtx") ($(du -k "$evtx" | cut -f1) KiB), medians of $runs runs:"
+  report_evtx=$(median_seconds "$runs" "$report" --format csv "$evtx")
+  evtxexport=$(median_seconds "$runs" evtxexport -f xml "$evtx")
+  ratio_line "vantor-report --format csv, .evtx" "$report_evtx" "evtxexport -f xml" "$evtxexport" 0.6
+fi

@@ -62,7 +62,6 @@ fi
 
 # apt-get source needs a deb-src entry: the machine's own deb entries for its release, as
 # source entries, unless some entry serves the source already.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 retrying() {  # "$@", again while another apt-get or dpkg holds the lock it needs
     local try
     for try in 1 2 3 4 5 6 7 8 9 10; do
@@ -73,35 +72,7 @@ retrying() {  # "$@", again while another apt-get or dpkg holds the lock it need
     return 1
 }
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version"; then
-    # Entries of each format go into a file of that format.
-    sources=/etc/apt/sources.list.d/vantor-deb-src
-    say "adding source entries for $codename in $sources.sources and $sources.list"
-    awk -v codename="$codename" '
-        function flush() {
-            if (types ~ /(^| )deb( |$)/ && keep) { print "Types: deb-src"; printf "%s\n", body }
-            types = ""; body = ""; keep = 0
-        }
-        /^[ \t]*$/ { flush(); next }
-        /^#/ { next }
-        /^Types:/ { types = $0; sub(/^Types:[ \t]*/, "", types); next }
-        /^Suites:/ {
-            for (i = 2; i <= NF; i++) if ($i == codename || index($i, codename "-") == 1) keep = 1
-        }
-        { body = body $0 "\n" }
-        END { flush() }' /etc/apt/sources.list.d/*.sources 2>/dev/null | $sudo tee "$sources.sources.new" >/dev/null || true
-    sed -nE "s/^deb(\s+(\[[^]]*\]\s+)?\S+\s+$codename(-\S+)?\s)/deb-src\1/p" \
-        /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        $sudo tee "$sources.list.new" >/dev/null || true
-    [ -s "$sources.sources.new" ] || [ -s "$sources.list.new" ] ||
-        fail "no deb entry for $codename to take the source entries from"
-    for kind in sources list; do
-        if [ -s "$sources.$kind.new" ]; then
-            $sudo mv "$sources.$kind.new" "$sources.$kind"
-        else
-            $sudo rm -f "$sources.$kind.new"
-        fi
-    done
-    retrying $sudo apt-get update -q >&2
+    scripts/add-deb-src.sh >&2
     apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" ||
         fail "the archive has no source of qt6-base $version"
 fi

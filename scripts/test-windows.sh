@@ -3,11 +3,11 @@
 # Wine on a virtual X display, so that no screen is needed and nothing shows on one: the core
 # suite, the suites against the Windows API (the local-offset and zone-rule cases once per time
 # zone, each in a process of its own, since Wine reads TZ when a process starts), the window's
-# GUI suite on the Windows platform with its window frames, vantor.exe on a saved log, and vantor-report.exe
-# against the Linux build of the same report. The build is scripts/build-windows.sh's, whose
-# first run also builds a static Qt for Windows (about 25 minutes on two cores). Fails loudly
-# when Wine cannot run a program at all: a Windows run that did not happen never counts as
-# passed.
+# GUI suite on the Windows platform with its window frames, vantor.exe on a saved log, and
+# vantor-report.exe against the Linux build of the same report, the saved .evtx logs among them.
+# The build is scripts/build-windows.sh's, whose first run also builds a static Qt for Windows
+# (about 25 minutes on two cores) and libevtx as a DLL. Fails loudly when Wine cannot run a
+# program at all: a Windows run that did not happen never counts as passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,9 @@ fail() {
 }
 
 if [ -z "${VANTOR_IN_XVFB:-}" ]; then
-    scripts/install-deps.sh wine wine64 tzdata xvfb xauth x11-utils fonts-noto-cjk
+    # libevtx's packages for the Linux report compared with, when it is built here.
+    scripts/install-deps.sh wine wine64 tzdata xvfb xauth x11-utils fonts-noto-cjk pkg-config \
+        libevtx-dev libbfio-dev
     # Every window of a Windows program under Wine needs an X display, even a hidden one.
     VANTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi

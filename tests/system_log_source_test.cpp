@@ -307,4 +307,18 @@ TEST(SystemLogSourceUser, NameIsWhatTheLookupGivesUpToItsZeroOrNAWhenItFails) {
     }
 }
 
+TEST(SystemLogSourceRead, ReportsTheRecordsReadEvery1024WithNoTotal) {
+    ScriptedEventLogApi api(std::vector<std::vector<uint8_t>>(2100, EventRecordBytes(6005, 1)));
+    SystemLogSource source(api);
+    std::vector<std::pair<uint64_t, uint64_t>> reported;
+    source.SetProgress([&](uint64_t done, uint64_t total) { reported.emplace_back(done, total); });
+    for (int pass = 0; pass < 2; ++pass) {  // counted again from each Open
+        reported.clear();
+        ASSERT_TRUE(source.Open());
+        ReadStatus last;
+        EXPECT_EQ(ReadEventIds(source, last).size(), 2100u);
+        EXPECT_EQ(reported, (std::vector<std::pair<uint64_t, uint64_t>>{{1024, 0}, {2048, 0}}));
+    }
+}
+
 }  // namespace

@@ -1,12 +1,62 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 /// The event codes the pairing rules read: the low 16 bits of an event identifier, which every
-/// reader gives its records as, whatever the kind of log.
+/// reader gives its records as, whatever the kind of log. Counted by code alone, whichever
+/// source wrote them, as the logs of Windows XP need.
 inline constexpr uint16_t kBootEvent = 6005;            ///< the event log started: a boot
 inline constexpr uint16_t kShutdownEvent = 6006;        ///< the event log stopped: a clean shutdown
 inline constexpr uint16_t kServiceControlEvent = 7035;  ///< a service control, with its user
 
 /// The account name of a record without a user, or whose user cannot be named.
 inline constexpr char kNoAccountName[] = "N/A";
+
+/// The events of Windows Vista and later that make and name sessions, by the providers that
+/// write them, and the values of theirs the pairing rules read.
+namespace event_codes {
+/// An event by the provider that writes it (the live log's source name), since other
+/// providers reuse the same numbers. Provider names compare without regard to case.
+struct ProviderEvent {
+    std::string_view provider;
+    uint16_t code;
+};
+
+inline constexpr ProviderEvent kEventLogBoot{"EventLog", kBootEvent};
+inline constexpr ProviderEvent kEventLogShutdown{"EventLog", kShutdownEvent};
+inline constexpr ProviderEvent kServiceControlUser{"Service Control Manager", kServiceControlEvent};
+/// A user logged on or off; the user is in the value kLogonUserSid, the record's own user
+/// being SYSTEM.
+inline constexpr ProviderEvent kWinlogonLogon{"Microsoft-Windows-Winlogon", 7001};
+inline constexpr ProviderEvent kWinlogonLogoff{"Microsoft-Windows-Winlogon", 7002};
+/// The kernel started; kBootType says how.
+inline constexpr ProviderEvent kKernelBoot{"Microsoft-Windows-Kernel-Boot", 27};
+/// The system leaves the working state; kEffectiveState says for which state.
+inline constexpr ProviderEvent kKernelPowerTransition{"Microsoft-Windows-Kernel-Power", 42};
+/// A shutdown or restart was asked for: its record's user is the SID that asked, and the value
+/// kShutdownAccount names that account as DOMAIN\name.
+inline constexpr ProviderEvent kUser32Shutdown{"User32", 1074};
+
+/// One value of an event: by its name in a saved .evtx, where the event data names its values,
+/// or by its place among the values (the live log's insertion strings, and an .evtx whose
+/// values carry no names).
+struct EventValue {
+    std::string_view name;
+    std::size_t position;
+};
+
+inline constexpr EventValue kLogonUserSid{"UserSid", 1};
+inline constexpr EventValue kBootType{"BootType", 0};
+inline constexpr EventValue kEffectiveState{"EffectiveState", 1};
+inline constexpr EventValue kShutdownAccount{"param7", 6};
+
+/// kBootType values: 0 is a cold boot, which writes its 6005 as well.
+inline constexpr uint32_t kBootTypeFastStartup = 1;
+inline constexpr uint32_t kBootTypeResumeFromHibernation = 2;
+/// The kEffectiveState of a hibernation (S4), which Fast Startup's shutdown is too. Sleep
+/// (S1 to S3) and modern standby are no shutdown.
+inline constexpr uint32_t kPowerStateHibernate = 5;
+
+}  // namespace event_codes

@@ -1,5 +1,7 @@
 #include "history/event_record.h"
 
+#include <algorithm>
+
 namespace {
 
 // Where the fields read lie in a record's fixed part.
@@ -8,6 +10,8 @@ constexpr std::size_t kReservedOffset = 4;
 constexpr std::size_t kRecordNumberOffset = 8;
 constexpr std::size_t kTimeGeneratedOffset = 12;
 constexpr std::size_t kEventIdOffset = 20;
+constexpr std::size_t kNumStringsOffset = 26;
+constexpr std::size_t kStringOffsetOffset = 36;
 constexpr std::size_t kUserSidLengthOffset = 40;
 constexpr std::size_t kUserSidOffsetOffset = 44;
 
@@ -32,6 +36,8 @@ std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t>
     h.RecordNumber = ReadLe32(p + kRecordNumberOffset);
     h.TimeGenerated = ReadLe32(p + kTimeGeneratedOffset);
     h.EventID = ReadLe32(p + kEventIdOffset);
+    h.NumStrings = ReadLe16(p + kNumStringsOffset);
+    h.StringOffset = ReadLe32(p + kStringOffsetOffset);
     h.UserSidLength = ReadLe32(p + kUserSidLengthOffset);
     h.UserSidOffset = ReadLe32(p + kUserSidOffsetOffset);
     return h;
@@ -79,4 +85,49 @@ std::string OfflineAccountName(std::span<const uint8_t> sid) {
     if (text == "S-1-5-19") return "LOCAL SERVICE";
     if (text == "S-1-5-20") return "NETWORK SERVICE";
     return text;
+}
+
+namespace {
+
+/// The bytes of the record that both its Length and what is held cover, when it has a sound
+/// fixed part.
+std::optional<std::span<const uint8_t>> HeldRecord(std::span<const uint8_t> record,
+                                                   EventRecordHeader& header) {
+    const auto h = ParseEventRecordHeader(record);
+    if (!h || h->Length < kEventRecordFixedSize) return std::nullopt;
+    header = *h;
+    return record.first(std::min<std::size_t>(record.size(), h->Length));
+}
+
+/// The zero-terminated text at the start of bytes, when its zero is there.
+std::optional<std::string_view> TerminatedText(std::span<const uint8_t> bytes) {
+    const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    if (zero == bytes.end()) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                            static_cast<std::size_t>(zero - bytes.begin()));
+}
+
+}  // namespace
+
+std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record) {
+    EventRecordHeader header;
+    const auto held = HeldRecord(record, header);
+    if (!held) return std::nullopt;
+    return TerminatedText(held->subspan(kEventRecordFixedSize));
+}
+
+std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
+                                                      std::size_t index) {
+    EventRecordHeader header;
+    const auto held = HeldRecord(record, header);
+    if (!held || index >= header.NumStrings || header.StringOffset < kEventRecordFixedSize ||
+        header.StringOffset >= held->size()) {
+        return std::nullopt;
+    }
+    std::span<const uint8_t> rest = held->subspan(header.StringOffset);
+    for (std::size_t i = 0;; ++i) {
+        const auto text = TerminatedText(rest);
+        if (!text || i == index) return text;
+        rest = rest.subspan(text->size() + 1);
+    }
 }

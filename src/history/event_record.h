@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 /// The fields the readers use of the fixed part of a record in the Windows EVENTLOGRECORD
 /// layout (little-endian), shared by the live System log and saved .evt files.
@@ -14,6 +15,8 @@ struct EventRecordHeader {
     uint32_t RecordNumber = 0;
     uint32_t TimeGenerated = 0;  ///< seconds since 1970-01-01 UTC
     uint32_t EventID = 0;
+    uint16_t NumStrings = 0;  ///< insertion strings from StringOffset on
+    uint32_t StringOffset = 0;
     uint32_t UserSidLength = 0;
     uint32_t UserSidOffset = 0;
 };
@@ -58,3 +61,15 @@ std::string SidToString(std::span<const uint8_t> sid);
 /// The account name of a SID without a lookup on this computer: the well-known service accounts
 /// by name, any other SID in its string form.
 std::string OfflineAccountName(std::span<const uint8_t> sid);
+
+/// The record's source name (on Windows Vista and later, the event's provider): the
+/// zero-terminated text right after the fixed part, when its zero lies within both Length and
+/// the bytes held. Nothing otherwise.
+std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record);
+
+/// The record's insertion string at index (on Windows Vista and later, the event's values in
+/// order): of the NumStrings zero-terminated texts from StringOffset on, which must lie after
+/// the fixed part, each with its zero within both Length and the bytes held (64-bit sums, so no
+/// overflow). Nothing when index is not below NumStrings or any string up to it is not whole.
+std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
+                                                      std::size_t index);

@@ -1,13 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "history/event_codes.h"
 
 /// What the pairing rules need of one log record.
 struct LogRecord {
     uint32_t EventID = 0;        ///< only the low 16 bits are the event code
     uint32_t TimeGenerated = 0;  ///< seconds since 1970-01-01 UTC, unsigned
+    /// Who wrote the record: the event's provider, or the live log's source name; valid until
+    /// the next read. Empty where the log does not say (wtmp) or its reader does not read it
+    /// (.evt).
+    std::string_view Provider;
 };
+
+/// How far reading has come: done of total units (records or bytes, as the source counts);
+/// total is 0 when it is not known.
+using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 
 enum class ReadStatus {
     Record,  ///< the next older record was read
@@ -33,6 +47,29 @@ class EventSource {
     /// Why Open failed or why reading stopped early; empty otherwise.
     virtual std::string Problem() const = 0;
 
-    /// "system", "evt" or "wtmp".
+    /// "system", "evt", "evtx" or "wtmp".
     virtual const char* Kind() const = 0;
+
+    /// Value `value` of the record last read, as the log gives it; nothing when the record has
+    /// no such value or the log keeps no values (.evt, wtmp). Asked only for the events of
+    /// event_codes.h that carry one.
+    virtual std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value);
+
+    /// The account name of a SID in its string form ("S-1-5-21-..."), as a record's value
+    /// gives it: here without a lookup (OfflineAccountName), "N/A" for text that is no valid
+    /// SID. A source may know better: the live log looks it up, a saved .evtx takes the name
+    /// the log itself gives for that SID.
+    virtual std::string AccountOfSid(std::string_view sid);
+
+    /// Where the source tells how far it has come, while it reads for long (a saved .evtx, which
+    /// is read whole before its newest record is given); it may never be called.
+    void SetProgress(ReadProgress progress) { progress_ = std::move(progress); }
+
+  protected:
+    void ReportProgress(uint64_t done, uint64_t total) const {
+        if (progress_) progress_(done, total);
+    }
+
+  private:
+    ReadProgress progress_;
 };

@@ -7,6 +7,7 @@
 
 #include "history/event_codes.h"
 #include "history/event_record.h"
+#include "history/sid_text.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr uint32_t kFixedPart = static_cast<uint32_t>(kEventRecordFixedSize);
 // zero, room for any account name (at most 256 characters) and any domain name.
 constexpr uint32_t kMaxPath = 260;
 constexpr uint32_t kAccountBufferSize = kMaxPath + 1;
+constexpr uint64_t kProgressEvery = 1024;  // records between two reports of progress
 
 std::string ErrorText(const char* what, uint32_t code) {
     return std::string(what) + " (error " + std::to_string(code) + ")";
@@ -40,6 +42,7 @@ bool SystemLogSource::Open() {
     }
     buffer_.assign(kFixedPart, 0);
     final_ = ReadStatus::End;
+    recordsRead_ = 0;
     return true;
 }
 
@@ -85,26 +88,41 @@ ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
     recordBytes_ = header->Length;
     record.EventID = header->EventID;
     record.TimeGenerated = header->TimeGenerated;
+    record.Provider = RecordSourceName(LastRecord()).value_or("");
+    // The calls do not say how many records are left, so progress is a count only.
+    if (++recordsRead_ % kProgressEvery == 0) ReportProgress(recordsRead_, 0);
     return ReadStatus::Record;
 }
 
-std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
-    const auto sid = RecordUserSid(record);
-    if (!sid) return kNoAccountName;
+std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api) {
     char name[kAccountBufferSize] = {};
     char domain[kAccountBufferSize] = {};
     uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
     try {
-        if (!api.LookupAccountOfSid(*sid, name, nameSize, domain, domainSize))
-            return kNoAccountName;
+        if (!api.LookupAccountOfSid(sid, name, nameSize, domain, domainSize)) return kNoAccountName;
         return std::string(name, std::find(name, name + sizeof name, '\0'));
     } catch (...) {
         return kNoAccountName;
     }
 }
 
-std::string SystemLogSource::UserOfLastRecord() {
-    return LookupEventUser(std::span(buffer_.data(), recordBytes_), api_);
+std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
+    const auto sid = RecordUserSid(record);
+    return sid ? LookupAccount(*sid, api) : kNoAccountName;
+}
+
+std::string SystemLogSource::UserOfLastRecord() { return LookupEventUser(LastRecord(), api_); }
+
+std::optional<std::string> SystemLogSource::ValueOfLastRecord(
+    const event_codes::EventValue& value) {
+    const auto text = RecordInsertionString(LastRecord(), value.position);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::string SystemLogSource::AccountOfSid(std::string_view sid) {
+    const auto bytes = SidFromString(sid);
+    return bytes ? LookupAccount(*bytes, api_) : kNoAccountName;
 }
 
 ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {

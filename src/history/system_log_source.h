@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,9 +15,14 @@
 /// carries no valid SID lying wholly within it (then no lookup is made), or the lookup fails.
 std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api);
 
+/// The account name, without its domain, of a valid SID through the account lookup of api on
+/// the local computer; "N/A" when the lookup fails.
+std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api);
+
 /// The System event log of the local computer, read newest first one record at a time through
 /// api: each read asks for the fixed part of a record (56 bytes) and, when the log answers that
-/// the record is larger, grows the buffer to exactly that size and asks again. The buffer is
+/// the record is larger, grows the buffer to exactly that size and asks again. It reports the
+/// records read every 1,024, with no total, since the calls tell none. The buffer is
 /// released and the handle closed as soon as reading ends, or when the source is destroyed.
 class SystemLogSource : public EventSource {
   public:
@@ -29,11 +35,18 @@ class SystemLogSource : public EventSource {
     /// Opens "System" on the local computer; a source opened before is closed first.
     bool Open() override;
     /// Record for a valid record, End at error 38, Failed for any other error or a record that
-    /// does not fit what was read. After End or Failed it keeps answering the same.
+    /// does not fit what was read. After End or Failed it keeps answering the same. The
+    /// record's source name is its provider (empty when it has none that is whole).
     ReadStatus ReadOlder(LogRecord& record) override;
     /// The looked-up account of the last record's user SID, or "N/A" when the record has no
     /// valid SID (then no lookup is made) or the lookup fails.
     std::string UserOfLastRecord() override;
+    /// The last record's insertion string at the value's place; nothing when it has none that
+    /// is whole there.
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
+    /// lookup is made) or the lookup fails.
+    std::string AccountOfSid(std::string_view sid) override;
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "system"; }
 
@@ -41,6 +54,8 @@ class SystemLogSource : public EventSource {
     std::size_t BufferBytes() const { return buffer_.size(); }
 
   private:
+    /// The record at the start of the buffer; empty when none is held.
+    std::span<const uint8_t> LastRecord() const { return {buffer_.data(), recordBytes_}; }
     ReadStatus Stop(ReadStatus status, std::string problem);
     void Release();
 
@@ -49,5 +64,6 @@ class SystemLogSource : public EventSource {
     std::vector<uint8_t> buffer_;
     std::size_t recordBytes_ = 0;  ///< length of the record at the start of buffer_, 0 for none
     ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
+    uint64_t recordsRead_ = 0;               ///< since Open, for the progress reported
     std::string problem_;
 };

@@ -29,6 +29,7 @@
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/vantor_fonts.h"
@@ -131,8 +132,9 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* par
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
     LocalOffsetRule = LocalTimeRule::ThisComputer();
-    TBRefresh->click();
+    // The version first: a long first Refresh shows the window before it is filled.
     LabVer->setText(WithVersion(LabVer->text()));
+    TBRefresh->click();
 }
 
 void TFormVantor::buildToolBar() {
@@ -344,6 +346,8 @@ void TFormVantor::TBRefreshClick() {
 
 ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
     const std::unique_ptr<EventSource> source = FOpenSource();
+    ScanProgress progress(RzStatusBar1);
+    source->SetProgress(progress.Hook());
     return ::ScanEventLog(*source, LocalOffsetRule, history);
 }
 

@@ -12,9 +12,11 @@
 #include "history/log_file.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
+#include "report/progress_line.h"
 #include "report/report_output.h"
 #include "report/table_report.h"
 #include "shared/UPub_Version.h"
+#include "shared/terminal.h"
 
 namespace {
 
@@ -118,6 +120,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
         }
 
+        std::optional<ProgressLine> progress;
+        if (StandardErrorIsTerminal()) source->SetProgress(progress.emplace(err).Hook());
+
         // A given offset shifts every record alike; without one, each record is read by this
         // computer's zone rules at its own instant, and the report names the offset in force now.
         const int32_t offset = options.offset ? *options.offset : ComputeLocalOffset();
@@ -135,6 +140,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         } else {
             scan = WriteTableReport(*source, localTime, texts, separator, out);
         }
+        progress.reset();
         if (!scan.opened) {
             err << "vantor-report: " << name << ": " << scan.problem << '\n';
             return kCannotOpen;

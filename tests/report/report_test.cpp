@@ -282,7 +282,7 @@ TEST(ReportJson, ShowsUserNamesAsTheWindowDoesInEveryLocale) {
     std::setlocale(LC_ALL, before.c_str());
 }
 
-TEST(ReportRealLogs, ReadsTheSavedXpLogAndRefusesEvtx) {
+TEST(ReportRealLogs, ReadsTheSavedXpLog) {
     const std::string dir = RealLogsDir();
     if (dir.empty()) GTEST_SKIP() << "no real saved logs beside the project";
 
@@ -296,13 +296,6 @@ TEST(ReportRealLogs, ReadsTheSavedXpLogAndRefusesEvtx) {
     // The newest boot is among the records reached only through the end-of-file record.
     EXPECT_EQ(j["sessions"][0]["boot"], "2012-04-06 19:01:50");
     EXPECT_EQ(j["sessions"].size(), 24u);
-
-    for (const char* name : {"anotherc0ne-ws2022-System.evtx", "plaso-win7x64-System.evtx"}) {
-        const ReportRun evtx = Report({dir + "/" + name});
-        EXPECT_EQ(evtx.status, 1) << name;
-        EXPECT_NE(evtx.err.find(".evtx"), std::string::npos) << evtx.err;
-        EXPECT_TRUE(evtx.out.empty());
-    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/event_record_writer.h"
 
+#include <algorithm>
+
 #include "support/le_bytes.h"
 
 namespace {
@@ -30,6 +32,12 @@ void AppendUtf16(std::vector<uint8_t>& out, const char* ascii) {
 }
 
 void PadTo4(std::vector<uint8_t>& out) { out.resize((out.size() + 3) / 4 * 4); }
+
+void AppendAnsi(std::vector<uint8_t>& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 1, 0);  // with its zero
+    std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+}
 
 }  // namespace
 
@@ -82,4 +90,34 @@ std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t time,
                               .withNames = false,
                               .sidOffset = sidOffset,
                               .sidLength = sidLength});
+}
+
+std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t time,
+                                         std::string_view sourceName,
+                                         const std::vector<std::string>& strings,
+                                         const std::vector<uint8_t>& sid) {
+    std::vector<uint8_t> r(kFixedSize, 0);
+    AppendAnsi(r, sourceName);
+    AppendAnsi(r, "FIXTURE");
+    PadTo4(r);
+    const auto sidOffset = static_cast<uint32_t>(r.size());
+    r.insert(r.end(), sid.begin(), sid.end());
+    const auto stringOffset = static_cast<uint32_t>(r.size());
+    for (const std::string& text : strings) AppendAnsi(r, text);
+    PadTo4(r);
+    const auto length = static_cast<uint32_t>(r.size() + 4);
+    AppendLe32(r, length);
+
+    PutLe32(r, kLengthAt, length);
+    PutLe32(r, kSignatureAt, kLfLeSignature);
+    PutLe32(r, kTimeGeneratedAt, time);
+    PutLe32(r, kTimeWrittenAt, time);
+    PutLe32(r, kEventIdAt, eventId);
+    r[kEventTypeAt] = kInformationEvent;
+    PutLe16(r, kNumStringsAt, static_cast<uint16_t>(strings.size()));
+    PutLe32(r, kStringOffsetAt, stringOffset);
+    PutLe32(r, kUserSidLengthAt, static_cast<uint32_t>(sid.size()));
+    PutLe32(r, kUserSidOffsetAt, sid.empty() ? 0 : sidOffset);
+    PutLe32(r, kDataOffsetAt, length - 4);
+    return r;
 }

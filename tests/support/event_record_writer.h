@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 /// Event identifiers as a Windows XP System log stores them, severity and facility bits set.
@@ -49,3 +51,12 @@ std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t time,
                                       const std::vector<uint8_t>& sid = {},
                                       std::optional<uint32_t> sidOffset = std::nullopt,
                                       std::optional<uint32_t> sidLength = std::nullopt);
+
+/// A record as Windows Vista and later hand it over through ReadEventLogA: after the fixed part
+/// the source name (the event's provider) and the computer name in the ANSI code page, then sid
+/// (if any) at a multiple of four, then the insertion strings (the event's values in order),
+/// each zero-terminated, padding to a multiple of four and the closing length.
+std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t time,
+                                         std::string_view sourceName,
+                                         const std::vector<std::string>& strings,
+                                         const std::vector<uint8_t>& sid = {});

@@ -1,0 +1,155 @@
+#include "history/evtx_event_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A record as libevtx renders it: a Winlogon logon with its two named values.
+constexpr std::string_view kLogon =
+    R"(<Event xmlns="http://schemas.microsoft.com/win/2004/08/events/event">
+  <System>
+    <Provider Name="Microsoft-Windows-Winlogon" Guid="{DBE9B383-7CF3-4331-91CC-A3CB16A3B538}"/>
+    <EventID>7001</EventID>
+    <TimeCreated SystemTime="2021-01-04T10:58:35.892090200Z"/>
+    <EventRecordID>46201</EventRecordID>
+    <Correlation/>
+    <Computer>DESKTOP</Computer>
+    <Security UserID="S-1-5-18"/>
+  </System>
+  <EventData>
+    <Data Name="TSId">1</Data>
+    <Data Name="UserSid">S-1-5-21-7-1001</Data>
+  </EventData>
+</Event>
+)";
+
+constexpr int64_t kJan4 = 1609718400;  // 2021-01-04 00:00:00 UTC
+
+TEST(EvtxEventXml, ReadsTheSystemValuesAndTheEventData) {
+    const EvtxEventXml event = ParseEvtxEventXml(kLogon);
+    EXPECT_EQ(event.recordId, 46201u);
+    EXPECT_EQ(event.timeCreated, kJan4 + 10 * 3600 + 58 * 60 + 35);
+    EXPECT_EQ(event.userSid, "S-1-5-18");
+    ASSERT_EQ(event.values.size(), 2u);
+    EXPECT_EQ(event.values[0].name, "TSId");
+    EXPECT_EQ(event.values[1].text, "S-1-5-21-7-1001");
+    ASSERT_NE(FindEventValue(event, event_codes::kLogonUserSid), nullptr);
+    EXPECT_EQ(*FindEventValue(event, event_codes::kLogonUserSid), "S-1-5-21-7-1001");
+    // Named values are found by name only, never by place.
+    EXPECT_EQ(FindEventValue(event, {"BootType", 0}), nullptr);
+}
+
+TEST(EvtxEventXml, TakesValuesByPlaceWhenTheyHaveNoNames) {
+    // A classic event (User32 1074 as Windows 7 writes it): values without names, empty ones
+    // among them, and escaped text.
+    const EvtxEventXml event = ParseEvtxEventXml(
+        "<Event><System><Security UserID='S-1-5-21-7-1001'/></System><EventData>"
+        "<Data>C:\\Windows\\system32\\winlogon.exe</Data><Data>PC</Data><Data/><Data></Data>"
+        "<Data>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;</Data><Data/>"
+        "<Data>PC\\&#x5F20;&#20255;</Data><Binary>0200</Binary></EventData></Event>");
+    ASSERT_EQ(event.values.size(), 7u);
+    EXPECT_EQ(event.values[2].text, "");
+    EXPECT_EQ(event.values[4].text, "a & b <c> \"d\" 'e'");
+    EXPECT_EQ(event.userSid, "S-1-5-21-7-1001");
+    ASSERT_NE(FindEventValue(event, event_codes::kShutdownAccount), nullptr);
+    EXPECT_EQ(*FindEventValue(event, event_codes::kShutdownAccount), "PC\\张伟");
+    EXPECT_EQ(FindEventValue(event, {"param8", 7}), nullptr);
+    EXPECT_FALSE(event.recordId.has_value());
+    EXPECT_FALSE(event.timeCreated.has_value());
+}
+
+TEST(EvtxEventXml, ReadsOnlyTheFieldsInTheirPlaceAndStaysWithinWhatIsNotWellFormed) {
+    const struct {
+        const char* what;
+        std::string xml;
+        std::optional<uint64_t> recordId;
+        std::size_t values;
+    } cases[] = {
+        {"fields outside System", "<Event><EventRecordID>5</EventRecordID></Event>", {}, 0},
+        {"a root that is not Event",
+         "<Other><System><EventRecordID>5</EventRecordID></System></Other>",
+         {},
+         0},
+        {"deeper than the fields",
+         "<Event><System><X><EventRecordID>5</EventRecordID></X></System>"
+         "<EventData><X><Data>1</Data></X></EventData></Event>",
+         {},
+         0},
+        {"a record number that is no number",
+         "<Event><System><EventRecordID>5x</EventRecordID></System></Event>",
+         {},
+         0},
+        {"a record number beyond 64 bits",
+         "<Event><System><EventRecordID>18446744073709551616</EventRecordID></System></Event>",
+         {},
+         0},
+        {"comments and declarations pass",
+         "<?xml version='1.0'?><!-- <Event> --><Event><System><EventRecordID>7</EventRecordID>"
+         "</System><EventData><Data Name='a>b'>1</Data></EventData></Event>",
+         7, 1},
+        {"an attribute that is not closed ends the reading",
+         "<Event><System><EventRecordID>7</EventRecordID><Security UserID='S-1/></System>"
+         "<EventData><Data>1</Data></EventData></Event>",
+         7, 0},
+        {"a stray closing tag ends the reading",
+         "</Event><Event><System><EventRecordID>7</EventRecordID></System></Event>",
+         {},
+         0},
+        {"an unclosed comment", "<Event><!-- <System>", {}, 0},
+        {"nothing", "", {}, 0},
+        {"a lone <", "<", {}, 0},
+        {"an empty tag", "<><Event/>", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const EvtxEventXml event = ParseEvtxEventXml(c.xml);
+        EXPECT_EQ(event.recordId, c.recordId) << c.what;
+        EXPECT_EQ(event.values.size(), c.values) << c.what;
+    }
+    // Every cut of a whole record reads without fault and gives no more than the record holds.
+    for (std::size_t n = 0; n <= kLogon.size(); ++n) {
+        const EvtxEventXml event = ParseEvtxEventXml(kLogon.substr(0, n));
+        if (event.recordId) {
+            EXPECT_EQ(*event.recordId, 46201u) << n;
+        }
+        EXPECT_LE(event.values.size(), 2u) << n;
+    }
+}
+
+TEST(ParseUtcDateTime, ReadsTheXmlDateTimesOfUtcAndNothingElse) {
+    const struct {
+        const char* text;
+        std::optional<int64_t> seconds;
+    } cases[] = {
+        {"2021-01-04T00:00:00.000000000Z", kJan4},
+        {"2021-01-04T10:58:35Z", kJan4 + 39515},
+        {"2021-01-04T10:58:35.9999999Z", kJan4 + 39515},  // the fraction is dropped
+        {"1970-01-01T00:00:00Z", 0},
+        {"2106-02-07T06:28:15Z", 4294967295},
+        {"1601-01-01T00:00:00.0000000Z", -11644473600},  // a FILETIME of 0
+        {"2020-02-29T12:00:00Z", 1582977600},
+        {"2000-02-29T00:00:00Z", 951782400},
+        {"2021-02-29T00:00:00Z", std::nullopt},
+        {"1900-02-29T00:00:00Z", std::nullopt},
+        {"2021-04-31T00:00:00Z", std::nullopt},
+        {"2021-13-01T00:00:00Z", std::nullopt},
+        {"2021-00-01T00:00:00Z", std::nullopt},
+        {"2021-01-00T00:00:00Z", std::nullopt},
+        {"2021-01-04T24:00:00Z", std::nullopt},
+        {"2021-01-04T10:60:00Z", std::nullopt},
+        {"2021-01-04T10:58:60Z", std::nullopt},
+        {"2021-01-04T10:58:35", std::nullopt},
+        {"2021-01-04T10:58:35z", std::nullopt},
+        {"2021-01-04T10:58:35+08:00", std::nullopt},
+        {"2021-01-04T10:58:35.Z", std::nullopt},
+        {"2021-01-04T10:58:35.5xZ", std::nullopt},
+        {"2021-01-04 10:58:35Z", std::nullopt},
+        {"2021-1-04T10:58:35Z", std::nullopt},
+        {"", std::nullopt},
+        {"Z", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseUtcDateTime(c.text), c.seconds) << c.text;
+}
+
+}  // namespace

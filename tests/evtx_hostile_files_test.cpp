@@ -1,0 +1,185 @@
+// Hostile .evtx files: a real log from the fixtures cut short or damaged. Each must give the
+// records of its sound chunks and say what is wrong, or be refused with a reason; never crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "history/evtx_file_source.h"
+#include "history/log_file.h"
+#include "support/scratch_file.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr std::size_t kHeader = 4096, kChunk = 65536;
+
+// A Windows 7 log that reads without fault: its header counts 6 chunks, the file holds 17
+// (the others were never used).
+std::string SoundLog() {
+    const std::string dir = RealLogsDir();
+    return dir.empty() ? std::string() : dir + "/menna-zeus-win7-System.evtx";
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Reading {
+    bool opened = false;
+    std::vector<uint64_t> ids;  ///< newest first
+    ReadStatus last = ReadStatus::Failed;
+    std::string problem;
+};
+
+Reading Read(const std::string& path) {
+    Reading r;
+    std::string error;
+    const auto source = OpenLogFile(path, error);
+    if (!source) {
+        r.problem = error;
+        return r;
+    }
+    r.opened = source->Open();
+    if (!r.opened) {
+        r.problem = source->Problem();
+        return r;
+    }
+    auto& evtx = dynamic_cast<EvtxFileSource&>(*source);
+    LogRecord record;
+    while ((r.last = evtx.ReadOlder(record)) == ReadStatus::Record) {
+        r.ids.push_back(evtx.LastRecordId().value_or(0));
+        // Every value the rules might ask for reads without fault.
+        for (const auto& value : {event_codes::kBootType, event_codes::kLogonUserSid}) {
+            if (const auto text = evtx.ValueOfLastRecord(value)) evtx.AccountOfSid(*text);
+        }
+        evtx.UserOfLastRecord();
+    }
+    r.problem = evtx.Problem();
+    return r;
+}
+
+uint32_t Le32(const Bytes& b, std::size_t at) {
+    return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+}
+
+/// Where the first record's template instance keeps its count of values, found as libevtx
+/// reads it: after the record's 24-byte header and the fragment header, the 10-byte template
+/// instance, then the definition when it follows the instance.
+std::size_t FirstTemplateValues(const Bytes& b) {
+    const std::size_t chunk = kHeader, instance = chunk + 512 + 24 + 4;
+    EXPECT_EQ(b[instance], 0x0C);
+    const std::size_t after = instance - chunk + 10;
+    const uint32_t definition = Le32(b, instance + 6);
+    return chunk + (definition == after ? after + 24 + Le32(b, chunk + definition + 20) : after);
+}
+
+Bytes Cut(Bytes bytes, std::size_t size) {
+    bytes.resize(std::min(bytes.size(), size));
+    return bytes;
+}
+
+TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
+    if (SoundLog().empty()) GTEST_SKIP() << "no folder of real logs";
+    const Bytes sound = ReadFile(SoundLog());
+    ASSERT_EQ(sound.size(), kHeader + 17 * kChunk);
+    const Reading whole = Read(SoundLog());
+    ASSERT_EQ(whole.last, ReadStatus::End) << whole.problem;
+    ASSERT_EQ(whole.ids.size(), 4u);
+    const std::set<uint64_t> soundIds(whole.ids.begin(), whole.ids.end());
+
+    const auto chunkAt = [](std::size_t i) { return kHeader + i * kChunk; };
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        const char* problem;  ///< a part of the reason given
+    } cases[] = {
+        {"cut inside the last chunk counted", [&](Bytes& b) { b.resize(chunkAt(6) - 1); },
+         "the file is cut short: its header counts 6 chunks, it holds 5 whole ones"},
+        {"cut after the first chunk", [&](Bytes& b) { b.resize(chunkAt(1)); },
+         "the file is cut short: its header counts 6 chunks, it holds 1 whole ones"},
+        {"cut inside the first chunk's header", [&](Bytes& b) { b.resize(chunkAt(0) + 100); },
+         "it holds 0 whole ones"},
+        {"cut right after the file header", [&](Bytes& b) { b.resize(chunkAt(0)); },
+         "it holds 0 whole ones"},
+        {"the records of a chunk changed", [&](Bytes& b) { b[chunkAt(3) + 0x400] ^= 0x01; },
+         "chunk 3 at offset 0x31000 is damaged: its records checksum fails"},
+        {"a chunk's header changed", [&](Bytes& b) { b[chunkAt(5) + 20] ^= 0x80; },
+         "chunk 5 at offset 0x51000 is damaged: its header checksum fails"},
+        {"a chunk's signature gone", [&](Bytes& b) { b[chunkAt(2)] = 'X'; },
+         "chunk 2 at offset 0x21000 is damaged: has no chunk signature"},
+        {"a chunk wiped", [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(4), kChunk, 0); },
+         "chunk 4 at offset 0x41000 is damaged: has no chunk signature"},
+        {"a chunk's records overwritten",
+         [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(0) + 512, 8192, 0xFF); },
+         "chunk 0 at offset 0x1000 is damaged: its records checksum fails"},
+        {"a template's count of values made to pass 32 bits when libevtx takes it fourfold",
+         [](Bytes& b) { b[FirstTemplateValues(b) + 3] ^= 0x40; },
+         "not read: the record at offset 0x1200 is one that libevtx cannot read safely: a "
+         "template of 1073741844 values at chunk offset 0x581"},
+        {"the file header's checksum fails", [](Bytes& b) { b[100] ^= 0x01; },
+         "the file header's checksum fails"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = sound;
+        c.damage(bytes);
+        const ScratchFile file("hostile.evtx");
+        WriteBytes(file.path(), bytes);
+        const Reading r = Read(file.path());
+        EXPECT_FALSE(r.problem.empty());
+        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
+        if (!r.opened) continue;
+        EXPECT_EQ(r.last, ReadStatus::Failed);
+        // Only records of the sound log, each once, newest first.
+        EXPECT_TRUE(std::is_sorted(r.ids.rbegin(), r.ids.rend()));
+        EXPECT_EQ(std::set<uint64_t>(r.ids.begin(), r.ids.end()).size(), r.ids.size());
+        for (uint64_t id : r.ids) EXPECT_EQ(soundIds.count(id), 1u) << id;
+    }
+}
+
+TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
+    if (SoundLog().empty()) GTEST_SKIP() << "no folder of real logs";
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* problem;
+    } cases[] = {
+        {"the signature alone", Bytes{'E', 'l', 'f', 'F', 'i', 'l', 'e', 0},
+         "not a readable .evtx log: unable to read file header"},
+        {"a header cut short", Cut(ReadFile(SoundLog()), 4095),
+         "not a readable .evtx log: unable to read file header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFile file("refused.evtx");
+        WriteBytes(file.path(), c.bytes);
+        const Reading r = Read(file.path());
+        EXPECT_FALSE(r.opened);
+        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
+    }
+    // A header of zeros is a log of no chunks whose header checksum fails.
+    Bytes zeros(kHeader, 0);
+    std::copy_n("ElfFile", 8, zeros.begin());
+    const ScratchFile file("zeros.evtx");
+    WriteBytes(file.path(), zeros);
+    const Reading r = Read(file.path());
+    EXPECT_TRUE(r.opened && r.ids.empty() && r.last == ReadStatus::Failed);
+    EXPECT_EQ(r.problem, "the file header's checksum fails");
+    // A file that is not there is refused.
+    EvtxFileSource gone("no-such-file.evtx");
+    EXPECT_FALSE(gone.Open());
+    EXPECT_NE(gone.Problem().find("cannot open"), std::string::npos) << gone.Problem();
+    LogRecord record;
+    EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
+}
+
+}  // namespace

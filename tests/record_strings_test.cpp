@@ -1,0 +1,86 @@
+// The source name and insertion strings of a record in the EVENTLOGRECORD layout, which carry
+// the provider and values of the events of Windows Vista and later on the live log.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "history/event_record.h"
+#include "support/event_record_writer.h"
+#include "support/le_bytes.h"
+
+namespace {
+
+constexpr std::size_t kLength = 0, kNumStrings = 26, kStringOffset = 36;
+
+// "Microsoft-Windows-Winlogon", then "FIXTURE", padding, then "1" and the SID text: the strings
+// start at 92, the last zero is at 109, the record is 116 bytes.
+std::vector<uint8_t> Logon() {
+    return ProviderRecordBytes(7001, 0, "Microsoft-Windows-Winlogon", {"1", "S-1-5-21-7-1001"});
+}
+
+TEST(RecordStrings, ReadsTheSourceNameAndEachInsertionString) {
+    const auto r = Logon();
+    ASSERT_EQ(r.size(), 116u);
+    EXPECT_EQ(RecordSourceName(r), "Microsoft-Windows-Winlogon");
+    EXPECT_EQ(RecordInsertionString(r, 0), "1");
+    EXPECT_EQ(RecordInsertionString(r, 1), "S-1-5-21-7-1001");
+    EXPECT_EQ(RecordInsertionString(r, 2), std::nullopt);  // only NumStrings strings
+    const auto empty = ProviderRecordBytes(27, 0, "", {"", "x"});
+    EXPECT_EQ(RecordSourceName(empty), "");
+    EXPECT_EQ(RecordInsertionString(empty, 0), "");
+    EXPECT_EQ(RecordInsertionString(empty, 1), "x");
+}
+
+TEST(RecordStrings, ChecksEveryOffsetCountAndTerminatorAgainstTheRecord) {
+    const std::size_t stringsAt = 92;
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::size_t held;  ///< bytes handed to the parser, 0 for all
+        std::optional<std::string> first, second;
+    } cases[] = {
+        {"as written", [](auto&) {}, 0, "1", "S-1-5-21-7-1001"},
+        {"a string offset inside the fixed part", [](auto& r) { PutLe32(r, kStringOffset, 55); }, 0,
+         std::nullopt, std::nullopt},
+        {"a string offset at the record's end", [](auto& r) { PutLe32(r, kStringOffset, 116); }, 0,
+         std::nullopt, std::nullopt},
+        {"a string offset near 4 GiB", [](auto& r) { PutLe32(r, kStringOffset, 0xFFFFFFF0); }, 0,
+         std::nullopt, std::nullopt},
+        {"more strings counted than there are", [](auto& r) { PutLe16(r, kNumStrings, 0xFFFF); }, 0,
+         "1", "S-1-5-21-7-1001"},
+        {"no strings counted", [](auto& r) { PutLe16(r, kNumStrings, 0); }, 0, std::nullopt,
+         std::nullopt},
+        {"the last string's zero past Length", [](auto& r) { PutLe32(r, kLength, 109); }, 0, "1",
+         std::nullopt},
+        {"the last string's zero past the bytes held", [](auto&) {}, 109, "1", std::nullopt},
+        {"no zero at all after the first string",
+         [](auto& r) { std::fill(r.begin() + stringsAt + 1, r.end(), uint8_t{'x'}); }, 0,
+         std::nullopt, std::nullopt},
+        {"a Length below the fixed part", [](auto& r) { PutLe32(r, kLength, 55); }, 0, std::nullopt,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = Logon();
+        c.damage(r);
+        const std::span<const uint8_t> held(r.data(), c.held == 0 ? r.size() : c.held);
+        EXPECT_EQ(RecordInsertionString(held, 0), c.first);
+        EXPECT_EQ(RecordInsertionString(held, 1), c.second);
+    }
+}
+
+TEST(RecordStrings, GivesASourceNameOnlyWhenItsZeroIsInTheRecord) {
+    auto r = ProviderRecordBytes(6005, 0, "EventLog", {});
+    EXPECT_EQ(RecordSourceName(r), "EventLog");
+    EXPECT_EQ(RecordSourceName(std::span(r.data(), 64)), std::nullopt);  // cut inside the name
+    EXPECT_EQ(RecordSourceName(std::span(r.data(), 65)), "EventLog");
+    PutLe32(r, kLength, 64);
+    EXPECT_EQ(RecordSourceName(r), std::nullopt);
+    EXPECT_EQ(RecordSourceName(std::span(r.data(), 55)), std::nullopt);  // no whole fixed part
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The events of Windows Vista and later through the live System log's reader: a scripted log
+// answers the legacy calls with records that carry their provider as source name and their
+// values as insertion strings, as Windows gives them.
+#include "history/vista_events.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "history/date_time.h"
+#include "history/event_scan.h"
+#include "history/sid_text.h"
+#include "history/system_log_source.h"
+#include "support/event_record_writer.h"
+#include "support/history_expectations.h"
+#include "support/scripted_event_log_api.h"
+
+namespace {
+
+using Record = std::vector<uint8_t>;
+
+constexpr uint32_t kDay0 = 1609459200;  // 2021-01-01 00:00 UTC
+
+uint32_t At(int day, int hour, int minute) {
+    return kDay0 + static_cast<uint32_t>(day * 86400 + hour * 3600 + minute * 60);
+}
+TDateTime T(int day, int hour, int minute) { return EventTime(At(day, hour, minute), 0); }
+
+constexpr char kAnna[] = "S-1-5-21-1-2-3-1001";
+constexpr char kBen[] = "S-1-5-21-1-2-3-1002";
+constexpr char kUnknown[] = "S-1-5-21-1-2-3-1003";  // the lookup finds no account
+const Record kSystemSid = SidBytes(5, {18});
+
+// A Winlogon record's own user is SYSTEM; its user is in its second value.
+Record Logon(int d, int h, int m, std::string sid) {
+    return ProviderRecordBytes(7001, At(d, h, m), "Microsoft-Windows-Winlogon", {"1", sid},
+                               kSystemSid);
+}
+Record Logoff(int d, int h, int m, std::string sid) {
+    return ProviderRecordBytes(7002, At(d, h, m), "Microsoft-Windows-Winlogon", {"1", sid},
+                               kSystemSid);
+}
+Record KernelBoot(int d, int h, int m, std::string bootType) {
+    return ProviderRecordBytes(27, At(d, h, m), "Microsoft-Windows-Kernel-Boot", {bootType, ""});
+}
+Record PowerTransition(int d, int h, int m, std::string target, std::string effective) {
+    return ProviderRecordBytes(42, At(d, h, m), "Microsoft-Windows-Kernel-Power",
+                               {target, effective, "4", "0", "19"});
+}
+Record Hibernate(int d, int h, int m) { return PowerTransition(d, h, m, "6", "5"); }
+Record EventLogBoot(int d, int h, int m) {
+    return ProviderRecordBytes(0x80001775, At(d, h, m), "EventLog", {});
+}
+Record EventLogShutdown(int d, int h, int m) {
+    return ProviderRecordBytes(0x80001776, At(d, h, m), "EventLog", {});
+}
+
+struct ScanRun {
+    TSessionList history;
+    std::vector<std::vector<uint8_t>> lookedUp;
+};
+
+ScanRun Scan(std::vector<Record> newestFirst) {
+    ScriptedEventLogApi api(std::move(newestFirst));
+    api.accounts = {{SidBytes(5, {21, 1, 2, 3, 1001}), "anna"},
+                    {SidBytes(5, {21, 1, 2, 3, 1002}), "ben"},
+                    {SidBytes(5, {18}), "SYSTEM"},
+                    {SidBytes(5, {19}), "LOCAL SERVICE"},
+                    {SidBytes(5, {20}), "NETWORK SERVICE"}};
+    SystemLogSource source(api);
+    ScanRun run;
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), run.history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    for (const auto& call : api.lookups) run.lookedUp.push_back(call.sid);
+    return run;
+}
+
+TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
+    const struct {
+        const char* what;
+        std::vector<Record> newestFirst;
+        std::vector<ExpectedSession> sessions;
+    } cases[] = {
+        {"Fast Startup: 42 then 27 with BootType 1, then the logon",
+         {Logon(3, 8, 1, kBen), KernelBoot(3, 8, 0, "1"), Hibernate(2, 18, 0),
+          Logoff(2, 17, 59, kAnna), Logon(2, 8, 1, kAnna), KernelBoot(2, 8, 0, "1")},
+         {{T(3, 8, 0), 0, "ben"}, {T(2, 8, 0), T(2, 18, 0), "anna"}}},
+        {"a resume (BootType 2) with the user still logged on takes the user of its logoff",
+         {Hibernate(2, 18, 0), Logoff(2, 17, 59, kBen), KernelBoot(2, 12, 0, "2"),
+          PowerTransition(2, 11, 0, "5", "5"), Logon(2, 8, 1, kAnna), KernelBoot(2, 8, 0, "1")},
+         {{T(2, 12, 0), T(2, 18, 0), "ben"}, {T(2, 8, 0), T(2, 11, 0), "anna"}}},
+        {"a cold boot has its 6005, so its 27 with BootType 0 adds nothing",
+         {Logon(2, 8, 2, kAnna), KernelBoot(2, 8, 1, "0"), EventLogBoot(2, 8, 0),
+          EventLogShutdown(1, 18, 0), Logoff(1, 17, 59, kBen)},
+         {{T(2, 8, 0), 0, "anna"}, {0, T(1, 18, 0), "ben"}}},
+        {"sleep (EffectiveState 4) and a boot of another type are left alone",
+         {KernelBoot(2, 13, 0, "3"), PowerTransition(2, 12, 0, "4", "4"),
+          PowerTransition(2, 11, 0, "6", "4"), Logon(2, 8, 1, kAnna), KernelBoot(2, 8, 0, "1")},
+         {{T(2, 8, 0), 0, "anna"}}},
+        {"values that are no whole number, or missing, make no boot or shutdown",
+         {KernelBoot(2, 13, 0, "1 "), KernelBoot(2, 12, 0, "x"), KernelBoot(2, 11, 0, ""),
+          ProviderRecordBytes(27, At(2, 10, 0), "Microsoft-Windows-Kernel-Boot", {}),
+          ProviderRecordBytes(42, At(2, 9, 0), "Microsoft-Windows-Kernel-Power", {"6"}),
+          PowerTransition(2, 8, 30, "6", "05x"), KernelBoot(2, 8, 0, "1")},
+         {{T(2, 8, 0), 0, ""}}},
+        {"other providers reuse the numbers; provider names ignore case",
+         {ProviderRecordBytes(0xC0001B59, At(2, 9, 0), "Service Control Manager",
+                              {"NcaSvc", "iphlpsvc", "%%1058"}),
+          ProviderRecordBytes(7002, At(2, 8, 59), "Microsoft-Windows-Winlogon-Other", {"1", kBen}),
+          ProviderRecordBytes(27, At(2, 8, 58), "Microsoft-Windows-WindowsUpdateClient", {"1"}),
+          ProviderRecordBytes(42, At(2, 8, 57), "Microsoft-Windows-Kernel-General", {"6", "5"}),
+          ProviderRecordBytes(7001, At(2, 8, 1), "MICROSOFT-WINDOWS-WINLOGON", {"1", kAnna}),
+          ProviderRecordBytes(27, At(2, 8, 0), "microsoft-windows-kernel-boot", {"1"})},
+         {{T(2, 8, 0), 0, "anna"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectHistory(Scan(c.newestFirst).history, c.sessions);
+    }
+}
+
+TEST(VistaPairingRules, ALogonNamesTheUserAs7035DoesAndALogoffOnlyASessionWithoutOne) {
+    const struct {
+        const char* what;
+        std::vector<Record> newestFirst;
+        std::vector<ExpectedSession> sessions;
+    } cases[] = {
+        {"the earliest logon wins over later logons and every logoff",
+         {Logoff(1, 17, 0, kBen), Logon(1, 9, 0, kBen), Logoff(1, 8, 30, kBen),
+          Logon(1, 8, 1, kAnna), KernelBoot(1, 8, 0, "1")},
+         {{T(1, 8, 0), 0, "anna"}}},
+        {"after a resume, the logoff of the user from before gives way to a later logon",
+         {Logon(1, 8, 20, kAnna), Logoff(1, 8, 10, kBen), KernelBoot(1, 8, 0, "2")},
+         {{T(1, 8, 0), 0, "anna"}}},
+        {"with no logon, the earliest logoff names the user",
+         {Logoff(1, 17, 0, kBen), Logoff(1, 12, 0, kAnna), KernelBoot(1, 8, 0, "2")},
+         {{T(1, 8, 0), 0, "anna"}}},
+        {"a logon from the second of the boot belongs to it",
+         {Logon(1, 8, 0, kAnna), KernelBoot(1, 8, 0, "1")},
+         {{T(1, 8, 0), 0, "anna"}}},
+        {"records older than the boot open a record of their own",
+         {KernelBoot(1, 8, 0, "1"), Logoff(1, 7, 30, kBen), Logon(1, 7, 0, kAnna)},
+         {{T(1, 8, 0), 0, ""}, {0, 0, "anna"}}},
+        {"a logoff's user gives way to an older logon of the same session",
+         {Hibernate(1, 18, 0), Logoff(1, 17, 0, kBen), Logon(1, 9, 0, kAnna),
+          KernelBoot(1, 8, 0, "1")},
+         {{T(1, 8, 0), T(1, 18, 0), "anna"}}},
+        {"a shutdown read after a logoff is written into the logoff's record",
+         {EventLogBoot(2, 8, 0), Logoff(1, 18, 0, kBen), EventLogShutdown(1, 18, 1)},
+         {{T(2, 8, 0), 0, ""}, {0, T(1, 18, 1), "ben"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectHistory(Scan(c.newestFirst).history, c.sessions);
+    }
+}
+
+TEST(VistaPairingRules, DropsServiceAccountsAndSidsWithoutAnAccount) {
+    const struct {
+        std::string userSid;
+        const char* kept;  ///< the user of the session, empty when the record is dropped
+        bool lookedUp;
+    } cases[] = {
+        {kAnna, "anna", true},     {"S-1-5-18", "", true}, {"S-1-5-19", "", true},
+        {"S-1-5-20", "", true},  // unlike 7035, NETWORK SERVICE never logs on at the screen
+        {kUnknown, "", true},    // the lookup fails: "N/A"
+        {"S-1-5-21-x", "", false}, {"", "", false},        {"S-1-5-21-1-2-3-1001 ", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userSid);
+        for (const auto& record : {Logon(1, 8, 1, c.userSid), Logoff(1, 8, 1, c.userSid)}) {
+            const ScanRun run = Scan({record, KernelBoot(1, 8, 0, "1")});
+            ExpectHistory(run.history, {{T(1, 8, 0), 0, c.kept}});
+            // The SID of the value is looked up, never the record's own user, SYSTEM.
+            ASSERT_EQ(run.lookedUp.size(), c.lookedUp ? 1u : 0u);
+            if (c.lookedUp) {
+                EXPECT_EQ(run.lookedUp[0], *SidFromString(c.userSid));
+            }
+        }
+    }
+    // A dropped name leaves even an empty history as it was.
+    ExpectHistory(Scan({Logon(1, 9, 0, "S-1-5-18")}).history, {});
+    // A logon record without its second value names nobody.
+    ExpectHistory(Scan({ProviderRecordBytes(7001, At(1, 9, 0), "Microsoft-Windows-Winlogon", {"1"}),
+                        KernelBoot(1, 8, 0, "1")})
+                      .history,
+                  {{T(1, 8, 0), 0, ""}});
+}
+
+}  // namespace
