@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ struct ChartPoint {
     double hours = 0;   ///< RunSeconds / 3600, fraction kept
     std::string label;  ///< boot date, "yyyy-MM-dd"
 };
+
+/// The bar of one completed session: nothing for a session without a boot time.
+std::optional<ChartPoint> ChartPointOf(const TVantorData& record);
 
 /// One point per session that has a boot time, oldest first (left to right).
 std::vector<ChartPoint> RunTimeChartPoints(const TSessionList& history);

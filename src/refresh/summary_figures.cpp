@@ -2,23 +2,19 @@
 
 #include "history/durations.h"
 
-namespace {
-
-TDateTime BootOrShutdown(const TVantorData& record) {
+TDateTime SpanDate(const TVantorData& record) {
     return IsTimeSet(record.BootTime) ? record.BootTime : record.ShutdownTime;
 }
 
-}  // namespace
-
-int32_t DaysSpanned(const TVantorData& newest, const TVantorData& oldest) {
-    return static_cast<int32_t>(WholeDaysBetween(BootOrShutdown(newest), BootOrShutdown(oldest))) +
-           1;
+int32_t DaysSpanned(TDateTime newest, TDateTime oldest) {
+    return static_cast<int32_t>(WholeDaysBetween(newest, oldest)) + 1;
 }
 
 SummaryFigures ComputeSummary(const TSessionList& history, int64_t totalSeconds,
                               const VantorTexts& texts) {
     const auto records = static_cast<int32_t>(history.count());
-    const int32_t days = records == 0 ? 0 : DaysSpanned(history[0], history.last());
+    const int32_t days =
+        records == 0 ? 0 : DaysSpanned(SpanDate(history[0]), SpanDate(history.last()));
     return ComputeSummary(records, days, totalSeconds, texts);
 }
 

@@ -28,5 +28,9 @@ SummaryFigures ComputeSummary(const TSessionList& history, int64_t totalSeconds,
 SummaryFigures ComputeSummary(int32_t records, int32_t days, int64_t totalSeconds,
                               const VantorTexts& texts);
 
-/// The days figure of a history whose first listed record is newest and last listed is oldest.
-int32_t DaysSpanned(const TVantorData& newest, const TVantorData& oldest);
+/// The date a record counts from in the days figure: its boot time, or its shutdown time
+/// without one.
+TDateTime SpanDate(const TVantorData& record);
+
+/// The days figure of a history from the SpanDate of its newest and of its oldest listed record.
+int32_t DaysSpanned(TDateTime newest, TDateTime oldest);

@@ -27,19 +27,20 @@ T ReadRaw(const std::string& bytes, std::size_t& at) {
 }  // namespace
 
 // About 3,000 points; beyond them they go to a file.
-ChartSpool::ChartSpool() : points_(64 * 1024) { chunk_.reserve(kChunkSessions); }
+ChartSpool::ChartSpool() : points_(64 * 1024) { chunk_.reserve(kChunkPoints); }
 
 void ChartSpool::Add(const TVantorData& record) {
-    chunk_.append() = record;
-    if (chunk_.count() == kChunkSessions) Spill();
+    if (std::optional<ChartPoint> point = ChartPointOf(record)) chunk_.push_back(std::move(*point));
+    if (chunk_.size() == kChunkPoints) Spill();
 }
 
+// Written oldest first within the chunk, as the chunks are read back from the last.
 void ChartSpool::Spill() {
     std::string bytes;
-    for (const ChartPoint& point : RunTimeChartPoints(chunk_)) {
-        AppendRaw(bytes, point.hours);
-        AppendRaw(bytes, static_cast<uint32_t>(point.label.size()));
-        bytes += point.label;
+    for (auto point = chunk_.rbegin(); point != chunk_.rend(); ++point) {
+        AppendRaw(bytes, point->hours);
+        AppendRaw(bytes, static_cast<uint32_t>(point->label.size()));
+        bytes += point->label;
     }
     AppendRaw(bytes, static_cast<uint32_t>(bytes.size()));
     points_.Append(bytes);

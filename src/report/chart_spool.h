@@ -2,15 +2,16 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "history/session_history.h"
 #include "refresh/chart_points.h"
 #include "report/spill_buffer.h"
 
 /// The run-time chart of a history seen one completed session at a time, newest first, and
-/// given back oldest first as the chart shows it. The points of each chunk of sessions come
-/// from the window's own rule (RunTimeChartPoints) and wait in a SpillBuffer, so memory stays
-/// the same whatever the number of sessions.
+/// given back oldest first as the chart shows it. Each point comes from the window's own rule
+/// (ChartPointOf); a chunk of them at a time waits in a SpillBuffer, so memory stays the same
+/// whatever the number of sessions.
 class ChartSpool {
   public:
     ChartSpool();
@@ -21,10 +22,10 @@ class ChartSpool {
     void ForEachOldestFirst(const std::function<void(const ChartPoint&)>& write);
 
   private:
-    static constexpr std::size_t kChunkSessions = 1024;
+    static constexpr std::size_t kChunkPoints = 1024;
 
     void Spill();
 
-    TSessionList chunk_;
+    std::vector<ChartPoint> chunk_;  ///< newest first, as the sessions come
     SpillBuffer points_;
 };

@@ -7,7 +7,7 @@
 namespace {
 
 /// Completes, decodes and hands on the sessions one after another, and keeps what the end
-/// needs: the count, the total, whether any has a user, the newest and the one last listed.
+/// needs: the count, the total, whether any has a user, and the dates the days figure spans.
 /// The row and the session are used again and again, and so is their strings' room.
 class SessionStream {
   public:
@@ -18,8 +18,8 @@ class SessionStream {
         CompleteSession(record, listed_ == 0, texts_, timeSeparator_, row_);
         decode_(row_, record.RunSeconds, session_);
         sink_(record, session_);
-        if (listed_ == 0) newest_ = record;
-        oldest_ = record;
+        if (listed_ == 0) newest_ = SpanDate(record);
+        oldest_ = SpanDate(record);
         ++listed_;
         totalSeconds_ += record.RunSeconds;
         if (!record.UserName.empty()) noUser_ = false;
@@ -43,7 +43,7 @@ class SessionStream {
     std::size_t listed_ = 0;
     int64_t totalSeconds_ = 0;
     bool noUser_ = true;
-    TVantorData newest_, oldest_;
+    TDateTime newest_ = 0, oldest_ = 0;  ///< the SpanDate of the first and the last listed
 };
 
 }  // namespace
