@@ -1,13 +1,14 @@
 #include "shared/UPub_Version.h"
 
 #include <cstddef>
+#include <cstdint>
+
+#include "shared/cp936_codes.h"
 
 namespace {
 
 constexpr char kMacro[] = "$V$";
 constexpr std::size_t kMacroLength = 3;
-
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -32,7 +33,7 @@ std::string ReplaceVersionMacro(const std::string& Text, const std::string& Vers
                 out += Version;
                 pos += kMacroLength;
                 copied = pos;
-            } else if (IsLeadByte(static_cast<unsigned char>(Text[pos])) && pos + 1 < Text.size()) {
+            } else if (cp936::IsLead(static_cast<uint8_t>(Text[pos])) && pos + 1 < Text.size()) {
                 // A trail byte may look like an ASCII letter or '$'; it never starts a match.
                 pos += 2;
             } else {
