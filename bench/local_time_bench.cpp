@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "history/event_scan.h"
-#include "history/local_time_rule.h"
+#include "history/scan/event_scan.h"
+#include "history/time/local_time_rule.h"
 #include "memory_source.h"
 
 namespace {

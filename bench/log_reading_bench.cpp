@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "history/event_scan.h"
-#include "history/evt_file_source.h"
-#include "history/wtmp_source.h"
+#include "history/logs/evt_file_source.h"
+#include "history/logs/wtmp_source.h"
+#include "history/scan/event_scan.h"
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "history/event_source.h"
+#include "history/logs/event_source.h"
 
 /// A log held in memory, newest record first.
 struct MemoryLog {

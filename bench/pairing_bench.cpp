@@ -1,7 +1,7 @@
 // The pairing rules alone, over a log in memory, so no file or decoding cost hides their own.
 #include <benchmark/benchmark.h>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 #include "memory_source.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <random>
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 
 TSessionList MakeSyntheticHistory(std::size_t sessionCount, uint32_t seed) {
     static const std::array<const char*, 4> kUsers = {"alice", "bob", "carol", ""};

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/durations.h"
+#include "history/time/date_time.h"
+#include "history/time/durations.h"
 #include "refresh/vantor_texts.h"
 #include "shared/text_encoding.h"
 

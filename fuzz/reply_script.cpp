@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "history/event_record.h"
+#include "history/logs/event_record.h"
 #include "support/le_bytes.h"
 
 namespace {

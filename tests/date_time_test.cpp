@@ -1,4 +1,4 @@
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 
 #include <gtest/gtest.h>
 

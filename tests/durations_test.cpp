@@ -1,10 +1,10 @@
-#include "history/durations.h"
+#include "history/time/durations.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 
 namespace {
 

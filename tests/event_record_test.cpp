@@ -1,4 +1,4 @@
-#include "history/event_record.h"
+#include "history/logs/event_record.h"
 
 #include <gtest/gtest.h>
 

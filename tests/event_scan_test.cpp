@@ -1,8 +1,8 @@
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 
 #include <gtest/gtest.h>
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/scripted_source.h"
 

@@ -1,4 +1,4 @@
-#include "history/evt_file_source.h"
+#include "history/logs/evt_file_source.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
-#include "history/evt_file_source.h"
+#include "history/logs/evt_file_source.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "history/evtx_event_xml.h"
+#include "history/logs/evtx_event_xml.h"
 
 #include <gtest/gtest.h>
 

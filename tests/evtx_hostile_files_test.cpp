@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "history/evtx_file_source.h"
-#include "history/log_file.h"
+#include "history/logs/evtx_file_source.h"
+#include "history/logs/log_file.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
-#include "history/evtx_file_source.h"
-#include "history/log_file.h"
-#include "history/vista_events.h"
+#include "history/logs/evtx_file_source.h"
+#include "history/logs/log_file.h"
+#include "history/scan/event_scan.h"
+#include "history/scan/vista_events.h"
+#include "history/time/date_time.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "history/evtx_damage.h"
+#include "history/logs/evtx_damage.h"
 #include "support/le_bytes.h"
 #include "support/scratch_file.h"
 

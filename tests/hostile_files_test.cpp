@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
-#include "history/log_file.h"
+#include "history/logs/log_file.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/evt_writer.h"
 #include "support/history_expectations.h"
 #include "support/scratch_file.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "history/local_clock.h"
+#include "history/time/local_clock.h"
 #include "support/scoped_time_zone.h"
 
 namespace {

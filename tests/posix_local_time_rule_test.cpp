@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/local_time_rule.h"
+#include "history/time/date_time.h"
+#include "history/time/local_time_rule.h"
 #include "refresh/session_rows.h"
 #include "support/history_expectations.h"
 #include "support/scoped_time_zone.h"

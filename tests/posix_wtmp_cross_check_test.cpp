@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
-#include "history/wtmp_source.h"
+#include "history/logs/wtmp_source.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/scratch_file.h"
 
 namespace {

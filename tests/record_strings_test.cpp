@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "history/event_record.h"
+#include "history/logs/event_record.h"
 #include "support/event_record_writer.h"
 #include "support/le_bytes.h"
 

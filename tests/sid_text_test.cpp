@@ -1,8 +1,8 @@
-#include "history/sid_text.h"
+#include "history/logs/sid_text.h"
 
 #include <gtest/gtest.h>
 
-#include "history/event_record.h"
+#include "history/logs/event_record.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "history/system_log_source.h"
+#include "history/logs/system_log_source.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"
 

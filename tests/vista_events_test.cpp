@@ -1,17 +1,17 @@
 // The events of Windows Vista and later through the live System log's reader: a scripted log
 // answers the legacy calls with records that carry their provider as source name and their
 // values as insertion strings, as Windows gives them.
-#include "history/vista_events.h"
+#include "history/scan/vista_events.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
-#include "history/sid_text.h"
-#include "history/system_log_source.h"
+#include "history/logs/sid_text.h"
+#include "history/logs/system_log_source.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/event_record_writer.h"
 #include "support/history_expectations.h"
 #include "support/scripted_event_log_api.h"

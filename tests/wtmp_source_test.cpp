@@ -1,4 +1,4 @@
-#include "history/wtmp_source.h"
+#include "history/logs/wtmp_source.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"

@@ -17,12 +17,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "history/durations.h"
-#include "history/event_scan.h"
-#include "history/local_clock.h"
-#include "history/local_system_log.h"
-#include "history/local_time_rule.h"
+#include "history/logs/local_system_log.h"
+#include "history/scan/event_scan.h"
 #include "history/session_history.h"
+#include "history/time/durations.h"
+#include "history/time/local_clock.h"
+#include "history/time/local_time_rule.h"
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/display_text.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "history/event_scan.h"
-#include "history/event_source.h"
+#include "history/logs/event_source.h"
+#include "history/scan/event_scan.h"
 #include "mainwindow/reading_notice.h"
 #include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 
 /// What the window has listed after a Refresh, for the notice to say where the list stops.
 struct ListedSessions {

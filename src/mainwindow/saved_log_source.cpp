@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "history/event_codes.h"
-#include "history/log_file.h"
+#include "history/logs/log_file.h"
 
 namespace {
 

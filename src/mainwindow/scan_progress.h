@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "history/event_source.h"
+#include "history/logs/event_source.h"
 
 class QProgressBar;
 class QStatusBar;

@@ -1,6 +1,6 @@
 #include "refresh/chart_points.h"
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 
 std::optional<ChartPoint> ChartPointOf(const TVantorData& record) {
     if (!(record.BootTime > 0)) return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 #include "refresh/chart_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"

@@ -1,7 +1,7 @@
 #include "refresh/session_rows.h"
 
-#include "history/date_time.h"
-#include "history/durations.h"
+#include "history/time/date_time.h"
+#include "history/time/durations.h"
 
 void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
                      SessionRow& row) {

@@ -1,6 +1,6 @@
 #include "refresh/summary_figures.h"
 
-#include "history/durations.h"
+#include "history/time/durations.h"
 
 TDateTime SpanDate(const TVantorData& record) {
     return IsTimeSet(record.BootTime) ? record.BootTime : record.ShutdownTime;

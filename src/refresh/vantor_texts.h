@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "history/durations.h"
+#include "history/time/durations.h"
 
 /// The sixteen texts of the main window, code page 936, in the order the window assigns them.
 struct VantorTexts {

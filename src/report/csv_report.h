@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
 
 /// RFC 4180 CSV of the sessions in source, CRLF line ends: a header line once the log is open,

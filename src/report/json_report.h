@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
 
 /// One Refresh of source as one UTF-8 JSON object and a newline, keys in this order: source

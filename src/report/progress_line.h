@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "history/event_source.h"
+#include "history/logs/event_source.h"
 
 /// A line on a terminal that tells how far reading has come ("vantor-report: reading the log,
 /// 42%"), rewritten in place each time the figure changes, once reading has taken longer than

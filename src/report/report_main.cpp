@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "history/local_clock.h"
-#include "history/local_system_log.h"
-#include "history/local_time_rule.h"
-#include "history/log_file.h"
+#include "history/logs/local_system_log.h"
+#include "history/logs/log_file.h"
+#include "history/time/local_clock.h"
+#include "history/time/local_time_rule.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
 #include "report/progress_line.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 #include "refresh/summary_figures.h"
 #include "refresh/vantor_texts.h"
 #include "report/report_document.h"

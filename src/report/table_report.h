@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "history/event_scan.h"
+#include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
 
 /// One Refresh of source as aligned columns for a terminal (the user column only while the

@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "gui_fixtures.h"
-#include "history/log_file.h"
-#include "history/wtmp_source.h"
+#include "history/logs/log_file.h"
+#include "history/logs/wtmp_source.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/saved_log_source.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gui_fixtures.h"
-#include "history/log_file.h"
+#include "history/logs/log_file.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"

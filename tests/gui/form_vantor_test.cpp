@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "gui_fixtures.h"
-#include "history/local_clock.h"
-#include "history/log_file.h"
+#include "history/logs/log_file.h"
+#include "history/time/local_clock.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 #include "shared/text_encoding.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 #include "refresh/chart_points.h"
 #include "refresh/summary_figures.h"
 #include "shared/text_encoding.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "history/local_clock.h"
+#include "history/time/local_clock.h"
 #include "report_run.h"
 #include "support/scoped_time_zone.h"
 #include "support/scratch_file.h"

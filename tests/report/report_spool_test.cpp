@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "history/date_time.h"
+#include "history/time/date_time.h"
 #include "report/chart_spool.h"
 #include "report/spill_buffer.h"
 

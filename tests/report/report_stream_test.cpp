@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "history/local_clock.h"
-#include "history/log_file.h"
+#include "history/logs/log_file.h"
+#include "history/time/local_clock.h"
 #include "refresh/refresh_pipeline.h"
 #include "report/report_document.h"
 #include "report/terminal_text.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "history/event_source.h"
+#include "history/logs/event_source.h"
 
 /// A source that hands out a fixed list of records, newest first, then ends or fails.
 class ScriptedSource : public EventSource {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "history/date_time.h"
-#include "history/event_scan.h"
-#include "history/local_time_rule.h"
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
+#include "history/time/local_time_rule.h"
 #include "refresh/session_rows.h"
 #include "support/scripted_source.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "history/local_clock.h"
+#include "history/time/local_clock.h"
 
 namespace {
 

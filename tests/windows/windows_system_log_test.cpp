@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "history/event_scan.h"
-#include "history/local_system_log.h"
-#include "history/system_log_source.h"
-#include "history/windows_event_log_api.h"
+#include "history/logs/local_system_log.h"
+#include "history/logs/system_log_source.h"
+#include "history/logs/windows_event_log_api.h"
+#include "history/scan/event_scan.h"
 #include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"
 

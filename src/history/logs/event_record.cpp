@@ -1,0 +1,133 @@
+#include "history/logs/event_record.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the fields read lie in a record's fixed part.
+constexpr std::size_t kLengthOffset = 0;
+constexpr std::size_t kReservedOffset = 4;
+constexpr std::size_t kRecordNumberOffset = 8;
+constexpr std::size_t kTimeGeneratedOffset = 12;
+constexpr std::size_t kEventIdOffset = 20;
+constexpr std::size_t kNumStringsOffset = 26;
+constexpr std::size_t kStringOffsetOffset = 36;
+constexpr std::size_t kUserSidLengthOffset = 40;
+constexpr std::size_t kUserSidOffsetOffset = 44;
+
+constexpr std::size_t kSidFixedSize = 8;  // revision, count, 6-byte identifier authority
+constexpr uint8_t kMaxSubAuthorities = 15;
+
+}  // namespace
+
+uint32_t ReadLe32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kEventRecordFixedSize) return std::nullopt;
+    const uint8_t* p = bytes.data();
+    EventRecordHeader h;
+    h.Length = ReadLe32(p + kLengthOffset);
+    h.Reserved = ReadLe32(p + kReservedOffset);
+    h.RecordNumber = ReadLe32(p + kRecordNumberOffset);
+    h.TimeGenerated = ReadLe32(p + kTimeGeneratedOffset);
+    h.EventID = ReadLe32(p + kEventIdOffset);
+    h.NumStrings = ReadLe16(p + kNumStringsOffset);
+    h.StringOffset = ReadLe32(p + kStringOffsetOffset);
+    h.UserSidLength = ReadLe32(p + kUserSidLengthOffset);
+    h.UserSidOffset = ReadLe32(p + kUserSidOffsetOffset);
+    return h;
+}
+
+std::optional<SidPlace> UserSidPlace(const EventRecordHeader& header) {
+    const uint64_t end = static_cast<uint64_t>(header.UserSidOffset) + header.UserSidLength;
+    if (header.UserSidLength < kSidFixedSize || end > header.Length) return std::nullopt;
+    return SidPlace{header.UserSidOffset, header.UserSidLength};
+}
+
+std::optional<std::span<const uint8_t>> ValidSid(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kSidFixedSize) return std::nullopt;
+    const uint8_t revision = bytes[0];
+    const uint8_t subCount = bytes[1];
+    if (revision != 1 || subCount > kMaxSubAuthorities) return std::nullopt;
+    const std::size_t needed = kSidFixedSize + 4u * subCount;
+    if (needed > bytes.size()) return std::nullopt;
+    return bytes.first(needed);
+}
+
+std::optional<std::span<const uint8_t>> RecordUserSid(std::span<const uint8_t> record) {
+    const auto h = ParseEventRecordHeader(record);
+    if (!h) return std::nullopt;
+    const auto place = UserSidPlace(*h);
+    if (!place || static_cast<uint64_t>(place->offset) + place->length > record.size()) {
+        return std::nullopt;
+    }
+    return ValidSid(record.subspan(place->offset, place->length));
+}
+
+std::string SidToString(std::span<const uint8_t> sid) {
+    uint64_t authority = 0;
+    for (std::size_t i = 2; i < kSidFixedSize; ++i) authority = authority << 8 | sid[i];
+    std::string text = "S-" + std::to_string(sid[0]) + "-" + std::to_string(authority);
+    for (std::size_t i = 0; i < sid[1]; ++i) {
+        text += "-" + std::to_string(ReadLe32(sid.data() + kSidFixedSize + 4 * i));
+    }
+    return text;
+}
+
+std::string OfflineAccountName(std::span<const uint8_t> sid) {
+    const std::string text = SidToString(sid);
+    if (text == "S-1-5-18") return "SYSTEM";
+    if (text == "S-1-5-19") return "LOCAL SERVICE";
+    if (text == "S-1-5-20") return "NETWORK SERVICE";
+    return text;
+}
+
+namespace {
+
+/// The bytes of the record that both its Length and what is held cover, when it has a sound
+/// fixed part.
+std::optional<std::span<const uint8_t>> HeldRecord(std::span<const uint8_t> record,
+                                                   EventRecordHeader& header) {
+    const auto h = ParseEventRecordHeader(record);
+    if (!h || h->Length < kEventRecordFixedSize) return std::nullopt;
+    header = *h;
+    return record.first(std::min<std::size_t>(record.size(), h->Length));
+}
+
+/// The zero-terminated text at the start of bytes, when its zero is there.
+std::optional<std::string_view> TerminatedText(std::span<const uint8_t> bytes) {
+    const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    if (zero == bytes.end()) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                            static_cast<std::size_t>(zero - bytes.begin()));
+}
+
+}  // namespace
+
+std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record) {
+    EventRecordHeader header;
+    const auto held = HeldRecord(record, header);
+    if (!held) return std::nullopt;
+    return TerminatedText(held->subspan(kEventRecordFixedSize));
+}
+
+std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
+                                                      std::size_t index) {
+    EventRecordHeader header;
+    const auto held = HeldRecord(record, header);
+    if (!held || index >= header.NumStrings || header.StringOffset < kEventRecordFixedSize ||
+        header.StringOffset >= held->size()) {
+        return std::nullopt;
+    }
+    std::span<const uint8_t> rest = held->subspan(header.StringOffset);
+    for (std::size_t i = 0;; ++i) {
+        const auto text = TerminatedText(rest);
+        if (!text || i == index) return text;
+        rest = rest.subspan(text->size() + 1);
+    }
+}

@@ -1,0 +1,13 @@
+#include "history/logs/event_source.h"
+
+#include "history/logs/event_record.h"
+#include "history/logs/sid_text.h"
+
+std::optional<std::string> EventSource::ValueOfLastRecord(const event_codes::EventValue&) {
+    return std::nullopt;
+}
+
+std::string EventSource::AccountOfSid(std::string_view sid) {
+    const auto bytes = SidFromString(sid);
+    return bytes ? OfflineAccountName(*bytes) : kNoAccountName;
+}

@@ -1,0 +1,178 @@
+#include "history/logs/evtx_file_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "history/logs/event_record.h"
+#include "history/logs/evtx_damage.h"
+#include "history/logs/evtx_library.h"
+#include "history/logs/log_file_stream.h"
+#include "history/scan/vista_events.h"
+
+using namespace event_codes;
+
+namespace {
+
+constexpr char kSignature[] = "ElfFile";  // with its NUL, the first 8 bytes
+constexpr int kProgressEvery = 256;       // records between two reports of progress
+
+/// True when some event the source keeps has this identifier: only those need their provider,
+/// which costs libevtx a search of the record's XML tree.
+bool MayMatter(uint16_t code) {
+    return code == kUser32Shutdown.code ||
+           std::ranges::any_of(kSessionEvents,
+                               [code](const ProviderEvent& event) { return event.code == code; });
+}
+
+/// The account name of a DOMAIN\name text, without its domain.
+std::string WithoutDomain(const std::string& account) {
+    const std::size_t slash = account.rfind('\\');
+    return slash == std::string::npos ? account : account.substr(slash + 1);
+}
+
+}  // namespace
+
+EvtxFileSource::EvtxFileSource(std::string path) : path_(std::move(path)) {}
+
+EvtxFileSource::~EvtxFileSource() = default;
+
+bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
+    return head.size() >= sizeof kSignature &&
+           std::memcmp(head.data(), kSignature, sizeof kSignature) == 0;
+}
+
+bool EvtxFileSource::Open() {
+    file_.reset();
+    problem_.clear();
+    readAll_ = false;
+    kept_.clear();
+    next_ = 0;
+    last_ = nullptr;
+    accounts_.clear();
+    unreadable_ = unplaced_ = 0;
+    std::ifstream probe;
+    uint64_t size = 0;
+    if (!OpenLogFileStream(path_, probe, size, problem_)) return false;
+    probe.close();
+    if (const auto unsafe = FindUnsafeEvtxRecord(path_)) {
+        problem_ = "not read: " + *unsafe;
+        return false;
+    }
+    auto file = std::make_unique<evtx_library::File>();
+    std::string error;
+    if (!file->Open(path_, error)) {
+        problem_ = "not a readable .evtx log: " + error;
+        return false;
+    }
+    file_ = std::move(file);
+    return true;
+}
+
+ReadStatus EvtxFileSource::ReadOlder(LogRecord& record) {
+    last_ = nullptr;
+    if (!file_) {
+        if (problem_.empty()) problem_ = "the .evtx log is not open";
+        return ReadStatus::Failed;
+    }
+    if (!readAll_) ReadAll();
+    if (next_ == kept_.size()) return problem_.empty() ? ReadStatus::End : ReadStatus::Failed;
+    last_ = &kept_[next_++];
+    record.EventID = last_->code;
+    record.TimeGenerated = last_->time;
+    record.Provider = last_->provider;
+    return ReadStatus::Record;
+}
+
+void EvtxFileSource::ReadAll() {
+    readAll_ = true;
+    const int count = file_->RecordCount();
+    std::vector<Kept> shutdowns;
+    for (int i = 0; i < count; ++i) {
+        ReadRecord(i, shutdowns);
+        if ((i + 1) % kProgressEvery == 0) ReportProgress(i + 1, count);
+    }
+    ReportProgress(count, count);
+
+    const auto newestFirst = [](const Kept& a, const Kept& b) {
+        return a.xml.recordId > b.xml.recordId;
+    };
+    std::stable_sort(kept_.begin(), kept_.end(), newestFirst);
+    std::stable_sort(shutdowns.begin(), shutdowns.end(), newestFirst);
+    for (const Kept& shutdown : shutdowns) {
+        const std::string* account = FindEventValue(shutdown.xml, kShutdownAccount);
+        if (account == nullptr || shutdown.xml.userSid.empty()) continue;
+        if (std::string name = WithoutDomain(*account); !name.empty()) {
+            accounts_.try_emplace(shutdown.xml.userSid, std::move(name));
+        }
+    }
+
+    std::vector<std::string> faults;
+    if (file_->IsCorrupted()) faults.push_back(DescribeEvtxDamage(path_));
+    if (unreadable_ > 0) {
+        faults.push_back("libevtx could not read " + std::to_string(unreadable_) + " records (" +
+                         firstUnreadable_ + ")");
+    }
+    if (unplaced_ > 0) {
+        faults.push_back(std::to_string(unplaced_) +
+                         " records of boots, shutdowns or users were left out: they have no "
+                         "record number or no time from 1970 to 2106");
+    }
+    for (const std::string& fault : faults) {
+        problem_ += (problem_.empty() ? "" : "; ") + fault;
+    }
+}
+
+void EvtxFileSource::ReadRecord(int index, std::vector<Kept>& shutdowns) {
+    std::string error;
+    std::optional<evtx_library::Record> record = file_->RecordAt(index, error);
+    const auto unreadable = [&](const std::string& why) {
+        if (unreadable_++ == 0) firstUnreadable_ = "record " + std::to_string(index) + ": " + why;
+    };
+    if (!record) return unreadable(error);
+    const std::optional<uint32_t> identifier = record->EventIdentifier();
+    if (!identifier) return;
+    const auto code = static_cast<uint16_t>(*identifier & 0xFFFF);
+    if (!MayMatter(code)) return;
+    std::optional<std::string> provider = record->Provider();
+    if (!provider) return;
+    const bool shutdown = IsEvent(*provider, code, kUser32Shutdown);
+    if (!shutdown && !IsSessionEvent(*provider, code)) return;
+
+    const std::optional<std::string> xml = record->Xml();
+    if (!xml) return unreadable("libevtx cannot render it");
+    Kept kept{std::move(*provider), code, 0, ParseEvtxEventXml(*xml)};
+    if (shutdown) {
+        if (kept.xml.recordId) shutdowns.push_back(std::move(kept));
+        return;
+    }
+    const std::optional<int64_t> time = kept.xml.timeCreated;
+    if (!kept.xml.recordId || !time || *time < 0 || *time > UINT32_MAX) {
+        ++unplaced_;
+        return;
+    }
+    kept.time = static_cast<uint32_t>(*time);
+    kept_.push_back(std::move(kept));
+}
+
+std::string EvtxFileSource::UserOfLastRecord() {
+    if (last_ == nullptr || last_->xml.userSid.empty()) return kNoAccountName;
+    return AccountOfSid(last_->xml.userSid);
+}
+
+std::optional<std::string> EvtxFileSource::ValueOfLastRecord(const EventValue& value) {
+    if (last_ == nullptr) return std::nullopt;
+    const std::string* text = FindEventValue(last_->xml, value);
+    if (text == nullptr) return std::nullopt;
+    return *text;
+}
+
+std::string EvtxFileSource::AccountOfSid(std::string_view sid) {
+    if (const auto found = accounts_.find(sid); found != accounts_.end()) return found->second;
+    return EventSource::AccountOfSid(sid);
+}
+
+std::optional<uint64_t> EvtxFileSource::LastRecordId() const {
+    if (last_ == nullptr) return std::nullopt;
+    return last_->xml.recordId;
+}

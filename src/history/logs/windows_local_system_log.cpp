@@ -1,0 +1,12 @@
+// On Windows the local log is the System event log, read through advapi32.
+#include <memory>
+
+#include "history/logs/local_system_log.h"
+#include "history/logs/system_log_source.h"
+#include "history/logs/windows_event_log_api.h"
+
+std::unique_ptr<EventSource> MakeLocalSystemLog() {
+    return std::make_unique<SystemLogSource>(WindowsEventLogApi());
+}
+
+std::string LocalSystemLogPath() { return {}; }

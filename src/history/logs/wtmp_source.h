@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "history/logs/event_source.h"
+
+/// The login records of a Linux wtmp file in the x86-64 glibc layout: 384-byte little-endian
+/// records, oldest first, read here from the end of the file backwards.
+///
+/// Boot records (BOOT_TIME) read as event 6005, run-level records of the user "shutdown" as
+/// 6006 and user logins (USER_PROCESS) as 7035; every other record is skipped. A trailing
+/// partial record is skipped too: all complete records are still read, and then ReadOlder
+/// gives Failed instead of End.
+class WtmpSource : public EventSource {
+  public:
+    static constexpr std::size_t kRecordSize = 384;
+    /// How many records one read of the file fetches; the reader holds no more than this. About
+    /// 64 KiB, which stays in a core's cache while the kernel copies into it and it is parsed.
+    static constexpr std::size_t kChunkRecords = 170;
+
+    explicit WtmpSource(std::string path);
+
+    /// True when the first bytes of a file (head, up to its first 64 bytes) and its size look
+    /// like a wtmp file: at least one whole record, a first record of a known type (0 to 9) with
+    /// a non-negative process id and a device name free of control characters. An empty file is
+    /// never recognised.
+    static bool Recognises(std::span<const uint8_t> head, uint64_t fileSize);
+
+    /// Opens the file; false when it is missing, unreadable or not a regular file.
+    bool Open() override;
+    /// The next older boot, shutdown or login record; Failed before Open, after a read error or
+    /// at the end of a file with a partial record.
+    ReadStatus ReadOlder(LogRecord& record) override;
+    /// The user name field of the record last read: its bytes up to the first NUL, 32 at most,
+    /// where a name of 32 bytes loses a character cut off at its end (WithoutCutCharacter);
+    /// "N/A" when it is empty or no record is held.
+    std::string UserOfLastRecord() override;
+    std::string Problem() const override { return problem_; }
+    const char* Kind() const override { return "wtmp"; }
+
+  private:
+    /// Fetches the chunk of whole records that ends at next_; false with problem_ set on a read
+    /// error.
+    bool FetchChunk();
+
+    std::string path_;
+    std::ifstream file_;
+    std::string problem_;
+    std::vector<uint8_t> chunk_;
+    uint64_t chunkStart_ = 0;  ///< file offset of chunk_[0]
+    uint64_t next_ = 0;        ///< end offset of the next older record still to read
+    uint64_t wholeEnd_ = 0;    ///< end of the last whole record
+    uint64_t partialBytes_ = 0;
+    const uint8_t* last_ = nullptr;  ///< the record last read, inside chunk_
+    bool readable_ = false;          ///< opened and no read error since
+};
