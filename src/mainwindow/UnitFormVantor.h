@@ -96,13 +96,33 @@ class TFormVantor : public QMainWindow {
     /// Does nothing: the button is hidden.
     void TBHelpClick();
     void TBUpdateClick();
-    /// Shows a new About dialog modally and deletes it once it is closed.
+    /// Shows the About dialog modally over the window, with LabVer's version, until it is
+    /// closed.
     void TBAboutClick();
 
     /// The duration text of Seconds with the window's four suffixes.
     std::string FormatDuration(int64_t Seconds) const;
 
+    /// How the last Refresh read the log: whether it opened, whether to its end, and why not.
+    const ScanOutcome& lastScan() const { return FLastScan; }
+
   private:
+    // The widgets as laid out and their colours (form_vantor_widgets.cpp).
+    /// LabVer's text as laid out: 版本 and the version macro, which FormCreate fills in.
+    static QString LabVerLayoutText();
+    void buildToolBar();
+    QToolButton* addToolButton(const QString& caption, const char* glyph,
+                               void (TFormVantor::*click)());
+    QFrame* addSpacer();
+    void buildNotice();
+    void buildPageControl();
+    /// The selected tab's caption in blue, the others in the text colour.
+    void colourTabs(int current);
+    QWidget* buildListPage();
+    QWidget* buildChartPage();
+    void buildStatusBar();
+
+    // What the window does with them (UnitFormVantor.cpp).
     void FormCreate();
     /// Reads the log into history, newest session first.
     ScanOutcome ScanEventLog(TSessionList& history);
@@ -110,29 +130,19 @@ class TFormVantor : public QMainWindow {
     void FillSessionList();
     /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
     void FillRunTimeChart();
-    void buildToolBar();
-    void buildPageControl();
-    /// The selected tab's caption in blue, the others in the text colour.
-    void colourTabs(int current);
-    QWidget* buildListPage();
-    QWidget* buildChartPage();
-    void buildStatusBar();
-    void buildNotice();
     /// Writes the four figures of the completed history into the status bar.
     void writeFigures();
     /// Shows text in the notice above the pages, or hides the notice when text is empty.
     void showNotice(const QString& text);
     ListedSessions listedSessions() const;
-    QToolButton* addToolButton(const QString& caption, const char* glyph,
-                               void (TFormVantor::*click)());
-    QFrame* addSpacer();
     UserColumnState userColumn() const;
     void showUserColumn(UserColumnState state);
 
     SourceFactory FOpenSource;
     QString FLogName;
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
+    ScanOutcome FLastScan;
     SessionTableModel* FSessionModel = nullptr;
     int64_t FTotalSeconds = 0;
-    VantorTexts FTexts;  ///< the sixteen text fields, FHomePageUrl to FStatusNoBoot
+    VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FStatusNoBoot
 };

@@ -45,8 +45,8 @@ int RunVantor(int argc, char** argv) {
         "system log or from a saved log.",
         "vantor"};
     cli.add_option("FILE", file,
-                   "A saved log to show instead: a Windows .evt file or a wtmp file, recognised "
-                   "by its content");
+                   "A saved log to show instead: a Windows .evt or .evtx file or a wtmp file, "
+                   "recognised by its content");
     cli.set_version_flag("--version", TFormVantor::VersionText().toStdString(),
                          "Print the version the window shows and exit");
     cli.footer(
@@ -78,19 +78,18 @@ int RunVantor(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     app.setFont(LayoutFont(11));
 
-    TFormVantor::SourceFactory openSource = TFormVantor::DefaultSource();
-    QString logName = TFormVantor::DefaultLogName();
-    if (!file.empty()) {
-        logName = QString::fromLocal8Bit(file);
-        if (const std::string problem = SavedLogProblem(file); !problem.empty()) {
-            QMessageBox box;
-            FillCannotOpenBox(box, logName, problem);
-            box.exec();
-            return kCannotOpen;
-        }
-        openSource = SavedLogSource(file);
+    const bool saved = !file.empty();
+    const QString logName = saved ? QString::fromLocal8Bit(file) : TFormVantor::DefaultLogName();
+    TFormVantor window(saved ? SavedLogSource(file) : TFormVantor::DefaultSource(), logName);
+    // The first Refresh, run while the window is built, is the check, so that the log is read
+    // once at start: a saved log it cannot open is refused in a box, and the window is never
+    // shown (a source tells no progress, which would show it, before it opens).
+    if (saved && !window.lastScan().opened) {
+        QMessageBox box;
+        FillCannotOpenBox(box, logName, window.lastScan().problem);
+        box.exec();
+        return kCannotOpen;
     }
-    TFormVantor window(std::move(openSource), logName);
     window.show();
     ShowAsAsked(window);
     return app.exec();

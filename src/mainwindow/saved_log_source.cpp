@@ -31,10 +31,3 @@ TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
         return source;
     };
 }
-
-std::string SavedLogProblem(const std::string& path) {
-    std::string problem;
-    std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
-    if (source && !source->Open()) problem = source->Problem();
-    return problem;
-}

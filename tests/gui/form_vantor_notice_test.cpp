@@ -222,6 +222,31 @@ TEST(FormVantorNotice, FollowsEachRefresh) {
     }
 }
 
+// The program refuses a saved log by what the window's first Refresh found, with that reason.
+TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
+    ScratchFile notes("notes.txt"), empty("empty.evtx"), header("header-only.evtx");
+    WriteBytes(notes.path(), std::vector<uint8_t>{'n', 'o', ' ', 'l', 'o', 'g', '\n'});
+    WriteBytes(empty.path(), std::vector<uint8_t>{});
+    // The signature alone: picked as an .evtx, and refused when it is opened.
+    WriteBytes(header.path(), std::vector<uint8_t>{'E', 'l', 'f', 'F', 'i', 'l', 'e', 0});
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "vantor-no-such-log").string();
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& path : {notes.path(), empty.path(), header.path(), missing, folder}) {
+        const std::string reason = ReasonOf(path);
+        ASSERT_FALSE(reason.empty()) << path;
+        TFormVantor w(SavedLogSource(path), QString::fromStdString(path));
+        EXPECT_FALSE(w.isVisible()) << path;
+        EXPECT_FALSE(w.lastScan().opened) << path;
+        EXPECT_EQ(w.lastScan().problem, reason) << path;
+    }
+    ScratchFile log("log.wtmp");
+    WriteWtmp(log.path(), TwoDaysOfWtmp());
+    TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()));
+    EXPECT_TRUE(w.lastScan().opened);
+    EXPECT_TRUE(w.lastScan().problem.empty());
+}
+
 TEST(ProgramEntry, RefusesAFileThatIsNoLogInAChineseBox) {
     QMessageBox box;
     FillCannotOpenBox(box, QStringLiteral("notes.txt"),

@@ -47,7 +47,7 @@ class EventSource {
     /// Why Open failed or why reading stopped early; empty otherwise.
     virtual std::string Problem() const = 0;
 
-    /// "system", "evt", "evtx" or "wtmp".
+    /// A short name for the kind of log, such as "system", "evt", "evtx" or "wtmp".
     virtual const char* Kind() const = 0;
 
     /// Value `value` of the record last read, as the log gives it; nothing when the record has
