@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "shared/hex_text.h"
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
@@ -21,12 +21,6 @@ constexpr uint32_t kRingStart = 0x30;
 
 // Far more calls than any fixture has records: reaching it means the reader spins.
 constexpr std::size_t kCallLimit = 100000;
-
-std::string Hex(uint64_t v) {
-    std::ostringstream s;
-    s << "0x" << std::hex << std::uppercase << v;
-    return s.str();
-}
 
 struct Reading {
     bool opened = false;

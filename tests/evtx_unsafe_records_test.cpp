@@ -1,10 +1,11 @@
 // The records that libevtx 20181227 cannot be given safely, in made-up files of one chunk.
+#include "history/logs/evtx_unsafe_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "history/logs/evtx_damage.h"
 #include "support/le_bytes.h"
 #include "support/scratch_file.h"
 
@@ -50,7 +51,7 @@ Bytes File(int depth, uint32_t count, std::size_t recordAt = kRecordAt) {
     return file;
 }
 
-TEST(FindUnsafeEvtxRecord, FindsTemplatesThatLibevtxWouldReadFarPastTheirChunk) {
+TEST(EvtxRecordsAreSafe, FindsTemplatesThatLibevtxWouldReadFarPastTheirChunk) {
     const struct {
         const char* what;
         Bytes file;
@@ -61,7 +62,7 @@ TEST(FindUnsafeEvtxRecord, FindsTemplatesThatLibevtxWouldReadFarPastTheirChunk) 
          "the record at offset 0x1200 is one that libevtx cannot read safely: a template of "
          "1073741826 values at chunk offset 0x226"},
         {"the same in a record left in free space", File(0, 0xC0000001, 0x9000),
-         "the record at offset 0xa000 is one that libevtx cannot read safely: a template of "
+         "the record at offset 0xA000 is one that libevtx cannot read safely: a template of "
          "3221225473 values"},
         {"a count too large even when wrapped: libevtx turns it down itself", File(0, 0x3FFFFFFF),
          ""},
@@ -76,12 +77,13 @@ TEST(FindUnsafeEvtxRecord, FindsTemplatesThatLibevtxWouldReadFarPastTheirChunk) 
         SCOPED_TRACE(c.what);
         const ScratchFile file("unsafe.evtx");
         WriteBytes(file.path(), c.file);
-        const auto fault = FindUnsafeEvtxRecord(file.path());
+        std::string fault;
+        const bool safe = EvtxRecordsAreSafe(file.path(), fault);
         if (*c.fault == '\0') {
-            EXPECT_FALSE(fault.has_value()) << *fault;
+            EXPECT_TRUE(safe) << fault;
         } else {
-            ASSERT_TRUE(fault.has_value());
-            EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
+            ASSERT_FALSE(safe);
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
         }
     }
 }

@@ -3,12 +3,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "refresh/vantor_texts.h"
 #include "support/user_name_cases.h"
 
 namespace {
+
+TEST(AppendUtf8, EncodesEachScalarValueAndNothingElse) {
+    using namespace std::string_view_literals;
+    const struct {
+        char32_t c;
+        std::optional<std::string_view> utf8;  ///< nothing when c is no scalar value
+    } cases[] = {
+        {U'\0', "\0"sv},
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\u0080"},
+        {0x7FF, "\u07FF"},
+        {0x800, "\u0800"},
+        {U'天', "天"},
+        {0xD7FF, "\uD7FF"},
+        {0xD800, std::nullopt},
+        {0xDFFF, std::nullopt},
+        {0xE000, "\uE000"},
+        {0xFFFF, "\uFFFF"},
+        {0x10000, "\U00010000"},
+        {0x10FFFF, "\U0010FFFF"},
+        {0x110000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        EXPECT_EQ(AppendUtf8(out, c.c), c.utf8.has_value()) << static_cast<uint32_t>(c.c);
+        EXPECT_EQ(out, "x" + std::string(c.utf8.value_or(""))) << static_cast<uint32_t>(c.c);
+    }
+}
 
 TEST(Cp936ToUtf8, DecodesTheProgramTexts) {
     const VantorTexts& t = DefaultVantorTexts();

@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+/// Appends c as UTF-8; false, appending nothing, when c is no Unicode scalar value (a surrogate
+/// or above U+10FFFF).
+bool AppendUtf8(std::string& out, char32_t c);
+
 /// Code page 936 bytes (the program's own texts) as UTF-8, decoded as Windows decodes code page
 /// 936 on every platform: ASCII as it is, 0x80 the euro sign, and a lead byte (0x81 to 0xFE)
 /// with the trail byte after it (0x40 to 0x7E, 0x80 to 0xFE) one character. A byte that starts

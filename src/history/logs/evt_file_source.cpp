@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "history/event_codes.h"
+#include "history/logs/block_cache.h"
+#include "history/logs/file_ring.h"
 #include "history/logs/log_file_stream.h"
+#include "shared/hex_text.h"
 
 namespace {
 
@@ -38,177 +40,6 @@ constexpr std::size_t kEofSizeEndOffset = 36;
 constexpr std::array<uint32_t, 4> kEofMarks = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 constexpr uint64_t kMinRecordSize = kEventRecordFixedSize + 4;  // with the closing length
 
-// A few blocks cover a record's two ends and the wrap from the buffer's start to its end.
-// 64 KiB blocks stay in a core's cache while the kernel copies into them and the records are
-// parsed, which larger ones do not.
-constexpr std::size_t kBlockSize = 64 * 1024;
-constexpr std::size_t kBlockCount = 4;
-
-std::string Hex(uint64_t value) {
-    std::ostringstream text;
-    text << "0x" << std::hex << std::uppercase << value;
-    return text.str();
-}
-
-}  // namespace
-
-namespace evt_detail {
-
-/// The bytes of a file of known size, fetched in aligned blocks of which a few are kept.
-class BlockCache {
-  public:
-    BlockCache(std::ifstream file, uint64_t size) : file_(std::move(file)), size_(size) {}
-
-    /// Copies out.size() bytes from file offset; false when they are not all in the file or
-    /// the file cannot be read.
-    bool Read(uint64_t offset, std::span<uint8_t> out) {
-        if (const uint8_t* held = InPlace(offset, out.size())) {
-            std::copy_n(held, out.size(), out.begin());
-            return true;
-        }
-        if (offset > size_ || out.size() > size_ - offset) return false;
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const uint64_t at = offset + done;
-            const Block* block = Fetch(at - at % kBlockSize);
-            if (block == nullptr) return false;
-            const std::size_t from = static_cast<std::size_t>(at - block->start);
-            const std::size_t n = std::min(out.size() - done, block->bytes.size() - from);
-            std::copy_n(block->bytes.begin() + from, n, out.begin() + done);
-            done += n;
-        }
-        return true;
-    }
-
-    /// The n bytes at file offset where the block fetched last holds them all, else nothing.
-    /// Nearly every read falls there, and that block is also the most recently used: no
-    /// search, and no clock tick, which would leave the order of use as it is.
-    const uint8_t* InPlace(uint64_t offset, std::size_t n) const {
-        if (recent_ == kBlockCount) return nullptr;
-        const Block& block = blocks_[recent_];
-        if (offset < block.start || offset - block.start + n > block.bytes.size()) return nullptr;
-        return block.bytes.data() + (offset - block.start);
-    }
-
-  private:
-    struct Block {
-        uint64_t start = UINT64_MAX;
-        uint64_t lastUse = 0;
-        std::vector<uint8_t> bytes;
-    };
-
-    const Block* Fetch(uint64_t start) {
-        ++clock_;
-        recent_ = kBlockCount;
-        for (std::size_t i = 0; i < kBlockCount; ++i) {
-            if (blocks_[i].start == start) {
-                blocks_[i].lastUse = clock_;
-                recent_ = i;
-                return &blocks_[i];
-            }
-        }
-        Block& block =
-            *std::min_element(blocks_.begin(), blocks_.end(),
-                              [](const Block& a, const Block& b) { return a.lastUse < b.lastUse; });
-        block.start = UINT64_MAX;
-        block.bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(kBlockSize, size_ - start)));
-        file_.seekg(static_cast<std::streamoff>(start));
-        file_.read(reinterpret_cast<char*>(block.bytes.data()),
-                   static_cast<std::streamsize>(block.bytes.size()));
-        if (!file_ || static_cast<std::size_t>(file_.gcount()) != block.bytes.size()) {
-            return nullptr;
-        }
-        block.start = start;
-        block.lastUse = clock_;
-        recent_ = static_cast<std::size_t>(&block - blocks_.data());
-        return &block;
-    }
-
-    std::ifstream file_;
-    uint64_t size_;
-    std::array<Block, kBlockCount> blocks_;
-    uint64_t clock_ = 0;
-    std::size_t recent_ = kBlockCount;  ///< the block fetched last while its bytes are valid
-};
-
-/// The circular record area of a .evt file: buffer offsets run from the end of the file header
-/// up to end, and reading on past end continues right after the header. A file cut short of
-/// end holds the buffer only up to held.
-class Ring {
-  public:
-    Ring(BlockCache cache, uint64_t end, uint64_t held)
-        : cache_(std::move(cache)), end_(end), held_(held) {}
-
-    uint64_t Size() const { return end_ - kFileHeaderSize; }
-    uint64_t End() const { return end_; }
-    uint64_t HeldEnd() const { return held_; }
-    bool Contains(uint64_t offset) const { return offset >= kFileHeaderSize && offset < end_; }
-    /// Whether the file holds the n bytes from at (n at most Size()), across the wrap.
-    bool Holds(uint64_t at, uint64_t n) const {
-        const uint64_t first = std::min(n, end_ - at);
-        return at + first <= held_ && kFileHeaderSize + (n - first) <= held_;
-    }
-
-    /// The offset n bytes before at, and after at; at is in the ring and n at most Size().
-    uint64_t Back(uint64_t at, uint64_t n) const {
-        return at - kFileHeaderSize >= n ? at - n : at + Size() - n;
-    }
-    uint64_t Ahead(uint64_t at, uint64_t n) const {
-        const uint64_t rest = end_ - at;
-        return n < rest ? at + n : kFileHeaderSize + (n - rest);
-    }
-    /// Bytes from from forward to to.
-    uint64_t Distance(uint64_t from, uint64_t to) const {
-        return to >= from ? to - from : to + Size() - from;
-    }
-
-    /// Copies out.size() bytes (at most Size()) starting at at, across the wrap. False on a
-    /// read error, which problem() then describes.
-    bool Read(uint64_t at, std::span<uint8_t> out) {
-        const std::size_t first =
-            static_cast<std::size_t>(std::min<uint64_t>(out.size(), end_ - at));
-        if (cache_.Read(at, out.first(first)) &&
-            (first == out.size() || cache_.Read(kFileHeaderSize, out.subspan(first)))) {
-            return true;
-        }
-        return Failed(at, out.size());
-    }
-    /// The spare.size() bytes at at: in place where they lie in one block, else copied into
-    /// spare. Nothing on a read error, which problem() then describes.
-    const uint8_t* View(uint64_t at, std::span<uint8_t> spare) {
-        if (spare.size() <= end_ - at) {
-            if (const uint8_t* held = cache_.InPlace(at, spare.size())) return held;
-        }
-        return Read(at, spare) ? spare.data() : nullptr;
-    }
-    std::optional<uint32_t> Le32(uint64_t at) {
-        std::array<uint8_t, 4> bytes;
-        const uint8_t* held = View(at, bytes);
-        if (held == nullptr) return std::nullopt;
-        return ReadLe32(held);
-    }
-
-    const std::string& problem() const { return problem_; }
-
-  private:
-    // Apart from Read, so that the text it builds does not weigh on every read.
-    bool Failed(uint64_t at, std::size_t size) {
-        problem_ = "cannot read " + std::to_string(size) + " bytes at offset " + Hex(at);
-        return false;
-    }
-
-    BlockCache cache_;
-    uint64_t end_;
-    uint64_t held_;
-    std::string problem_;
-};
-
-}  // namespace evt_detail
-
-using evt_detail::Ring;
-
-namespace {
-
 /// What Open takes from the end-of-file record.
 struct EofRecord {
     uint64_t offset = 0;  ///< where it starts: the end of the newest record
@@ -220,11 +51,11 @@ struct EofRecord {
 enum class Found { Yes, No, ReadError };
 
 /// Whether an end-of-file record starts at at, its own offset and its oldest record's offset
-/// agreeing with the ring.
-Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
+/// agreeing with the ring; ReadError with problem set when the ring cannot be read.
+Found EofRecordAt(FileRing& ring, uint64_t at, EofRecord& eof, std::string& problem) {
     if (!ring.Holds(at, kEofRecordSize)) return Found::No;
     std::array<uint8_t, kEofRecordSize> bytes;
-    if (!ring.Read(at, bytes)) return Found::ReadError;
+    if (!ring.Read(at, bytes, problem)) return Found::ReadError;
     const uint8_t* p = bytes.data();
     bool marked = ReadLe32(p + kEofSizeOffset) == kEofRecordSize &&
                   ReadLe32(p + kEofSizeEndOffset) == kEofRecordSize;
@@ -243,7 +74,8 @@ Found EofRecordAt(Ring& ring, uint64_t at, EofRecord& eof) {
 /// The first end-of-file record at or after from, once round the ring at most. A clean header
 /// names its offset; in a header left dirty the offset is stale, but records are only ever
 /// written from the end-of-file record onwards, so the live one is the first ahead of it.
-Found FindEofRecord(Ring& ring, uint64_t from, EofRecord& eof) {
+/// ReadError with problem set when the ring cannot be read.
+Found FindEofRecord(FileRing& ring, uint64_t from, EofRecord& eof, std::string& problem) {
     // Scanned a chunk at a time, 4-byte steps: records keep 4-byte alignment, and so does the
     // end-of-file record. A chunk runs neither across the wrap nor past the end of a file cut
     // short.
@@ -254,10 +86,11 @@ Found FindEofRecord(Ring& ring, uint64_t from, EofRecord& eof) {
         const uint64_t held = at < ring.HeldEnd() ? std::min(run, ring.HeldEnd() - at) : 0;
         for (uint64_t done = 0; done < held;) {
             const auto n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), held - done));
-            if (!ring.Read(at + done, std::span(chunk).first(n))) return Found::ReadError;
+            if (!ring.Read(at + done, std::span(chunk).first(n), problem)) return Found::ReadError;
             for (std::size_t i = 0; i + 4 <= n; i += 4) {
                 if (ReadLe32(chunk.data() + i) != kEofRecordSize) continue;
-                if (const Found found = EofRecordAt(ring, at + done + i, eof); found != Found::No) {
+                if (const Found found = EofRecordAt(ring, at + done + i, eof, problem);
+                    found != Found::No) {
                     return found;
                 }
             }
@@ -321,15 +154,14 @@ bool EvtFileSource::Open() {
         return false;
     }
 
-    ring_ = std::make_unique<Ring>(evt_detail::BlockCache(std::move(file), size), maxSize,
-                                   std::min<uint64_t>(size, maxSize));
+    ring_ = std::make_unique<FileRing>(BlockCache(std::move(file), size), kFileHeaderSize, maxSize,
+                                       std::min<uint64_t>(size, maxSize));
     const uint32_t endOffset = ReadLe32(h + kEndOffsetOffset);
     const uint64_t from = ring_->Contains(endOffset) ? endOffset - (endOffset - kFileHeaderSize) % 4
                                                      : kFileHeaderSize;
     EofRecord eof;
-    switch (FindEofRecord(*ring_, from, eof)) {
+    switch (FindEofRecord(*ring_, from, eof, problem_)) {
         case Found::ReadError:
-            problem_ = ring_->problem();
             return false;
         case Found::No:
             problem_ = "no end-of-file record, so the newest record cannot be found";
@@ -369,7 +201,7 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
 
     const uint64_t closingAt = ring_->Back(next_, 4);
     if (!ring_->Holds(closingAt, 4)) return FailCutShort(closingAt);
-    const auto length = ring_->Le32(closingAt);
+    const auto length = ring_->Le32(closingAt, problem_);
     if (!length) return FailToRead();
     if (*length < kMinRecordSize) {
         return Fail(closingAt,
@@ -382,7 +214,7 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
     const uint64_t start = ring_->Back(next_, *length);
     if (!ring_->Holds(start, *length)) return FailCutShort(start);
     std::array<uint8_t, kEventRecordFixedSize> spare;
-    const uint8_t* fixed = ring_->View(start, spare);
+    const uint8_t* fixed = ring_->View(start, spare, problem_);
     if (fixed == nullptr) return FailToRead();
     const EventRecordHeader h = *ParseEventRecordHeader({fixed, spare.size()});
     if (h.Reserved != kEventLogSignature) return Fail(start, "no LfLe signature");
@@ -412,7 +244,8 @@ std::string EvtFileSource::UserOfLastRecord() {
     // Only the SID's bytes are fetched: a record may be far larger than any SID.
     std::array<uint8_t, kMaxSidSize> bytes;
     const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
-    if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held)) return kNoAccountName;
+    std::string unread;  // a SID that cannot be read names no one; reading goes on
+    if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held, unread)) return kNoAccountName;
     const auto sid = ValidSid(held);
     if (!sid) return kNoAccountName;
     // A log names a handful of accounts over and over: the last one's name is kept.
@@ -445,7 +278,6 @@ ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
 }
 
 ReadStatus EvtFileSource::FailToRead() {
-    problem_ = ring_->problem();
     readable_ = false;
     last_.reset();
     return ReadStatus::Failed;

@@ -10,9 +10,7 @@
 #include "history/logs/event_record.h"
 #include "history/logs/event_source.h"
 
-namespace evt_detail {
-class Ring;
-}
+class FileRing;
 
 /// A saved Windows event log in the legacy .evt format ("LfLe"): a 48-byte header, then a
 /// circular buffer of event records closed by a 40-byte end-of-file record.
@@ -61,7 +59,7 @@ class EvtFileSource : public EventSource {
     /// Sets problem_ to "stopped at offset 0x<offset>: <why>", stops reading and returns
     /// Failed.
     ReadStatus Fail(uint64_t offset, const std::string& why);
-    /// Sets problem_ to the read error of the file, stops reading and returns Failed.
+    /// Stops reading after a read error of the ring, which set problem_, and returns Failed.
     ReadStatus FailToRead();
     /// Fail at offset for a record that reaches past the end of a file cut short.
     ReadStatus FailCutShort(uint64_t offset);
@@ -70,7 +68,7 @@ class EvtFileSource : public EventSource {
 
     std::string path_;
     std::string problem_;
-    std::unique_ptr<evt_detail::Ring> ring_;
+    std::unique_ptr<FileRing> ring_;
     uint64_t next_ = 0;          ///< where the next older record ends (buffer offset)
     uint64_t liveLeft_ = 0;      ///< bytes of live records not yet read
     uint32_t due_ = 0;           ///< the record number the next older record must have

@@ -31,8 +31,3 @@ EvtxEventXml ParseEvtxEventXml(std::string_view xml);
 /// The text of value: the value of that name, or, when no value has a name, the one at its
 /// place. Nothing when there is none.
 const std::string* FindEventValue(const EvtxEventXml& event, const event_codes::EventValue& value);
-
-/// Seconds since 1970-01-01 UTC of an XML date-time in UTC, "YYYY-MM-DDThh:mm:ss" with an
-/// optional fraction (dropped) and a closing "Z"; nothing for any other text or a field out of
-/// range.
-std::optional<int64_t> ParseUtcDateTime(std::string_view text);

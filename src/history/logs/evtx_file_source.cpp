@@ -6,7 +6,9 @@
 
 #include "history/logs/event_record.h"
 #include "history/logs/evtx_damage.h"
+#include "history/logs/evtx_layout.h"
 #include "history/logs/evtx_library.h"
+#include "history/logs/evtx_unsafe_records.h"
 #include "history/logs/log_file_stream.h"
 #include "history/scan/vista_events.h"
 
@@ -14,8 +16,7 @@ using namespace event_codes;
 
 namespace {
 
-constexpr char kSignature[] = "ElfFile";  // with its NUL, the first 8 bytes
-constexpr int kProgressEvery = 256;       // records between two reports of progress
+constexpr int kProgressEvery = 256;  // records between two reports of progress
 
 /// True when some event the source keeps has this identifier: only those need their provider,
 /// which costs libevtx a search of the record's XML tree.
@@ -38,8 +39,8 @@ EvtxFileSource::EvtxFileSource(std::string path) : path_(std::move(path)) {}
 EvtxFileSource::~EvtxFileSource() = default;
 
 bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
-    return head.size() >= sizeof kSignature &&
-           std::memcmp(head.data(), kSignature, sizeof kSignature) == 0;
+    return head.size() >= sizeof kEvtxFileSignature &&
+           std::memcmp(head.data(), kEvtxFileSignature, sizeof kEvtxFileSignature) == 0;
 }
 
 bool EvtxFileSource::Open() {
@@ -55,14 +56,14 @@ bool EvtxFileSource::Open() {
     uint64_t size = 0;
     if (!OpenLogFileStream(path_, probe, size, problem_)) return false;
     probe.close();
-    if (const auto unsafe = FindUnsafeEvtxRecord(path_)) {
-        problem_ = "not read: " + *unsafe;
+    std::string problem;
+    if (!EvtxRecordsAreSafe(path_, problem)) {
+        problem_ = "not read: " + problem;
         return false;
     }
     auto file = std::make_unique<evtx_library::File>();
-    std::string error;
-    if (!file->Open(path_, error)) {
-        problem_ = "not a readable .evtx log: " + error;
+    if (!file->Open(path_, problem)) {
+        problem_ = "not a readable .evtx log: " + problem;
         return false;
     }
     file_ = std::move(file);
@@ -124,12 +125,12 @@ void EvtxFileSource::ReadAll() {
 }
 
 void EvtxFileSource::ReadRecord(int index, std::vector<Kept>& shutdowns) {
-    std::string error;
-    std::optional<evtx_library::Record> record = file_->RecordAt(index, error);
+    std::string problem;
+    std::optional<evtx_library::Record> record = file_->RecordAt(index, problem);
     const auto unreadable = [&](const std::string& why) {
         if (unreadable_++ == 0) firstUnreadable_ = "record " + std::to_string(index) + ": " + why;
     };
-    if (!record) return unreadable(error);
+    if (!record) return unreadable(problem);
     const std::optional<uint32_t> identifier = record->EventIdentifier();
     if (!identifier) return;
     const auto code = static_cast<uint16_t>(*identifier & 0xFFFF);

@@ -34,7 +34,7 @@ class EvtxFileSource : public EventSource {
 
     /// Opens the file through libevtx, which checks its header and walks its chunks. False with
     /// Problem() set when it cannot be opened, holds a record that libevtx cannot be given
-    /// safely (FindUnsafeEvtxRecord), or libevtx does not take it.
+    /// safely (EvtxRecordsAreSafe), or libevtx does not take it.
     bool Open() override;
 
     /// The next older record that matters. The first call reads the whole file, telling its

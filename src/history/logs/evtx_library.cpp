@@ -106,9 +106,9 @@ File::~File() {
     libevtx_file_free(&handle_, nullptr);
 }
 
-bool File::Open(const std::string& path, std::string& error) {
+bool File::Open(const std::string& path, std::string& problem) {
     if (handle_ == nullptr) {
-        error = "libevtx could not be set up";
+        problem = "libevtx could not be set up";
         return false;
     }
     // libevtx's own path handling on Windows takes a path rooted without a drive ("/logs/x")
@@ -118,7 +118,7 @@ bool File::Open(const std::string& path, std::string& error) {
     const std::string opened = ec ? path : full.string();
     libevtx_error_t* failure = nullptr;
     if (libevtx_file_open(handle_, opened.c_str(), LIBEVTX_OPEN_READ, &failure) != 1) {
-        error = TakeError(failure);
+        problem = TakeError(failure);
         return false;
     }
     open_ = true;
@@ -144,11 +144,11 @@ bool File::IsCorrupted() {
     return result != 0;
 }
 
-std::optional<Record> File::RecordAt(int index, std::string& error) {
+std::optional<Record> File::RecordAt(int index, std::string& problem) {
     libevtx_error_t* failure = nullptr;
     libevtx_record_t* record = nullptr;
     if (!open_ || libevtx_file_get_record_by_index(handle_, index, &record, &failure) != 1) {
-        error = TakeError(failure);
+        problem = TakeError(failure);
         return std::nullopt;
     }
     return Record(record);

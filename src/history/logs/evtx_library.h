@@ -39,17 +39,17 @@ class File {
     File& operator=(const File&) = delete;
 
     /// Opens path for reading: libevtx checks the file header and walks the chunks. False with
-    /// error set to libevtx's reason.
-    bool Open(const std::string& path, std::string& error);
+    /// problem set to libevtx's reason.
+    bool Open(const std::string& path, std::string& problem);
 
     /// The records libevtx lists as allocated (recovered ones left out), 0 before Open.
     int RecordCount();
     /// True when libevtx found the file damaged while it opened it: a checksum that fails, a
     /// chunk that does not read, or a header that counts other chunks than the file holds.
     bool IsCorrupted();
-    /// The record at index (0 to RecordCount() - 1, in file order); nothing with error set
-    /// when libevtx cannot read it.
-    std::optional<Record> RecordAt(int index, std::string& error);
+    /// The record at index (0 to RecordCount() - 1, in file order); nothing with problem
+    /// set when libevtx cannot read it.
+    std::optional<Record> RecordAt(int index, std::string& problem);
 
   private:
     intptr_t* handle_ = nullptr;

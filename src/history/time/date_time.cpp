@@ -2,39 +2,12 @@
 
 #include <cmath>
 
+#include "history/time/civil_date.h"
+
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
 constexpr int64_t kUnixEpochDay = 25569;  // 1970-01-01 as a TDateTime day number
-
-// Days since 1970-01-01 in the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (month <= 2));
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
 
 // Digits by hand rather than snprintf, which costs more than the rest of a list row. Every field
 // a decoded date-time gives is non-negative and fits its width.
@@ -54,13 +27,13 @@ void PutDate(char* at, const DateTimeFields& f) {
 }  // namespace
 
 TDateTime EncodeDateTime(const DateTimeFields& f) {
-    if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1 ||
-        f.day > DaysInMonth(f.year, f.month) || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
+    const std::optional<int64_t> days = DaysFromCivil(f.year, f.month, f.day);
+    if (!days || f.year < 1 || f.year > 9999 || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
         f.minute > 59 || f.second < 0 || f.second > 59 || f.millisecond < 0 ||
         f.millisecond > 999) {
         throw DateTimeError("date or time field out of range");
     }
-    const int64_t day = DaysFromCivil(f.year, f.month, f.day) + kUnixEpochDay;
+    const int64_t day = *days + kUnixEpochDay;
     const double timeOfDay =
         static_cast<double>(f.hour * 3600000 + f.minute * 60000 + f.second * 1000 + f.millisecond) /
         static_cast<double>(kMsPerDay);
@@ -77,7 +50,10 @@ DateTimeFields DecodeDateTime(TDateTime t) {
     const int64_t timeOfDay = magnitude % kMsPerDay;
 
     DateTimeFields f;
-    CivilFromDays(dayNumber - kUnixEpochDay, f.year, f.month, f.day);
+    const CivilDate date = CivilFromDays(dayNumber - kUnixEpochDay);
+    f.year = date.year;
+    f.month = date.month;
+    f.day = date.day;
     if (f.year < 1 || f.year > 9999) throw DateTimeError("date-time out of range");
     f.hour = static_cast<int>(timeOfDay / 3600000);
     f.minute = static_cast<int>(timeOfDay / 60000 % 60);
