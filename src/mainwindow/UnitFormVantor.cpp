@@ -275,9 +275,9 @@ QWidget* TFormVantor::buildListPage() {
     columns->setSectionsClickable(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setStretchLastSection(true);
-    const int widths[] = {18, 150, 150, 100, UserColumnState::kShownWidth};
-    for (int c = 0; c < static_cast<int>(std::size(widths)); ++c) {
-        columns->resizeSection(c, widths[c]);
+    for (int c = 0; c < SessionTableModel::ColumnCount; ++c) {
+        const int width = kSessionColumns[static_cast<std::size_t>(c)].width;
+        if (width > 0) columns->resizeSection(c, width);
     }
     return PageWith(Panel1, RzLWMsg);
 }
