@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <sstream>
+#include <string>
 
 #include "fuzz_check.h"
+#include "report/report_formats.h"
 #include "report/report_main.h"
 #include "support/scratch_file.h"
 
@@ -13,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const ScratchFile file("fuzz.log");
     WriteBytes(file.path(), std::span(data, size));
 
-    const char* const argv[] = {"vantor-report", "--format", "json",
+    static const std::string json(ReportFormatOf(ReportKind::Json).name);
+    const char* const argv[] = {"vantor-report", "--format", json.c_str(),
                                 "--offset",      "0",        file.path().c_str()};
     std::ostringstream out, err;
     const int status = RunReport(6, argv, out, err);

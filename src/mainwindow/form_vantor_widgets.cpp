@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <iterator>
 
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/clock_status_pane.h"
@@ -66,9 +65,9 @@ QWidget* PageWith(QWidget* header, QWidget* body) {
 
 /// The list's columns at their widths as laid out; the user column opens at its shown width.
 void SetColumnWidths(QHeaderView* columns) {
-    const int widths[] = {18, 150, 150, 100, UserColumnState::kShownWidth};
-    for (int c = 0; c < static_cast<int>(std::size(widths)); ++c) {
-        columns->resizeSection(c, widths[c]);
+    for (int c = 0; c < SessionTableModel::ColumnCount; ++c) {
+        const int width = kSessionColumns[static_cast<std::size_t>(c)].width;
+        if (width > 0) columns->resizeSection(c, width);
     }
 }
 

@@ -26,35 +26,28 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const SessionRow& row = rows_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::DisplayRole) return cellText(row, index.column());
-    if (role == Qt::DecorationRole && index.column() == Marker) {
+    const SessionColumn& column = kSessionColumns[static_cast<std::size_t>(index.column())];
+    if (role == Qt::DisplayRole) {
+        switch (column.text) {
+            case ColumnText::Marker:
+                return QString();
+            case ColumnText::UserName:
+                return FromUserName(row.*column.field);
+            case ColumnText::DateTime:
+            case ColumnText::Cp936:
+                return FromCp936(row.*column.field);
+        }
+    }
+    if (role == Qt::DecorationRole && column.text == ColumnText::Marker) {
         return markers_[row.marker == SessionMarker::Normal ? 0 : 1];
     }
     return {};
-}
-
-QString SessionTableModel::cellText(const SessionRow& row, int column) const {
-    switch (column) {
-        case Boot:
-            return FromCp936(row.boot);
-        case Shutdown:
-            return FromCp936(row.shutdown);
-        case RunTime:
-            return FromCp936(row.runTime);
-        case User:
-            return FromUserName(row.user);
-        case Status:
-            return FromCp936(row.status);
-        default:
-            return {};
-    }
 }
 
 QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    const auto& captions = SessionColumnCaptions();
-    if (section < 0 || section >= static_cast<int>(captions.size())) return QString();
-    return FromCp936(captions[static_cast<std::size_t>(section)]);
+    if (section < 0 || section >= ColumnCount) return QString();
+    return FromCp936(std::string(kSessionColumns[static_cast<std::size_t>(section)].caption));
 }

@@ -4,18 +4,17 @@
 #include <QPixmap>
 #include <vector>
 
+#include "refresh/session_columns.h"
 #include "refresh/session_rows.h"
-#include "refresh/vantor_texts.h"
 
-/// The rows of the session list as a table of six columns: the marker, boot time, shutdown
-/// time, run time, user and status. Never sorted: row i is history record i.
+/// The rows of the session list as a table of the columns of kSessionColumns. Never sorted:
+/// row i is history record i.
 class SessionTableModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    /// In the order of SessionColumnCaptions.
-    enum Column { Marker, Boot, Shutdown, RunTime, User, Status, ColumnCount };
-    static_assert(ColumnCount == kSessionColumns);
+    using enum session_column::Index;
+    static constexpr int ColumnCount = session_column::Count;
 
     explicit SessionTableModel(QObject* parent = nullptr);
 
@@ -31,8 +30,6 @@ class SessionTableModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
 
   private:
-    QString cellText(const SessionRow& row, int column) const;
-
     std::vector<SessionRow> rows_;
     QPixmap markers_[2];
 };

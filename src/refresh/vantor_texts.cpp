@@ -29,15 +29,3 @@ const VantorTexts& DefaultVantorTexts() {
     static const VantorTexts texts = MakeTexts();
     return texts;
 }
-
-const std::array<std::string, kSessionColumns>& SessionColumnCaptions() {
-    static const std::array<std::string, kSessionColumns> captions = {
-        "",
-        "\xBF\xAA\xBB\xFA\xCA\xB1\xBC\xE4",  // "开机时间"
-        "\xB9\xD8\xBB\xFA\xCA\xB1\xBC\xE4",  // "关机时间"
-        "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xA4",  // "运行时长"
-        "\xB5\xC7\xC2\xBC\xD3\xC3\xBB\xA7",  // "登录用户"
-        "\xD0\xC5\xCF\xA2",                  // "信息"
-    };
-    return captions;
-}

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string>
 
 #include "history/time/durations.h"
 
-/// The sixteen texts of the main window, code page 936, in the order the window assigns them.
+/// The texts of the main window, code page 936, in the order the window assigns them.
 struct VantorTexts {
     std::string FHomePageUrl;
     std::string FUpdateUrl;
@@ -29,9 +27,3 @@ inline constexpr char kMailAddress[] = "support@vantor.example.com";
 
 /// The texts as the window holds them.
 const VantorTexts& DefaultVantorTexts();
-
-/// The captions of the session list's columns in their order (the marker, boot time, shutdown
-/// time, run time, user, status), code page 936; the marker column's is empty. The window's
-/// list and the table report show the same.
-inline constexpr std::size_t kSessionColumns = 6;
-const std::array<std::string, kSessionColumns>& SessionColumnCaptions();

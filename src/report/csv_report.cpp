@@ -4,7 +4,9 @@
 #include <charconv>
 #include <string>
 
+#include "refresh/session_columns.h"
 #include "report/report_output.h"
+#include "report/row_decoder.h"
 #include "report/session_stream.h"
 
 namespace {
@@ -37,17 +39,18 @@ class CsvWriter {
   public:
     explicit CsvWriter(std::ostream& out) : out_(out) {}
 
-    void Write(const ReportDocument::Session& session) {
+    void Write(const TVantorData& record, const SessionRow& row) {
         if (!headerWritten_) WriteHeader();
         std::string& line = out_.Pending();
-        AppendNumber(line, static_cast<int>(session.marker));
-        for (const std::string* field :
-             {&session.boot, &session.shutdown, &session.runTime, &session.user, &session.status}) {
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            if (kSessionColumns[c].text == ColumnText::Marker) {
+                AppendNumber(line, static_cast<int>(row.marker));
+            } else {
+                AppendCsvField(line, decode_(row, c));
+            }
             line += ',';
-            AppendCsvField(line, *field);
         }
-        line += ',';
-        AppendNumber(line, session.runSeconds);
+        AppendNumber(line, record.RunSeconds);
         line += "\r\n";
         out_.FlushWhenFull();
     }
@@ -59,11 +62,18 @@ class CsvWriter {
 
   private:
     void WriteHeader() {
-        out_.Pending() += "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
+        std::string& line = out_.Pending();
+        for (const SessionColumn& column : kSessionColumns) {
+            line += column.key;
+            line += ',';
+        }
+        line += kRunSecondsKey;
+        line += "\r\n";
         headerWritten_ = true;
     }
 
     ReportOutput out_;
+    RowDecoder decode_;
     bool headerWritten_ = false;
 };
 
@@ -74,7 +84,7 @@ ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const V
     CsvWriter csv(out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator,
-        [&csv](const TVantorData&, const ReportDocument::Session& session) { csv.Write(session); });
+        [&csv](const TVantorData& record, const SessionRow& row) { csv.Write(record, row); });
     if (end.scan.opened) csv.Finish();
     return end.scan;
 }

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "refresh/session_columns.h"
 #include "report/chart_spool.h"
+#include "report/report_document.h"
 #include "report/report_output.h"
+#include "report/row_decoder.h"
 #include "report/session_stream.h"
 
 namespace {
@@ -24,20 +27,24 @@ class JsonWriter {
           offsetMinutes_(offsetMinutes),
           out_(out) {}
 
-    void Write(const TVantorData& record, const ReportDocument::Session& s) {
+    void Write(const TVantorData& record, const SessionRow& row) {
         std::string& text = out_.Pending();
         if (sessions_ == 0) {
             WriteHead();
         } else {
             text += ',';
         }
-        AppendJson(text, {{"marker", static_cast<int>(s.marker)},
-                          {"boot", s.boot},
-                          {"shutdown", s.shutdown},
-                          {"run_time", s.runTime},
-                          {"user", s.user},
-                          {"status", s.status},
-                          {"run_seconds", s.runSeconds}});
+        Json session = Json::object();
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            const std::string key(kSessionColumns[c].key);
+            if (kSessionColumns[c].text == ColumnText::Marker) {
+                session[key] = static_cast<int>(row.marker);
+            } else {
+                session[key] = decode_(row, c);
+            }
+        }
+        session[std::string(kRunSecondsKey)] = record.RunSeconds;
+        AppendJson(text, session);
         ++sessions_;
         chart_.Add(record);
         out_.FlushWhenFull();
@@ -82,6 +89,7 @@ class JsonWriter {
     std::string sourceKind_, sourcePath_;
     int32_t offsetMinutes_;
     ReportOutput out_;
+    RowDecoder decode_;
     std::size_t sessions_ = 0;
     ChartSpool chart_;
 };
@@ -92,11 +100,9 @@ ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_
                             const VantorTexts& texts, char timeSeparator,
                             const std::string& sourcePath, std::ostream& out) {
     JsonWriter json(source.Kind(), sourcePath, offsetMinutes, out);
-    const RefreshEnd end =
-        StreamRefresh(source, localTime, texts, timeSeparator,
-                      [&json](const TVantorData& record, const ReportDocument::Session& session) {
-                          json.Write(record, session);
-                      });
+    const RefreshEnd end = StreamRefresh(
+        source, localTime, texts, timeSeparator,
+        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); });
     if (end.scan.opened) json.Finish(end);
     return end.scan;
 }

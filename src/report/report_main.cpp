@@ -5,16 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "history/logs/local_system_log.h"
 #include "history/logs/log_file.h"
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
-#include "report/csv_report.h"
-#include "report/json_report.h"
 #include "report/progress_line.h"
+#include "report/report_formats.h"
 #include "report/report_output.h"
-#include "report/table_report.h"
 #include "shared/UPub_Version.h"
 #include "shared/terminal.h"
 
@@ -36,7 +35,7 @@ constexpr char kExitStatuses[] =
     "error; 3 reading stopped at a damaged record (the sessions read before it are printed).";
 
 struct ReportOptions {
-    std::string format = "table";
+    std::string format{kReportFormats.front().name};
     std::optional<int32_t> offset;
     std::string file;
 };
@@ -65,23 +64,38 @@ std::string CheckOffsetMinutes(std::string& text) {
     return {};
 }
 
+// The --format help: each format's name and what it prints.
+std::string FormatHelp() {
+    std::string help = "Output format:";
+    for (const ReportFormat& format : kReportFormats) {
+        help += ' ';
+        help += format.name;
+        help += " (";
+        help += format.help;
+        help += format.name == kReportFormats.back().name ? ")" : "),";
+    }
+    return help;
+}
+
 }  // namespace
 
 int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     ReportOptions options;
     CLI::App app{
         "Shows when this computer was switched on and off, from its system log or a "
-        "saved log (.evt or wtmp).",
+        "saved log (.evt, .evtx or wtmp).",
         "vantor-report"};
-    app.add_option("--format", options.format, "Output format")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    std::vector<std::string> formatNames;
+    for (const ReportFormat& format : kReportFormats) formatNames.emplace_back(format.name);
+    app.add_option("--format", options.format, FormatHelp())->check(CLI::IsMember(formatNames));
     app.add_option("--offset", options.offset,
                    "Minutes to add to UTC for local time, the same for every record "
                    "(default: this computer's zone rules at each record's date)")
         ->transform(CLI::Validator(CheckOffsetMinutes,
                                    "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
                                        std::to_string(kMaxOffsetMinutes) + "]"));
-    app.add_option("FILE", options.file, "A saved log; without it, this computer's own log");
+    app.add_option("FILE", options.file,
+                   "A saved log (.evt, .evtx or wtmp); without it, this computer's own log");
     app.set_version_flag("--version", "vantor-report " VANTOR_VERSION,
                          "Print the version and exit");
     app.footer(kExitStatuses);
@@ -132,14 +146,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const char separator = RegionalTimeSeparator();
         // Each format is written while the log is read, so that memory stays flat whatever
         // its size.
-        ScanOutcome scan;
-        if (options.format == "csv") {
-            scan = WriteCsvReport(*source, localTime, texts, separator, out);
-        } else if (options.format == "json") {
-            scan = WriteJsonReport(*source, localTime, offset, texts, separator, path, out);
-        } else {
-            scan = WriteTableReport(*source, localTime, texts, separator, out);
-        }
+        const ReportInput input{*source, localTime, offset, texts, separator, path};
+        const ScanOutcome scan = FindReportFormat(options.format)->write(input, out);
         progress.reset();
         if (!scan.opened) {
             err << "vantor-report: " << name << ": " << scan.problem << '\n';

@@ -2,13 +2,11 @@
 
 #include <cstddef>
 
-#include "refresh/session_rows.h"
-
 namespace {
 
-/// Completes, decodes and hands on the sessions one after another, and keeps what the end
-/// needs: the count, the total, whether any has a user, and the dates the days figure spans.
-/// The row and the session are used again and again, and so is their strings' room.
+/// Completes and hands on the sessions one after another, and keeps what the end needs: the
+/// count, the total, whether any has a user, and the dates the days figure spans. The row is
+/// used again and again, and so is its strings' room.
 class SessionStream {
   public:
     SessionStream(const VantorTexts& texts, char timeSeparator, const SessionSink& sink)
@@ -16,8 +14,7 @@ class SessionStream {
 
     void List(TVantorData& record) {
         CompleteSession(record, listed_ == 0, texts_, timeSeparator_, row_);
-        decode_(row_, record.RunSeconds, session_);
-        sink_(record, session_);
+        sink_(record, row_);
         if (listed_ == 0) newest_ = SpanDate(record);
         oldest_ = SpanDate(record);
         ++listed_;
@@ -38,8 +35,6 @@ class SessionStream {
     char timeSeparator_;
     const SessionSink& sink_;
     SessionRow row_;
-    SessionDecoder decode_;
-    ReportDocument::Session session_;
     std::size_t listed_ = 0;
     int64_t totalSeconds_ = 0;
     bool noUser_ = true;

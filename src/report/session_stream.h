@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "history/scan/event_scan.h"
+#include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
 #include "refresh/vantor_texts.h"
-#include "report/report_document.h"
 
 /// What a Refresh shows besides its rows, known once the scan has ended.
 struct RefreshEnd {
@@ -15,14 +15,13 @@ struct RefreshEnd {
     SummaryFigures summary;
 };
 
-/// Gets each listed session of a streamed Refresh: its record completed (RunSeconds, Status)
-/// and its row decoded for printing, newest first.
-using SessionSink =
-    std::function<void(const TVantorData& record, const ReportDocument::Session& session)>;
+/// Gets each listed session of a streamed Refresh, newest first: its record completed
+/// (RunSeconds, Status) and its row of the list. Both are valid only during the call.
+using SessionSink = std::function<void(const TVantorData& record, const SessionRow& row)>;
 
-/// One Refresh of source that never holds the history: every session is completed and decoded
-/// as soon as the scan is done with it, handed to sink, and dropped. The sessions are exactly
-/// the rows RunRefresh gives, and the end the same user column and figures, whatever the log's
-/// size in the same memory. An exception thrown by sink ends the scan and passes on.
+/// One Refresh of source that never holds the history: every session is completed as soon as the
+/// scan is done with it, handed to sink, and dropped. The sessions are exactly the rows RunRefresh
+/// gives, and the end the same user column and figures, whatever the log's size in the same memory.
+/// An exception thrown by sink ends the scan and passes on.
 RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                          char timeSeparator, const SessionSink& sink);

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "refresh/session_columns.h"
+#include "report/report_document.h"
 #include "report/report_output.h"
+#include "report/row_decoder.h"
 #include "report/session_stream.h"
 #include "report/spill_buffer.h"
 #include "report/terminal_text.h"
@@ -14,8 +17,7 @@
 namespace {
 
 // The columns of the window's list, in its order.
-constexpr std::size_t kColumns = kSessionColumns;
-constexpr std::size_t kUserColumn = 4;
+constexpr std::size_t kColumns = kSessionColumns.size();
 using Cells = std::array<std::string_view, kColumns>;
 
 // A waiting row is its cells, each ended by a tab, then a newline: escaped text holds neither.
@@ -27,13 +29,15 @@ class TableWriter {
     // About 2,500 rows; beyond them they go to a file.
     explicit TableWriter(std::ostream& out) : rows_(256 * 1024), out_(out) {}
 
-    void Write(const ReportDocument::Session& s) {
-        // The marker column: "!" for a session that ended abnormally or lacks its boot.
+    void Write(const SessionRow& row) {
         row_.clear();
-        if (s.marker == SessionMarker::Abnormal) row_ += '!';
-        row_ += kCellEnd;
-        for (const std::string* field : {&s.boot, &s.shutdown, &s.runTime, &s.user, &s.status}) {
-            row_ += EscapeControlCharacters(*field);
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            if (kSessionColumns[c].text == ColumnText::Marker) {
+                // "!" for a session that ended abnormally or lacks its boot.
+                if (row.marker == SessionMarker::Abnormal) row_ += '!';
+            } else {
+                row_ += EscapeControlCharacters(decode_(row, c));
+            }
             row_ += kCellEnd;
         }
         const Cells cells = SplitCells(row_);
@@ -50,7 +54,7 @@ class TableWriter {
         std::array<std::string, kColumns> captions;
         Cells header;
         for (std::size_t c = 0; c < kColumns; ++c) {
-            captions[c] = Cp936ToUtf8(SessionColumnCaptions()[c]);
+            captions[c] = Cp936ToUtf8(kSessionColumns[c].caption);
             header[c] = captions[c];
             widths_[c] = std::max(widths_[c], DisplayWidth(header[c]));
         }
@@ -78,7 +82,7 @@ class TableWriter {
         bool first = true;
         std::size_t padding = 0;
         for (std::size_t c = 0; c < kColumns; ++c) {
-            if (c == kUserColumn && !userColumn_) continue;
+            if (c == session_column::User && !userColumn_) continue;
             if (!first) text.append(padding, ' ');
             first = false;
             text += cells[c];
@@ -108,6 +112,7 @@ class TableWriter {
 
     SpillBuffer rows_;
     ReportOutput out_;
+    RowDecoder decode_;
     std::string row_;
     std::array<std::size_t, kColumns> widths_{};
     bool userColumn_ = true;
@@ -120,9 +125,7 @@ ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const
     TableWriter table(out);
     const RefreshEnd end =
         StreamRefresh(source, localTime, texts, timeSeparator,
-                      [&table](const TVantorData&, const ReportDocument::Session& session) {
-                          table.Write(session);
-                      });
+                      [&table](const TVantorData&, const SessionRow& row) { table.Write(row); });
     if (end.scan.opened) table.Finish(end);
     return end.scan;
 }

@@ -30,7 +30,8 @@ TEST(ReportRealLogs, ReadsEachSavedEvtxAndSaysWhichIsIncomplete) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const ReportRun run = Report({"--format", "json", "--offset", "0", dir + "/" + c.file});
+        const ReportRun run =
+            Report({"--format", FormatName(ReportKind::Json), "--offset", "0", dir + "/" + c.file});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, *c.err ? "vantor-report: " + dir + "/" + c.err : "");
         const auto j = nlohmann::json::parse(run.out);

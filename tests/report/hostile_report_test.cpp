@@ -18,7 +18,7 @@ constexpr uint32_t kT0 = 1333771200;  // 2012-04-07 04:00 UTC
 ReportRun JsonReportOf(const std::vector<uint8_t>& bytes) {
     ScratchFile file("hostile-report.log");
     WriteBytes(file.path(), bytes);
-    return Report({"--format", "json", "--offset", "0", file.path()});
+    return Report({"--format", FormatName(ReportKind::Json), "--offset", "0", file.path()});
 }
 
 // Two sessions, oldest record first.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "report/report_formats.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -129,9 +130,10 @@ TEST(ReportCommandOutput, EndsWithOneWhenStandardOutputRefusesAWrite) {
         {Stdout::ReaderLeaves, "pipe whose reader leaves", ""},
     };
     for (const auto& sink : sinks) {
-        for (const char* format : {"table", "csv", "json"}) {
-            SCOPED_TRACE(std::string(sink.name) + ", " + format);
-            const CommandRun run = RunCommand({"--format", format, file.path()}, sink.out);
+        for (const ReportFormat& format : kReportFormats) {
+            SCOPED_TRACE(std::string(sink.name) + ", " + std::string(format.name));
+            const CommandRun run =
+                RunCommand({"--format", std::string(format.name), file.path()}, sink.out);
             EXPECT_TRUE(run.exited) << "ended by a signal";
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, sink.err);

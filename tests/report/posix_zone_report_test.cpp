@@ -42,7 +42,8 @@ TEST(ReportZoneRules, WithoutAnOffsetEachRecordByItsOwnDate) {
          "2024-01-15 17:35:00"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> json = {"--format", "json"}, csv = {"--format", "csv"};
+        std::vector<std::string> json = {"--format", FormatName(ReportKind::Json)},
+                                 csv = {"--format", FormatName(ReportKind::Csv)};
         for (auto* args : {&json, &csv}) {
             args->insert(args->end(), c.options.begin(), c.options.end());
             args->push_back(file.path());

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "report/report_formats.h"
+
 /// What one run of vantor-report's main gave.
 struct ReportRun {
     int status = -1;
@@ -16,3 +18,6 @@ ReportRun Report(const std::vector<std::string>& args);
 
 /// The same with standard output written to out instead; the run's out stays empty.
 ReportRun Report(const std::vector<std::string>& args, std::ostream& out);
+
+/// The --format argument that picks the format of that kind.
+inline std::string FormatName(ReportKind kind) { return std::string(ReportFormatOf(kind).name); }

@@ -14,7 +14,9 @@
 #include "history/logs/log_file.h"
 #include "history/time/local_clock.h"
 #include "refresh/refresh_pipeline.h"
-#include "report/report_document.h"
+#include "refresh/session_columns.h"
+#include "report/report_formats.h"
+#include "report/row_decoder.h"
 #include "report/terminal_text.h"
 #include "report_run.h"
 #include "shared/text_encoding.h"
@@ -26,10 +28,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+/// One session of the Refresh as the reports print it: each column's text in UTF-8 (the
+/// marker's empty) and the run time in seconds.
+struct PrintedSession {
+    SessionMarker marker = SessionMarker::Normal;
+    std::array<std::string, kSessionColumns.size()> texts;
+    int64_t runSeconds = 0;
+};
+
 /// The Refresh of the window over the log, decoded for printing.
 struct WholeRefresh {
     RefreshResult refresh;
-    std::vector<ReportDocument::Session> sessions;
+    std::vector<PrintedSession> sessions;
     std::string kind;
 };
 
@@ -42,9 +52,15 @@ WholeRefresh RefreshOf(const std::string& path) {
                                   RegionalTimeSeparator(), UserColumnState{}),
                        {},
                        source->Kind()};
-    SessionDecoder decode;
+    RowDecoder decode;
     for (std::size_t i = 0; i < whole.refresh.list.rows.size(); ++i) {
-        decode(whole.refresh.list.rows[i], history[i].RunSeconds, whole.sessions.emplace_back());
+        const SessionRow& row = whole.refresh.list.rows[i];
+        PrintedSession& session = whole.sessions.emplace_back();
+        session.marker = row.marker;
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            if (kSessionColumns[c].text != ColumnText::Marker) session.texts[c] = decode(row, c);
+        }
+        session.runSeconds = history[i].RunSeconds;
     }
     return whole;
 }
@@ -58,13 +74,17 @@ std::vector<std::string> Panes(const RefreshResult& refresh) {
 std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
     Json sessions = Json::array();
     for (const auto& s : whole.sessions) {
-        sessions.push_back({{"marker", static_cast<int>(s.marker)},
-                            {"boot", s.boot},
-                            {"shutdown", s.shutdown},
-                            {"run_time", s.runTime},
-                            {"user", s.user},
-                            {"status", s.status},
-                            {"run_seconds", s.runSeconds}});
+        Json session = Json::object();
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            const std::string key(kSessionColumns[c].key);
+            if (kSessionColumns[c].text == ColumnText::Marker) {
+                session[key] = static_cast<int>(s.marker);
+            } else {
+                session[key] = s.texts[c];
+            }
+        }
+        session[std::string(kRunSecondsKey)] = s.runSeconds;
+        sessions.push_back(session);
     }
     Json chart = Json::array();
     for (const auto& p : whole.refresh.chart)
@@ -95,11 +115,17 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string CsvOf(const WholeRefresh& whole) {
-    std::string csv = "marker,boot,shutdown,run_time,user,status,run_seconds\r\n";
+    std::string csv;
+    for (const SessionColumn& column : kSessionColumns) csv += std::string(column.key) + ',';
+    csv += std::string(kRunSecondsKey) + "\r\n";
     for (const auto& s : whole.sessions) {
-        csv += std::to_string(static_cast<int>(s.marker)) + ',' + CsvField(s.boot) + ',' +
-               CsvField(s.shutdown) + ',' + CsvField(s.runTime) + ',' + CsvField(s.user) + ',' +
-               CsvField(s.status) + ',' + std::to_string(s.runSeconds) + "\r\n";
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            csv += kSessionColumns[c].text == ColumnText::Marker
+                       ? std::to_string(static_cast<int>(s.marker))
+                       : CsvField(s.texts[c]);
+            csv += ',';
+        }
+        csv += std::to_string(s.runSeconds) + "\r\n";
     }
     return csv;
 }
@@ -107,13 +133,17 @@ std::string CsvOf(const WholeRefresh& whole) {
 std::string TableOf(const WholeRefresh& whole) {
     const bool userShown = whole.refresh.userColumn.width > 0;
     std::vector<std::vector<std::string>> lines = {
-        {"", "开机时间", "关机时间", "运行时长", "信息"}};
-    if (userShown) lines[0].insert(lines[0].begin() + 4, "登录用户");
+        {"", "开机时间", "关机时间", "运行时长", "登录用户", "信息"}};
     for (const auto& s : whole.sessions) {
-        std::vector<std::string> line = {static_cast<int>(s.marker) == 0 ? "" : "!", s.boot,
-                                         s.shutdown, s.runTime, EscapeControlCharacters(s.status)};
-        if (userShown) line.insert(line.begin() + 4, EscapeControlCharacters(s.user));
-        lines.push_back(std::move(line));
+        std::vector<std::string>& line = lines.emplace_back();
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            line.push_back(kSessionColumns[c].text == ColumnText::Marker
+                               ? std::string(s.marker == SessionMarker::Normal ? "" : "!")
+                               : EscapeControlCharacters(s.texts[c]));
+        }
+    }
+    if (!userShown) {
+        for (auto& line : lines) line.erase(line.begin() + session_column::User);
     }
     std::vector<std::size_t> widths(lines[0].size(), 0);
     for (const auto& line : lines) {
@@ -133,27 +163,33 @@ std::string TableOf(const WholeRefresh& whole) {
     return table + panes[0] + "  " + panes[1] + "  " + panes[2] + "  " + panes[3] + '\n';
 }
 
+std::string Expected(const WholeRefresh& whole, const std::string& path, ReportKind kind) {
+    switch (kind) {
+        case ReportKind::Table:
+            return TableOf(whole);
+        case ReportKind::Csv:
+            return CsvOf(whole);
+        case ReportKind::Json:
+            return JsonOf(whole, path);
+    }
+    return {};
+}
+
 void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     const WholeRefresh whole = RefreshOf(path);
-    const struct {
-        const char* format;
-        std::string expected;
-    } formats[] = {
-        {"json", JsonOf(whole, path)},
-        {"csv", CsvOf(whole)},
-        {"table", TableOf(whole)},
-    };
-    for (const auto& f : formats) {
-        SCOPED_TRACE(f.format);
-        const ReportRun run = Report({"--format", f.format, "--offset", "480", path});
+    for (const ReportFormat& format : kReportFormats) {
+        SCOPED_TRACE(std::string(format.name));
+        const std::string expected = Expected(whole, path, format.kind);
+        const ReportRun run =
+            Report({"--format", std::string(format.name), "--offset", "480", path});
         EXPECT_EQ(run.status, status) << run.err;
         // Compared whole, not through EXPECT_EQ, which would print megabytes when they differ.
-        EXPECT_TRUE(run.out == f.expected)
+        EXPECT_TRUE(run.out == expected)
             << "first difference at byte "
-            << std::mismatch(run.out.begin(), run.out.end(), f.expected.begin(), f.expected.end())
+            << std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end())
                        .first -
                    run.out.begin()
-            << " of " << run.out.size() << " (expected " << f.expected.size() << ")";
+            << " of " << run.out.size() << " (expected " << expected.size() << ")";
     }
 }
 

@@ -28,7 +28,8 @@ std::vector<WtmpEntry> WorkedExample() {
 TEST(ReportJson, PrintsTheWholeRefresh) {
     ScratchFile file("worked.wtmp");
     WriteWtmp(file.path(), WorkedExample());
-    const ReportRun run = Report({"--format", "json", "--offset", "480", file.path()});
+    const ReportRun run =
+        Report({"--format", FormatName(ReportKind::Json), "--offset", "480", file.path()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto j = nlohmann::ordered_json::parse(run.out);
 
@@ -91,7 +92,8 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
 TEST(ReportExitStatus, SaysWhyAndKeepsWhatWasRead) {
     ScratchFile partial("partial.wtmp");
     WriteWtmp(partial.path(), WorkedExample(), 100);
-    const ReportRun damaged = Report({"--format", "json", "--offset", "-300", partial.path()});
+    const ReportRun damaged =
+        Report({"--format", FormatName(ReportKind::Json), "--offset", "-300", partial.path()});
     EXPECT_EQ(damaged.status, 3);
     EXPECT_NE(damaged.err.find(partial.path()), std::string::npos);
     const auto j = nlohmann::json::parse(damaged.out);
@@ -132,7 +134,8 @@ TEST(ReportJson, HidesTheUserColumnWhenNoSessionHasAUser) {
     ScratchFile file("nouser.wtmp");
     const std::vector<WtmpEntry> log = {BootEntry(kMar7), ShutdownEntry(kMar7 + 3600)};
     WriteWtmp(file.path(), log);
-    const ReportRun run = Report({"--format", "json", "--offset", "0", file.path()});
+    const ReportRun run =
+        Report({"--format", FormatName(ReportKind::Json), "--offset", "0", file.path()});
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["user_column_visible"], false);
     const ReportRun table = Report({"--offset", "0", file.path()});
@@ -148,6 +151,14 @@ TEST(ReportCommandLine, PrintsHelpAndVersionAndTakesOffsetsAsWholeMinutes) {
           "2 a usage\nerror", "3 reading stopped at a damaged record"}) {
         EXPECT_NE(help.out.find(status), std::string::npos) << status << " in\n" << help.out;
     }
+    // The kinds of saved log it reads, and each format with what it prints.
+    std::vector<std::string> named = {".evt,", ".evtx", "wtmp"};
+    for (const ReportFormat& format : kReportFormats) {
+        named.push_back(std::string(format.name) + " (" + std::string(format.help) + ")");
+    }
+    for (const std::string& text : named) {
+        EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
+    }
 
     const ReportRun version = Report({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -162,7 +173,8 @@ TEST(ReportCommandLine, PrintsHelpAndVersionAndTakesOffsetsAsWholeMinutes) {
     } cases[] = {{"480", 480}, {"+480", 480},  {"-300", -300},  {"010", 10},
                  {"-0", 0},    {"2880", 2880}, {"-2880", -2880}};
     for (const auto& c : cases) {
-        const ReportRun run = Report({"--format", "json", "--offset", c.offset, file.path()});
+        const ReportRun run =
+            Report({"--format", FormatName(ReportKind::Json), "--offset", c.offset, file.path()});
         ASSERT_EQ(run.status, 0) << c.offset << ": " << run.err;
         EXPECT_EQ(nlohmann::json::parse(run.out)["offset_minutes"], c.minutes) << c.offset;
     }
@@ -195,7 +207,8 @@ TEST(ReportCsv, QuotesFieldsWithQuotesAndLineBreaks) {
         SCOPED_TRACE(c.user);
         ScratchFile file("quotes.wtmp");
         WriteWtmp(file.path(), SessionsOf({c.user}));
-        const ReportRun csv = Report({"--format", "csv", "--offset", "0", file.path()});
+        const ReportRun csv =
+            Report({"--format", FormatName(ReportKind::Csv), "--offset", "0", file.path()});
         ASSERT_EQ(csv.status, 0) << csv.err;
         EXPECT_EQ(csv.out, std::string("marker,boot,shutdown,run_time,user,status,run_seconds\r\n"
                                        "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时,") +
@@ -219,7 +232,8 @@ TEST(ReportJson, ChartHoursKeepTheirFraction) {
         ScratchFile file("fraction.wtmp");
         const std::vector<WtmpEntry> log = {BootEntry(kMar7), ShutdownEntry(kMar7 + c.seconds)};
         WriteWtmp(file.path(), log);
-        const ReportRun run = Report({"--format", "json", "--offset", "0", file.path()});
+        const ReportRun run =
+            Report({"--format", FormatName(ReportKind::Json), "--offset", "0", file.path()});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto j = nlohmann::json::parse(run.out);
         EXPECT_EQ(j["sessions"][0]["run_seconds"], c.seconds);
@@ -272,7 +286,8 @@ TEST(ReportJson, ShowsUserNamesAsTheWindowDoesInEveryLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
         if (std::setlocale(LC_ALL, locale) == nullptr) continue;
-        const ReportRun run = Report({"--format", "json", "--offset", "0", file.path()});
+        const ReportRun run =
+            Report({"--format", FormatName(ReportKind::Json), "--offset", "0", file.path()});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto j = nlohmann::json::parse(run.out);
         std::vector<std::string> users;
@@ -286,8 +301,8 @@ TEST(ReportRealLogs, ReadsTheSavedXpLog) {
     const std::string dir = RealLogsDir();
     if (dir.empty()) GTEST_SKIP() << "no real saved logs beside the project";
 
-    const ReportRun xp =
-        Report({"--format", "json", "--offset", "0", dir + "/plaso-winxp-SysEvent.Evt"});
+    const ReportRun xp = Report({"--format", FormatName(ReportKind::Json), "--offset", "0",
+                                 dir + "/plaso-winxp-SysEvent.Evt"});
     ASSERT_EQ(xp.status, 0) << xp.err;
     const auto j = nlohmann::json::parse(xp.out);
     EXPECT_EQ(j["source"]["kind"], "evt");

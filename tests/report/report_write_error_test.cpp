@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/csv_report.h"
-#include "report/json_report.h"
+#include "report/report_formats.h"
 #include "report/report_output.h"
 #include "report_run.h"
 #include "support/scratch_file.h"
@@ -53,14 +52,15 @@ TEST(ReportWriteError, ExitsWithOneAndSaysSoOnOneLine) {
     ScratchFile file("refused.wtmp");
     WriteLargeWtmp(file.path(), 20'000, 3);
     const std::size_t unlimited = std::string::npos;
-    for (const char* format : {"table", "csv", "json"}) {
-        const std::vector<std::string> args = {"--format", format, "--offset", "0", file.path()};
+    for (const ReportFormat& format : kReportFormats) {
+        const std::string name(format.name);
+        const std::vector<std::string> args = {"--format", name, "--offset", "0", file.path()};
         const ReportRun whole = ReportWithRoom(args, unlimited);
         ASSERT_EQ(whole.status, 0) << whole.err;
         ASSERT_GT(whole.out.size(), 150'000u);
         for (const std::size_t room :
              {std::size_t{0}, std::size_t{1}, std::size_t{70'000}, whole.out.size() - 1}) {
-            SCOPED_TRACE(std::string(format) + " after " + std::to_string(room) + " bytes");
+            SCOPED_TRACE(name + " after " + std::to_string(room) + " bytes");
             const ReportRun run = ReportWithRoom(args, room);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err.rfind("vantor-report: cannot write the report: ", 0), 0u) << run.err;
@@ -94,26 +94,16 @@ TEST(ReportWriteError, EndsTheReadingWhereTheWriteWasRefused) {
         log.push_back({6006, kNewest - i * 7200, ""});
         log.push_back({6005, kNewest - i * 7200 - 3600, ""});
     }
-    const struct {
-        const char* format;
-        ScanOutcome (*write)(EventSource&, std::ostream&);
-    } formats[] = {
-        {"csv",
-         [](EventSource& source, std::ostream& out) {
-             return WriteCsvReport(source, LocalTimeRule::Fixed(0), DefaultVantorTexts(), ':', out);
-         }},
-        {"json",
-         [](EventSource& source, std::ostream& out) {
-             return WriteJsonReport(source, LocalTimeRule::Fixed(0), 0, DefaultVantorTexts(), ':',
-                                    "scripted", out);
-         }},
-    };
-    for (const auto& f : formats) {
-        SCOPED_TRACE(f.format);
+    for (const ReportFormat& format : kReportFormats) {
+        // The table's rows wait for their widths, known only at the end of the log.
+        if (format.kind == ReportKind::Table) continue;
+        SCOPED_TRACE(std::string(format.name));
         CountingSource source(log);
         FullBuffer buffer(0);
         std::ostream out(&buffer);
-        EXPECT_THROW(f.write(source, out), ReportWriteError);
+        const ReportInput input{source,    LocalTimeRule::Fixed(0), 0, DefaultVantorTexts(), ':',
+                                "scripted"};
+        EXPECT_THROW(format.write(input, out), ReportWriteError);
         // The first piece goes out after some hundred sessions, not after the whole log.
         EXPECT_GT(source.reads, 0u);
         EXPECT_LT(source.reads, log.size() / 4);

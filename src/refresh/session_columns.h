@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "refresh/session_rows.h"
+
+/// How a column's value is kept in a row, and so how each view turns it into text.
+enum class ColumnText {
+    Marker,    ///< the row's marker: a picture in the window, "!" in the table, its number in CSV
+               ///< and JSON
+    DateTime,  ///< digits and the time separator: the reports print it as it is
+    Cp936,     ///< a text of the program, code page 936
+    UserName,  ///< a user name as the log gave it (UserNameToUtf8)
+};
+
+/// One column of the session list, as the window and every report format show it.
+struct SessionColumn {
+    std::string_view caption;        ///< code page 936; the marker column's is empty
+    std::string_view key;            ///< its name in the CSV header and the JSON sessions
+    int width;                       ///< in the window, in pixels; 0 for the last, which fills
+                                     ///< the rest of the list
+    ColumnText text;                 ///< how the value is kept
+    std::string SessionRow::*field;  ///< the row's text; none for the marker
+};
+
+/// The columns' places in kSessionColumns.
+namespace session_column {
+enum Index : int { Marker, Boot, Shutdown, RunTime, User, Status, Count };
+}
+
+/// The session list's columns in their order. The user column is the one the window and the
+/// table report hide while no listed record has a user.
+inline constexpr std::array<SessionColumn, session_column::Count> kSessionColumns = {{
+    {"", "marker", 18, ColumnText::Marker, nullptr},
+    {"\xBF\xAA\xBB\xFA\xCA\xB1\xBC\xE4", "boot", 150, ColumnText::DateTime,  // "开机时间"
+     &SessionRow::boot},
+    {"\xB9\xD8\xBB\xFA\xCA\xB1\xBC\xE4", "shutdown", 150, ColumnText::DateTime,  // "关机时间"
+     &SessionRow::shutdown},
+    {"\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xA4", "run_time", 100, ColumnText::Cp936,  // "运行时长"
+     &SessionRow::runTime},
+    {"\xB5\xC7\xC2\xBC\xD3\xC3\xBB\xA7", "user", UserColumnState::kShownWidth,  // "登录用户"
+     ColumnText::UserName, &SessionRow::user},
+    {"\xD0\xC5\xCF\xA2", "status", 0, ColumnText::Cp936, &SessionRow::status},  // "信息"
+}};
+static_assert(kSessionColumns[session_column::Marker].text == ColumnText::Marker);
+static_assert(kSessionColumns[session_column::User].text == ColumnText::UserName);
+
+/// The key of a session's run time in whole seconds, which CSV and JSON add after the columns.
+inline constexpr std::string_view kRunSecondsKey = "run_seconds";

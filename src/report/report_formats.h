@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "history/scan/event_scan.h"
+#include "refresh/vantor_texts.h"
+#include "report/csv_report.h"
+#include "report/json_report.h"
+#include "report/table_report.h"
+
+/// What a writer of any format is given: the log, how its stamps become local time, and what the
+/// report names.
+struct ReportInput {
+    EventSource& source;
+    LocalTimeRule localTime;
+    int32_t offsetMinutes;  ///< the offset the JSON names
+    const VantorTexts& texts;
+    char timeSeparator;
+    std::string sourcePath;  ///< as the user gave it, for the JSON
+};
+
+/// The formats, in the order of kReportFormats.
+enum class ReportKind { Table, Csv, Json };
+
+/// One format of vantor-report.
+struct ReportFormat {
+    ReportKind kind;
+    std::string_view name;  ///< as --format takes it
+    std::string_view help;  ///< a few words for --help
+    /// Writes one Refresh of the input while the log is read. Returns how the scan ended;
+    /// throws ReportWriteError when out refuses a write.
+    ScanOutcome (*write)(const ReportInput& input, std::ostream& out);
+};
+
+/// The formats in the order --help lists them; the first is the default.
+inline constexpr std::array<ReportFormat, 3> kReportFormats = {{
+    {ReportKind::Table, "table", "aligned columns for a terminal",
+     [](const ReportInput& in, std::ostream& out) {
+         return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, out);
+     }},
+    {ReportKind::Csv, "csv", "RFC 4180, a line per session",
+     [](const ReportInput& in, std::ostream& out) {
+         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, out);
+     }},
+    {ReportKind::Json, "json", "one object: sessions, chart points and figures",
+     [](const ReportInput& in, std::ostream& out) {
+         return WriteJsonReport(in.source, in.localTime, in.offsetMinutes, in.texts,
+                                in.timeSeparator, in.sourcePath, out);
+     }},
+}};
+
+/// The format of that kind.
+constexpr const ReportFormat& ReportFormatOf(ReportKind kind) {
+    return kReportFormats[static_cast<std::size_t>(kind)];
+}
+static_assert(ReportFormatOf(ReportKind::Table).kind == ReportKind::Table &&
+              ReportFormatOf(ReportKind::Csv).kind == ReportKind::Csv &&
+              ReportFormatOf(ReportKind::Json).kind == ReportKind::Json);
+
+/// The format of that name; nullptr when there is none.
+const ReportFormat* FindReportFormat(std::string_view name);
