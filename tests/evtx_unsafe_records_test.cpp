@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,9 @@ TEST(EvtxRecordsAreSafe, FindsTemplatesThatLibevtxWouldReadFarPastTheirChunk) {
         SCOPED_TRACE(c.what);
         const ScratchFile file("unsafe.evtx");
         WriteBytes(file.path(), c.file);
+        std::ifstream stream(file.path(), std::ios::binary);
         std::string fault;
-        const bool safe = EvtxRecordsAreSafe(file.path(), fault);
+        const bool safe = EvtxRecordsAreSafe(stream, c.file.size(), fault);
         if (*c.fault == '\0') {
             EXPECT_TRUE(safe) << fault;
         } else {

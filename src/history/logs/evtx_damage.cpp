@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <span>
 #include <vector>
 
 #include "history/logs/event_record.h"
 #include "history/logs/evtx_layout.h"
-#include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
 
 namespace {
@@ -61,12 +59,11 @@ bool ChunkIsSound(std::span<const uint8_t> chunk, std::string& problem) {
 
 }  // namespace
 
-std::string DescribeEvtxDamage(const std::string& path) {
+std::string DescribeEvtxDamage(std::istream& file, uint64_t size) {
     const std::string unknown = "libevtx reports the file damaged";
-    std::ifstream file;
-    uint64_t size = 0;
     std::string problem;
-    if (!OpenLogFileStream(path, file, size, problem)) return unknown;
+    file.clear();
+    if (!file.seekg(0)) return unknown;
     if (size < kEvtxFileHeaderBlock) {
         return "the file is cut short: " + std::to_string(size) + " bytes, less than its " +
                std::to_string(kEvtxFileHeaderBlock) + "-byte header";

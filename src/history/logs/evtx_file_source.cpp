@@ -36,6 +36,9 @@ std::string WithoutDomain(const std::string& account) {
 
 EvtxFileSource::EvtxFileSource(std::string path) : path_(std::move(path)) {}
 
+EvtxFileSource::EvtxFileSource(std::string path, std::ifstream opened, uint64_t size)
+    : path_(std::move(path)), stream_(std::move(opened)), size_(size) {}
+
 EvtxFileSource::~EvtxFileSource() = default;
 
 bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
@@ -52,18 +55,17 @@ bool EvtxFileSource::Open() {
     last_ = nullptr;
     accounts_.clear();
     unreadable_ = unplaced_ = 0;
-    std::ifstream probe;
-    uint64_t size = 0;
-    if (!OpenLogFileStream(path_, probe, size, problem_)) return false;
-    probe.close();
+    if (!stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, problem_)) return false;
     std::string problem;
-    if (!EvtxRecordsAreSafe(path_, problem)) {
+    if (!EvtxRecordsAreSafe(stream_, size_, problem)) {
         problem_ = "not read: " + problem;
+        stream_.close();
         return false;
     }
     auto file = std::make_unique<evtx_library::File>();
     if (!file->Open(path_, problem)) {
         problem_ = "not a readable .evtx log: " + problem;
+        stream_.close();
         return false;
     }
     file_ = std::move(file);
@@ -109,7 +111,8 @@ void EvtxFileSource::ReadAll() {
     }
 
     std::vector<std::string> faults;
-    if (file_->IsCorrupted()) faults.push_back(DescribeEvtxDamage(path_));
+    if (file_->IsCorrupted()) faults.push_back(DescribeEvtxDamage(stream_, size_));
+    stream_.close();
     if (unreadable_ > 0) {
         faults.push_back("libevtx could not read " + std::to_string(unreadable_) + " records (" +
                          firstUnreadable_ + ")");

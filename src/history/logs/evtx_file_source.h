@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ class File;
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
+    /// The same for a file already opened to look at its head (size bytes long): the first Open
+    /// reads that stream rather than opening the file again.
+    EvtxFileSource(std::string path, std::ifstream opened, uint64_t size);
     ~EvtxFileSource() override;
 
     /// True when head (up to the first 64 bytes of a file) starts with the signature
@@ -75,6 +79,8 @@ class EvtxFileSource : public EventSource {
     void ReadRecord(int index, std::vector<Kept>& shutdowns);
 
     std::string path_;
+    std::ifstream stream_;  ///< the file while it is read, for the checks of our own
+    uint64_t size_ = 0;
     std::string problem_;
     std::unique_ptr<evtx_library::File> file_;
     bool readAll_ = false;

@@ -1,13 +1,11 @@
 #include "history/logs/evtx_unsafe_records.h"
 
 #include <cstring>
-#include <fstream>
 #include <span>
 #include <vector>
 
 #include "history/logs/event_record.h"
 #include "history/logs/evtx_layout.h"
-#include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
 
 namespace {
@@ -85,11 +83,9 @@ class ChunkWalk {
 
 }  // namespace
 
-bool EvtxRecordsAreSafe(const std::string& path, std::string& problem) {
-    std::ifstream file;
-    uint64_t size = 0;
-    std::string unopened;
-    if (!OpenLogFileStream(path, file, size, unopened) || size < kEvtxFileHeaderBlock) return true;
+bool EvtxRecordsAreSafe(std::istream& file, uint64_t size, std::string& problem) {
+    if (size < kEvtxFileHeaderBlock) return true;
+    file.clear();
     file.seekg(static_cast<std::streamoff>(kEvtxFileHeaderBlock));
     std::vector<uint8_t> chunk(kEvtxChunkSize);
     const ChunkWalk walk(chunk);

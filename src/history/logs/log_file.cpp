@@ -33,7 +33,9 @@ std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& p
         problem = "is empty, not a log";
         return nullptr;
     }
-    if (EvtxFileSource::Recognises(head)) return std::make_unique<EvtxFileSource>(path);
+    if (EvtxFileSource::Recognises(head)) {
+        return std::make_unique<EvtxFileSource>(path, std::move(file), size);
+    }
     if (EvtFileSource::Recognises(head)) return std::make_unique<EvtFileSource>(path);
     if (WtmpSource::Recognises(head, size)) return std::make_unique<WtmpSource>(path);
     problem = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
