@@ -1,7 +1,6 @@
 #include "history/scan/event_scan.h"
 
-#include "history/event_codes.h"
-#include "history/scan/vista_events.h"
+#include "history/scan/event_rules.h"
 #include "history/time/date_time.h"
 
 namespace {
@@ -68,13 +67,6 @@ class Pairing {
 };
 
 }  // namespace
-
-bool AccountPassesFilter(const std::string& name) {
-    for (const char* excluded : {kNoAccountName, "SYSTEM", "LOCAL SERVICE"}) {
-        if (name.find(excluded) != std::string::npos) return false;
-    }
-    return true;
-}
 
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
     history.clear();

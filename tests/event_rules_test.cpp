@@ -1,7 +1,7 @@
 // The events of Windows Vista and later through the live System log's reader: a scripted log
 // answers the legacy calls with records that carry their provider as source name and their
 // values as insertion strings, as Windows gives them.
-#include "history/scan/vista_events.h"
+#include "history/scan/event_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,18 @@ ScanRun Scan(std::vector<Record> newestFirst) {
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     for (const auto& call : api.lookups) run.lookedUp.push_back(call.sid);
     return run;
+}
+
+TEST(AccountFilter, DropsNamesContainingAnExcludedRun) {
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"SYSTEM", false},         {"LOCAL SERVICE", false}, {"N/A", false},
+        {"MYSYSTEMS", false},      {"xN/Ay", false},         {"system", true},
+        {"NETWORK SERVICE", true}, {"Administrator", true},  {"", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AccountPassesFilter(c.name), c.kept) << c.name;
 }
 
 TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
