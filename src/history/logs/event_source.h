@@ -41,8 +41,8 @@ class EventSource {
     /// Reads the next older record into record.
     virtual ReadStatus ReadOlder(LogRecord& record) = 0;
 
-    /// The account name of the user of the record last read (asked only for event 7035), or
-    /// "N/A" when it has none or it cannot be found.
+    /// The account name of the user of the record last read (asked only for event 7035 whose
+    /// user UserSidOfLastRecord does not give), or "N/A" when it has none or it cannot be found.
     virtual std::string UserOfLastRecord() = 0;
 
     /// Why Open failed or why reading stopped early; empty otherwise.

@@ -29,7 +29,8 @@ class Pairing {
         last.ShutdownTime = StampToLocal(stamp, last.ShutdownOffsetSeconds);
     }
 
-    /// A logon (7035, 7001): the earliest of the session wins, since each older one overwrites.
+    /// A logon (ServiceUser, Logon): the earliest of the session wins, as each older one
+    /// overwrites.
     void Logon(uint32_t stamp, std::string name) {
         ToSessionOf(stamp);
         history_.last().UserName = std::move(name);
