@@ -11,13 +11,16 @@ using namespace event_codes;
 
 namespace {
 
-/// How the records of one event count. XP's events count by their code alone, whichever
-/// source wrote them (an .evt names none); the others by provider and code. Where a value
-/// decides, only the listed numbers count; any other value, or none, makes the record nothing.
+/// Whether a record is the event by its provider and code, or by its code alone: the events of
+/// Windows XP, whichever source wrote them (the records of .evt and wtmp carry none).
+enum class Match { Provider, CodeAlone };
+
+/// How the records of one event count. Where a value decides, only the listed numbers count;
+/// any other value, or none, makes the record nothing.
 struct Rule {
     ProviderEvent event;
     SessionEvent counts;
-    bool byCodeAlone = false;
+    Match match;
     const EventValue* value = nullptr;
     std::span<const uint32_t> countedValues = {};
 };
@@ -26,13 +29,14 @@ constexpr uint32_t kCountedBootTypes[] = {kBootTypeFastStartup, kBootTypeResumeF
 constexpr uint32_t kCountedPowerStates[] = {kPowerStateHibernate};
 
 constexpr Rule kRules[] = {
-    {kEventLogBoot, SessionEvent::Boot, true},
-    {kEventLogShutdown, SessionEvent::Shutdown, true},
-    {kServiceControlUser, SessionEvent::ServiceUser, true},
-    {kWinlogonLogon, SessionEvent::Logon},
-    {kWinlogonLogoff, SessionEvent::Logoff},
-    {kKernelBoot, SessionEvent::Boot, false, &kBootType, kCountedBootTypes},
-    {kKernelPowerTransition, SessionEvent::Shutdown, false, &kEffectiveState, kCountedPowerStates},
+    {kEventLogBoot, SessionEvent::Boot, Match::CodeAlone},
+    {kEventLogShutdown, SessionEvent::Shutdown, Match::CodeAlone},
+    {kServiceControlUser, SessionEvent::ServiceUser, Match::CodeAlone},
+    {kWinlogonLogon, SessionEvent::Logon, Match::Provider},
+    {kWinlogonLogoff, SessionEvent::Logoff, Match::Provider},
+    {kKernelBoot, SessionEvent::Boot, Match::Provider, &kBootType, kCountedBootTypes},
+    {kKernelPowerTransition, SessionEvent::Shutdown, Match::Provider, &kEffectiveState,
+     kCountedPowerStates},
 };
 
 constexpr bool SameEvent(const ProviderEvent& a, const ProviderEvent& b) {
@@ -63,10 +67,10 @@ std::string WithoutDomain(const std::string& account) {
 SessionEvent ClassifyRecord(const LogRecord& record, EventSource& source) {
     const auto code = static_cast<uint16_t>(record.EventID & 0xFFFF);
     for (const Rule& rule : kRules) {
-        if (rule.byCodeAlone ? code != rule.event.code
-                             : !IsEvent(record.Provider, code, rule.event)) {
-            continue;
-        }
+        const bool matches = rule.match == Match::CodeAlone
+                                 ? code == rule.event.code
+                                 : IsEvent(record.Provider, code, rule.event);
+        if (!matches) continue;
         if (rule.value == nullptr) return rule.counts;
         const std::optional<uint32_t> number = NumberValue(source, *rule.value);
         return number && std::ranges::find(rule.countedValues, *number) != rule.countedValues.end()
