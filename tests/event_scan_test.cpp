@@ -68,18 +68,6 @@ TEST(PairingRules, EdgeCases) {
     ExpectHistory(Scan({User(1, 9, 0, "N/A")}), {});
 }
 
-TEST(AccountFilter, DropsNamesContainingAnExcludedRun) {
-    const struct {
-        const char* name;
-        bool kept;
-    } cases[] = {
-        {"SYSTEM", false},         {"LOCAL SERVICE", false}, {"N/A", false},
-        {"MYSYSTEMS", false},      {"xN/Ay", false},         {"system", true},
-        {"NETWORK SERVICE", true}, {"Administrator", true},  {"", true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(AccountPassesFilter(c.name), c.kept) << c.name;
-}
-
 TEST(ScanEventLog, LooksUpUsersOfServiceControlRecordsOnly) {
     ScriptedSource source({User(1, 9, 0, "U1"), Boot(1, 8, 0), {1074, At(1, 7, 0), "x"}});
     TSessionList history;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "history/event_codes.h"
 #include "history/logs/evtx_file_source.h"
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
-#include "history/scan/vista_events.h"
 #include "history/time/date_time.h"
 #include "support/test_paths.h"
 

@@ -39,6 +39,13 @@ inline constexpr ProviderEvent kKernelPowerTransition{"Microsoft-Windows-Kernel-
 /// kShutdownAccount names that account as DOMAIN\name.
 inline constexpr ProviderEvent kUser32Shutdown{"User32", 1074};
 
+/// The events the pairing rules count (event_rules.h says as what), each by the provider that
+/// writes it: 6005 and 6006 by EventLog, 7035 by the Service Control Manager, and the events of
+/// Windows Vista and later. A reader that knows providers keeps only these.
+inline constexpr ProviderEvent kSessionEvents[] = {
+    kEventLogBoot,   kEventLogShutdown, kServiceControlUser,   kWinlogonLogon,
+    kWinlogonLogoff, kKernelBoot,       kKernelPowerTransition};
+
 /// One value of an event: by its name in a saved .evtx, where the event data names its values,
 /// or by its place among the values (the live log's insertion strings, and an .evtx whose
 /// values carry no names).
@@ -58,5 +65,12 @@ inline constexpr uint32_t kBootTypeResumeFromHibernation = 2;
 /// The kEffectiveState of a hibernation (S4), which Fast Startup's shutdown is too. Sleep
 /// (S1 to S3) and modern standby are no shutdown.
 inline constexpr uint32_t kPowerStateHibernate = 5;
+
+/// True when provider and code are event's, the provider's name compared without regard to
+/// case.
+bool IsEvent(std::string_view provider, uint16_t code, const ProviderEvent& event);
+
+/// True when provider and code are one of kSessionEvents.
+bool IsSessionEvent(std::string_view provider, uint16_t code);
 
 }  // namespace event_codes

@@ -15,8 +15,11 @@ inline bool IsTimeSet(TDateTime t) { return t > 1.0; }
 
 /// One session: a span from a boot to the clean shutdown that ends it.
 struct TVantorData {
-    TDateTime BootTime = 0;      ///< local time of the boot record (6005), or 0
-    TDateTime ShutdownTime = 0;  ///< local time of the clean-shutdown record (6006), or 0
+    /// Local time of the boot record, or 0: a 6005, or the boot of a Fast Startup or a resume
+    /// from hibernation (event_rules.h).
+    TDateTime BootTime = 0;
+    /// Local time of the clean-shutdown record, or 0: a 6006, or a hibernation.
+    TDateTime ShutdownTime = 0;
     /// Whole seconds from boot to shutdown, between the UTC instants of the two; 0 unless both
     /// are set. 64 bits: a session from 1970 to 2106 does not fit in 32.
     int64_t RunSeconds = 0;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "shared/ascii_case.h"
 #include "shared/cp936_codes.h"
 
 namespace {
@@ -10,14 +12,8 @@ namespace {
 constexpr char kMacro[] = "$V$";
 constexpr std::size_t kMacroLength = 3;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool MacroAt(const std::string& text, std::size_t pos) {
-    if (text.size() - pos < kMacroLength) return false;
-    for (std::size_t i = 0; i < kMacroLength; ++i) {
-        if (UpperAscii(text[pos + i]) != kMacro[i]) return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(std::string_view(text).substr(pos, kMacroLength), kMacro);
 }
 
 }  // namespace

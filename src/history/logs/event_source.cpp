@@ -11,3 +11,7 @@ std::string EventSource::AccountOfSid(std::string_view sid) {
     const auto bytes = SidFromString(sid);
     return bytes ? OfflineAccountName(*bytes) : kNoAccountName;
 }
+
+std::optional<std::string> EventSource::UserSidOfLastRecord() { return std::nullopt; }
+
+std::span<const std::string> EventSource::LoggedAccountsOfSid(std::string_view) { return {}; }

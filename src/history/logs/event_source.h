@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,8 +41,8 @@ class EventSource {
     /// Reads the next older record into record.
     virtual ReadStatus ReadOlder(LogRecord& record) = 0;
 
-    /// The account name of the user of the record last read (asked only for event 7035), or
-    /// "N/A" when it has none or it cannot be found.
+    /// The account name of the user of the record last read (asked only for event 7035 whose
+    /// user UserSidOfLastRecord does not give), or "N/A" when it has none or it cannot be found.
     virtual std::string UserOfLastRecord() = 0;
 
     /// Why Open failed or why reading stopped early; empty otherwise.
@@ -57,9 +58,17 @@ class EventSource {
 
     /// The account name of a SID in its string form ("S-1-5-21-..."), as a record's value
     /// gives it: here without a lookup (OfflineAccountName), "N/A" for text that is no valid
-    /// SID. A source may know better: the live log looks it up, a saved .evtx takes the name
-    /// the log itself gives for that SID.
+    /// SID. The live log looks it up.
     virtual std::string AccountOfSid(std::string_view sid);
+
+    /// The SID, in its string form, of the user of the record last read, where the log writes
+    /// it so (a saved .evtx); nothing elsewhere, where UserOfLastRecord alone names that user.
+    virtual std::optional<std::string> UserSidOfLastRecord();
+
+    /// The accounts the log's own records give for sid, as they write them (DOMAIN\name),
+    /// newest first; valid until the next Open. None here: only a saved .evtx keeps such
+    /// records.
+    virtual std::span<const std::string> LoggedAccountsOfSid(std::string_view sid);
 
     /// Where the source tells how far it has come, while it reads for long (a saved .evtx, which
     /// is read whole before its newest record is given); it may never be called.

@@ -10,7 +10,6 @@
 #include "history/logs/evtx_library.h"
 #include "history/logs/evtx_unsafe_records.h"
 #include "history/logs/log_file_stream.h"
-#include "history/scan/vista_events.h"
 
 using namespace event_codes;
 
@@ -24,12 +23,6 @@ bool MayMatter(uint16_t code) {
     return code == kUser32Shutdown.code ||
            std::ranges::any_of(kSessionEvents,
                                [code](const ProviderEvent& event) { return event.code == code; });
-}
-
-/// The account name of a DOMAIN\name text, without its domain.
-std::string WithoutDomain(const std::string& account) {
-    const std::size_t slash = account.rfind('\\');
-    return slash == std::string::npos ? account : account.substr(slash + 1);
 }
 
 }  // namespace
@@ -104,9 +97,8 @@ void EvtxFileSource::ReadAll() {
     std::stable_sort(shutdowns.begin(), shutdowns.end(), newestFirst);
     for (const Kept& shutdown : shutdowns) {
         const std::string* account = FindEventValue(shutdown.xml, kShutdownAccount);
-        if (account == nullptr || shutdown.xml.userSid.empty()) continue;
-        if (std::string name = WithoutDomain(*account); !name.empty()) {
-            accounts_.try_emplace(shutdown.xml.userSid, std::move(name));
+        if (account != nullptr && !shutdown.xml.userSid.empty()) {
+            accounts_[shutdown.xml.userSid].push_back(*account);
         }
     }
 
@@ -164,6 +156,11 @@ std::string EvtxFileSource::UserOfLastRecord() {
     return AccountOfSid(last_->xml.userSid);
 }
 
+std::optional<std::string> EvtxFileSource::UserSidOfLastRecord() {
+    if (last_ == nullptr || last_->xml.userSid.empty()) return std::nullopt;
+    return last_->xml.userSid;
+}
+
 std::optional<std::string> EvtxFileSource::ValueOfLastRecord(const EventValue& value) {
     if (last_ == nullptr) return std::nullopt;
     const std::string* text = FindEventValue(last_->xml, value);
@@ -171,9 +168,10 @@ std::optional<std::string> EvtxFileSource::ValueOfLastRecord(const EventValue& v
     return *text;
 }
 
-std::string EvtxFileSource::AccountOfSid(std::string_view sid) {
-    if (const auto found = accounts_.find(sid); found != accounts_.end()) return found->second;
-    return EventSource::AccountOfSid(sid);
+std::span<const std::string> EvtxFileSource::LoggedAccountsOfSid(std::string_view sid) {
+    const auto found = accounts_.find(sid);
+    if (found == accounts_.end()) return {};
+    return found->second;
 }
 
 std::optional<uint64_t> EvtxFileSource::LastRecordId() const {

@@ -21,9 +21,9 @@ class File;
 /// libevtx gives the records in file order, which a log that has wrapped does not keep in time
 /// order, so the whole file is read before the first record is given, and the records that
 /// matter are then given newest first by their EventRecordID. Only those are rendered and read:
-/// the events that IsSessionEvent keeps, and the User32 1074 shutdown records, which tell the
-/// account name of a SID. Record numbers, times and values come from each record's own XML as
-/// libevtx renders it, since its header accessors disagree with it on real files.
+/// the events that IsSessionEvent keeps, and the User32 shutdown records (kUser32Shutdown),
+/// which give the account of a SID. Record numbers, times and values come from each record's own
+/// XML as libevtx renders it, since its header accessors disagree with it on real files.
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
@@ -49,14 +49,16 @@ class EvtxFileSource : public EventSource {
     /// libevtx recovers from free space are not read.
     ReadStatus ReadOlder(LogRecord& record) override;
 
-    /// The account of the record's own user (System/Security@UserID), by AccountOfSid; "N/A"
-    /// when it has none.
+    /// The account of the record's own user (System/Security@UserID) by AccountOfSid alone;
+    /// "N/A" when it has none.
     std::string UserOfLastRecord() override;
+    /// The record's own user (System/Security@UserID); nothing when it has none.
+    std::optional<std::string> UserSidOfLastRecord() override;
     /// The record's event data value by name, or by place where its values have no names.
     std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
-    /// The account name the log itself gives for sid: the name, without its domain, of the
-    /// newest 1074 record whose user it is; else as EventSource gives it.
-    std::string AccountOfSid(std::string_view sid) override;
+    /// The kShutdownAccount values of the shutdown records whose user sid is, newest first by
+    /// EventRecordID.
+    std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
 
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "evtx"; }
@@ -74,8 +76,8 @@ class EvtxFileSource : public EventSource {
 
     /// Reads every record into kept_ and accounts_; sets problem_ when anything was amiss.
     void ReadAll();
-    /// Keeps the record at index when it matters, a 1074 in shutdowns; counts it when libevtx
-    /// cannot give it or it cannot be placed.
+    /// Keeps the record at index when it matters, a shutdown record in shutdowns; counts it when
+    /// libevtx cannot give it or it cannot be placed.
     void ReadRecord(int index, std::vector<Kept>& shutdowns);
 
     std::string path_;
@@ -87,7 +89,8 @@ class EvtxFileSource : public EventSource {
     std::vector<Kept> kept_;  ///< the records that matter, newest first once read
     std::size_t next_ = 0;    ///< the next of kept_ to give
     const Kept* last_ = nullptr;
-    std::map<std::string, std::string, std::less<>> accounts_;  ///< SID to account name
-    uint64_t unreadable_ = 0, unplaced_ = 0;                    ///< records not given, and why
+    /// SID to the accounts its shutdown records give, newest first
+    std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
+    uint64_t unreadable_ = 0, unplaced_ = 0;  ///< records not given, and why
     std::string firstUnreadable_;
 };

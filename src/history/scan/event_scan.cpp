@@ -1,7 +1,6 @@
 #include "history/scan/event_scan.h"
 
-#include "history/event_codes.h"
-#include "history/scan/vista_events.h"
+#include "history/scan/event_rules.h"
 #include "history/time/date_time.h"
 
 namespace {
@@ -30,7 +29,8 @@ class Pairing {
         last.ShutdownTime = StampToLocal(stamp, last.ShutdownOffsetSeconds);
     }
 
-    /// A logon (7035, 7001): the earliest of the session wins, since each older one overwrites.
+    /// A logon (ServiceUser, Logon): the earliest of the session wins, as each older one
+    /// overwrites.
     void Logon(uint32_t stamp, std::string name) {
         ToSessionOf(stamp);
         history_.last().UserName = std::move(name);
@@ -68,13 +68,6 @@ class Pairing {
 };
 
 }  // namespace
-
-bool AccountPassesFilter(const std::string& name) {
-    for (const char* excluded : {kNoAccountName, "SYSTEM", "LOCAL SERVICE"}) {
-        if (name.find(excluded) != std::string::npos) return false;
-    }
-    return true;
-}
 
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
     history.clear();

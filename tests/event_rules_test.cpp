@@ -1,11 +1,14 @@
-// The events of Windows Vista and later through the live System log's reader: a scripted log
-// answers the legacy calls with records that carry their provider as source name and their
-// values as insertion strings, as Windows gives them.
-#include "history/scan/vista_events.h"
+// The event rules. The events of Windows Vista and later go through the live System log's
+// reader: a scripted log answers the legacy calls with records that carry their provider as
+// source name and their values as insertion strings, as Windows gives them.
+#include "history/scan/event_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/logs/sid_text.h"
@@ -15,6 +18,7 @@
 #include "support/event_record_writer.h"
 #include "support/history_expectations.h"
 #include "support/scripted_event_log_api.h"
+#include "support/scripted_source.h"
 
 namespace {
 
@@ -74,6 +78,18 @@ ScanRun Scan(std::vector<Record> newestFirst) {
     EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
     for (const auto& call : api.lookups) run.lookedUp.push_back(call.sid);
     return run;
+}
+
+TEST(AccountFilter, DropsNamesContainingAnExcludedRun) {
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"SYSTEM", false},         {"LOCAL SERVICE", false}, {"N/A", false},
+        {"MYSYSTEMS", false},      {"xN/Ay", false},         {"system", true},
+        {"NETWORK SERVICE", true}, {"Administrator", true},  {"", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AccountPassesFilter(c.name), c.kept) << c.name;
 }
 
 TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
@@ -186,6 +202,64 @@ TEST(VistaPairingRules, DropsServiceAccountsAndSidsWithoutAnAccount) {
                         KernelBoot(1, 8, 0, "1")})
                       .history,
                   {{T(1, 8, 0), 0, ""}});
+}
+
+/// A saved log's view of one record whose user, and whose UserSid value, is kAnna: the log's
+/// own accounts for that SID are scripted, as a saved .evtx gives them from its shutdown records.
+class LoggedAccountsSource : public EventSource {
+  public:
+    explicit LoggedAccountsSource(std::vector<std::string> logged) : logged_(std::move(logged)) {}
+    bool Open() override { return true; }
+    ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::End; }
+    std::string UserOfLastRecord() override { return "by UserOfLastRecord"; }
+    std::string Problem() const override { return ""; }
+    const char* Kind() const override { return "logged accounts"; }
+    std::optional<std::string> UserSidOfLastRecord() override { return kAnna; }
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override {
+        if (value.name != event_codes::kLogonUserSid.name) return std::nullopt;
+        return kAnna;
+    }
+    std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override {
+        if (sid != kAnna) return {};
+        return logged_;
+    }
+
+  private:
+    std::vector<std::string> logged_;
+};
+
+TEST(AccountOfASid, TheNewestAccountTheLogGivesWithoutItsDomainElseTheSourcesOwn) {
+    const struct {
+        const char* what;
+        std::vector<std::string> newestFirst;
+        std::string name;
+    } cases[] = {
+        {"none given: the source's own name, the SID itself offline", {}, kAnna},
+        {"the domain is dropped", {"PC\\anna"}, "anna"},
+        {"the newest wins", {"PC\\ben", "PC\\anna"}, "ben"},
+        {"the domain ends at the last backslash", {"A\\B\\carl"}, "carl"},
+        {"an account without a domain is the name", {"dora"}, "dora"},
+        {"an account that names nobody gives way to an older one", {"PC\\", "", "PC\\eve"}, "eve"},
+        {"none that names anybody: the source's own name", {"PC\\", ""}, kAnna},
+        {"a name in UTF-8, as an .evtx gives it", {"PC\\张伟"}, "张伟"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoggedAccountsSource source(c.newestFirst);
+        EXPECT_EQ(NameOfSid(source, kAnna), c.name);
+        // 7035 by the SID of its record's user, Winlogon by its UserSid value.
+        for (const SessionEvent event : {SessionEvent::ServiceUser, SessionEvent::Logon}) {
+            EXPECT_EQ(KeptUserName(event, source), c.name);
+        }
+    }
+}
+
+TEST(AccountOfASid, ANameTheSourceGivesForARecordIsKeptWhole) {
+    // A wtmp user, say, is no DOMAIN\name: only the log's own accounts lose their domain.
+    ScriptedSource source({{7035, 0, "PC\\u1"}});
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(KeptUserName(SessionEvent::ServiceUser, source), "PC\\u1");
 }
 
 }  // namespace
