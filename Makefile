@@ -1,9 +1,5 @@
 # The two commands of a newcomer: `make run` and `make test`. Each installs what it needs.
 JOBS ?= $(shell nproc)
-CORE_PKGS := build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libcli11-dev \
-             nlohmann-json3-dev tzdata util-linux libevt-utils clang-format libevtx-dev libbfio-dev \
-             libevtx-utils
-GUI_PKGS := qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
 
 .PHONY: all deps build run test format-check format test-linux test-asan test-windows fuzz fuzz-short \
         bench demo screenshots
@@ -11,7 +7,7 @@ GUI_PKGS := qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk xvfb xauth
 all: build
 
 deps:
-	@scripts/install-deps.sh $(CORE_PKGS) $(GUI_PKGS)
+	@scripts/install-deps.sh core gui
 
 build: deps
 	cmake --preset default

@@ -5,11 +5,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64-compilers.cmake)
 # so Wine (or a bare Windows) runs them as they are.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# ctest runs the test programs (and lists their cases) through Wine when it is installed.
-find_program(VANTOR_WINE wine)
-if(VANTOR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTOR_WINE})
-endif()
+# ctest runs the test programs (and lists their cases) through Wine, and fails loudly without it.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)
 
 # Header-only libraries have no MinGW package; their host copies serve (see the folder).
 set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-host-headers)

@@ -9,10 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
-  libcli11-dev nlohmann-json3-dev libbenchmark-dev libevt-utils util-linux time \
-  libevtx-dev libbfio-dev libevtx-utils \
-  qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk
+scripts/install-deps.sh core gui bench
+. scripts/real-logs.sh
 
 runs=${BENCH_RUNS:-11}
 build=build-bench
@@ -131,7 +129,7 @@ limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" 
 
 # The largest real .evtx beside the project, against evtxexport, which renders every record
 # where the report renders only those of boots, shutdowns and users.
-evtx=$(ls -S ../shared/fixtures/real/*.[Ee][Vv][Tt][Xx] 2>/dev/null | head -n 1 || true)
+evtx=$(ls -S "$real_logs"/*.[Ee][Vv][Tt][Xx] 2>/dev/null | head -n 1 || true)
 if [ -n "$evtx" ]; then
   echo
   echo "vantor-report on $(basename "$evtx") ($(du -k "$evtx" | cut -f1) KiB), medians of $runs runs:"

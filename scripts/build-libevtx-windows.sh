@@ -16,8 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 
-"$here/install-deps.sh" make dpkg-dev autoconf automake libtool autopoint gettext \
-  g++-mingw-w64-x86-64-posix >&2
+"$here/install-deps.sh" mingw windows-libevtx >&2
 "$here/add-deb-src.sh" >&2
 
 version=$(dpkg-query -W -f='${source:Version}' libevtx-dev 2>/dev/null || true)

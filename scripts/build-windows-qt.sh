@@ -21,8 +21,7 @@ fail() {
     exit 1
 }
 
-scripts/install-deps.sh cmake ninja-build perl dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev \
-    qt6-base-dev-tools >&2
+scripts/install-deps.sh mingw windows-qt >&2
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # Only what the window and its tests use. Tablet events are off because Debian's source leaves

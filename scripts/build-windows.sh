@@ -3,15 +3,15 @@
 # vantor-report.exe and every test suite. The window is built against the static Qt of
 # scripts/build-windows-qt.sh, which the first run builds into a cache outside the clone (about
 # 25 minutes on two cores) and later runs find there; every program finds beside it the libevtx
-# DLL of scripts/build-libevtx-windows.sh, kept in build-mingw/cache.
+# DLL of scripts/build-libevtx-windows.sh, kept in build-mingw/cache. Its arguments go to the
+# configure, after the project's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS=${JOBS:-$(nproc)}
 BUILD=build-mingw
 
-scripts/install-deps.sh build-essential cmake g++-mingw-w64-x86-64-posix googletest \
-    libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
+scripts/install-deps.sh core mingw
 
 qt=$(JOBS=$JOBS scripts/build-windows-qt.sh)
 qt_toolchain=$qt/lib/cmake/Qt6/qt.toolchain.cmake
@@ -28,5 +28,5 @@ libevtx=$(JOBS=$JOBS scripts/build-libevtx-windows.sh "$BUILD/cache")
 cmake --preset mingw --no-warn-unused-cli -DVANTOR_BUILD_GUI=ON \
     -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DVANTOR_LIBEVTX_PREFIX="$libevtx"
+    -DVANTOR_LIBEVTX_PREFIX="$libevtx" "$@"
 cmake --build --preset mingw -j "$JOBS"

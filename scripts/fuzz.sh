@@ -7,8 +7,8 @@ set -euo pipefail
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build-essential cmake pkg-config libgtest-dev libgmock-dev libcli11-dev \
-  nlohmann-json3-dev clang-14 libclang-rt-14-dev libevtx-dev libbfio-dev
+scripts/install-deps.sh core fuzz
+. scripts/real-logs.sh
 
 build=build-fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -23,13 +23,13 @@ mkdir -p "$findings" "$logs"
 # The real saved .evt logs beside the project seed the .evt reader. Not the report: a 2 MB
 # input runs some twenty times slower and reaches no more of the pipeline than the small
 # generated logs do.
-for log in ../shared/fixtures/real/*.[Ee][Vv][Tt]; do
+for log in "$real_logs"/*.[Ee][Vv][Tt]; do
   [ -f "$log" ] && cp --no-preserve=mode "$log" "$seeds/fuzz_evt_file_source/"
 done
 # The real .evtx logs seed the .evtx reader and the report, each cut to its header and first
 # chunk: libevtx reads every chunk of a file whole, so a smaller input runs many times faster,
 # and the cut is one of the damages to reach.
-for log in ../shared/fixtures/real/*.[Ee][Vv][Tt][Xx]; do
+for log in "$real_logs"/*.[Ee][Vv][Tt][Xx]; do
   [ -f "$log" ] || continue
   for target in fuzz_evtx_file_source fuzz_report_json; do
     head -c $((4096 + 65536)) "$log" >"$seeds/$target/$(basename "$log")"

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${VANTOR_IN_XVFB:-}" ]; then
   # import comes with ImageMagick, xwininfo with x11-utils.
-  scripts/install-deps.sh imagemagick x11-utils xvfb xauth wine wine64 fonts-wine fonts-noto-cjk
+  scripts/install-deps.sh wine screenshots
   VANTOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
@@ -46,7 +46,8 @@ shoot list docs/window-list.png 1.5 "${linux[@]}"
 shoot chart docs/window-chart.png 1.5 "${linux[@]}"
 shoot about docs/about.png 1.5 "${linux[@]}"
 
-xp_log=../shared/fixtures/real/plaso-winxp-SysEvent.Evt
+. scripts/real-logs.sh
+xp_log=$real_logs/plaso-winxp-SysEvent.Evt
 if [ ! -f "$xp_log" ]; then
   echo "screenshots: no $xp_log beside the project, so none of the Windows build" >&2
   exit 0

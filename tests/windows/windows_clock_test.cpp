@@ -8,8 +8,8 @@
 
 namespace {
 
-// The zone is fixed when the process starts, so the script runs one process per TZ and passes
-// the offset it computed on its own side.
+// The zone is fixed when the process starts, so ctest runs one process per TZ and passes the
+// offset the host computed for it (tests/windows/with-host-offset.sh).
 TEST(LocalOffset, IsTheOffsetOfTheZoneThisProcessRunsIn) {
     const char* expected = std::getenv("VANTOR_EXPECTED_OFFSET_MINUTES");
     if (expected == nullptr) GTEST_SKIP() << "VANTOR_EXPECTED_OFFSET_MINUTES is not set";
@@ -49,7 +49,7 @@ TEST(LocalClockPlatform, CurrentLocalTimeIsAValidCalendarReading) {
     EXPECT_EQ(DecodeDateTime(EncodeDateTime(now)).dayOfWeek, now.dayOfWeek);
 }
 
-// Wine's default locale is English (United States); the script also runs this with the user's
+// Wine's default locale is English (United States); ctest also runs this with the user's
 // separator changed in the registry.
 TEST(RegionalTimeSeparator, IsTheUsersSeparator) {
     const char* expected = std::getenv("VANTOR_EXPECTED_TIME_SEPARATOR");

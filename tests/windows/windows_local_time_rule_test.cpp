@@ -1,6 +1,6 @@
 // This computer's rule through the dynamic time-zone rules of Windows. Wine fixes the zone when
-// the process starts, so scripts/test-windows.sh runs these once per TZ, and each case takes the
-// seasons written down for that zone.
+// the process starts, so ctest runs these once per TZ (tests/windows/CMakeLists.txt), and each
+// case takes the seasons written down for that zone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
