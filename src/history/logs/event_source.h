@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "history/event_codes.h"
 
@@ -60,6 +61,11 @@ class EventSource {
     /// gives it: here without a lookup (OfflineAccountName), "N/A" for text that is no valid
     /// SID. The live log looks it up.
     virtual std::string AccountOfSid(std::string_view sid);
+
+    /// The binary data of the record last read (an EVENTLOGRECORD's data, an .evtx event's
+    /// EventData/Binary); nothing when it has none or the log keeps none (wtmp). Asked only for
+    /// the events whose rules read it.
+    virtual std::optional<std::vector<uint8_t>> BinaryOfLastRecord();
 
     /// The SID, in its string form, of the user of the record last read, where the log writes
     /// it so (a saved .evtx); nothing elsewhere, where UserOfLastRecord alone names that user.
