@@ -68,11 +68,16 @@ TEST(PairingRules, EdgeCases) {
     ExpectHistory(Scan({User(1, 9, 0, "N/A")}), {});
 }
 
-TEST(ScanEventLog, LooksUpUsersOfServiceControlRecordsOnly) {
-    ScriptedSource source({User(1, 9, 0, "U1"), Boot(1, 8, 0), {1074, At(1, 7, 0), "x"}});
+TEST(ScanEventLog, LooksUpUsersOfServiceControlAndShutdownRecordsOnly) {
+    // A 1074 whose log names no account for its user asks for it; nothing else does.
+    ScriptedSource source({User(1, 9, 0, "U1"),
+                           Boot(1, 8, 0),
+                           {7036, At(1, 7, 30), "x"},
+                           {6008, At(1, 7, 20), "x"},
+                           {1074, At(1, 7, 0), "x"}});
     TSessionList history;
     ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_EQ(source.lookups, 1);
+    EXPECT_EQ(source.lookups, 2);
 }
 
 TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {

@@ -21,6 +21,12 @@ struct LogRecord {
     std::string_view Provider;
 };
 
+/// Where the user of a login record logged in: a wtmp login's terminal (ut_line) and remote
+/// host (ut_host), each empty when the record leaves it empty.
+struct LoginPlace {
+    std::string terminal, host;
+};
+
 /// How far reading has come: done of total units (records or bytes, as the source counts);
 /// total is 0 when it is not known.
 using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
@@ -53,7 +59,7 @@ class EventSource {
     virtual const char* Kind() const = 0;
 
     /// Value `value` of the record last read, as the log gives it; nothing when the record has
-    /// no such value or the log keeps no values (.evt, wtmp). Asked only for the events of
+    /// no such value or the log keeps no values (wtmp). Asked only for the events of
     /// event_codes.h that carry one.
     virtual std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value);
 
@@ -66,6 +72,10 @@ class EventSource {
     /// EventData/Binary); nothing when it has none or the log keeps none (wtmp). Asked only for
     /// the events whose rules read it.
     virtual std::optional<std::vector<uint8_t>> BinaryOfLastRecord();
+
+    /// Where the user of the record last read logged in; empty where the log does not say (every
+    /// log but wtmp).
+    virtual LoginPlace LoginPlaceOfLastRecord();
 
     /// The SID, in its string form, of the user of the record last read, where the log writes
     /// it so (a saved .evtx); nothing elsewhere, where UserOfLastRecord alone names that user.
