@@ -205,6 +205,51 @@ TEST(VistaPairingRules, DropsServiceAccountsAndSidsWithoutAnAccount) {
                   {{T(1, 8, 0), 0, ""}});
 }
 
+TEST(PowerRules, PowerStatesTellHowASessionEnded) {
+    const struct {
+        std::optional<uint32_t> target, effective;
+        SessionEnd end;
+    } cases[] = {
+        {6, 5, SessionEnd::FastStartup},
+        {5, 5, SessionEnd::Hibernate},
+        {4, 5, SessionEnd::Hibernate},
+        {std::nullopt, 5, SessionEnd::Hibernate},
+        {4, 4, SessionEnd::Sleep},
+        {6, 4, SessionEnd::Sleep},
+        {1, 1, SessionEnd::Sleep},
+        {3, 3, SessionEnd::Sleep},
+        {0, 0, SessionEnd::Unknown},
+        {6, 6, SessionEnd::Unknown},
+        {5, std::nullopt, SessionEnd::Unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PowerStateEnd(c.target, c.effective), c.end)
+            << c.target.value_or(99) << " " << c.effective.value_or(99);
+    }
+}
+
+TEST(PowerRules, ATimeValueIsUtcTextWithoutItsMarksOfTextDirection) {
+    const struct {
+        const char* text;
+        std::optional<uint32_t> seconds;
+    } cases[] = {
+        {"2021-01-01T00:00:00.5000000Z", kDay0},
+        {"\xE2\x80\x8E"
+         "2021\xE2\x80\x8E-\xE2\x80\x8F"
+         "01-01T00:00:00Z",
+         kDay0},
+        {"?2021?-?01?-?01T00:00:00Z", kDay0},
+        {"1601-01-01T00:00:00.0000000Z", std::nullopt},  // a FILETIME of 0: before 1970
+        {"2106-02-07T06:28:16Z", std::nullopt},          // past 32 bits
+        {"\xE2\x80"
+         "2021-01-01T00:00:00Z",
+         std::nullopt},
+        {"132513408000000000", std::nullopt},  // a FILETIME as a number is not read
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeValue(c.text), c.seconds) << c.text;
+}
+
 /// A saved log's view of one record whose user, and whose UserSid value, is kAnna: the log's
 /// own accounts for that SID are scripted, as a saved .evtx gives them from its shutdown records.
 class LoggedAccountsSource : public EventSource {
