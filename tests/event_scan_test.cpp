@@ -98,15 +98,18 @@ Entry Entering(uint32_t at, int target, int effective) {
             "Microsoft-Windows-Kernel-Power",
             {{"TargetState", Number(target)}, {"EffectiveState", Number(effective)}}};
 }
-Entry Woken(uint32_t at, uint32_t sleep, uint32_t wake, int target, int effective) {
+Entry Woken(uint32_t at, std::string sleep, std::string wake, int target, int effective) {
     return {1,
             at,
             "",
             "Microsoft-Windows-Power-Troubleshooter",
-            {{"SleepTime", Iso(sleep)},
-             {"WakeTime", Iso(wake)},
+            {{"SleepTime", std::move(sleep)},
+             {"WakeTime", std::move(wake)},
              {"TargetState", Number(target)},
              {"EffectiveState", Number(effective)}}};
+}
+Entry Woken(uint32_t at, uint32_t sleep, uint32_t wake, int target, int effective) {
+    return Woken(at, Iso(sleep), Iso(wake), target, effective);
 }
 /// Kernel-Power 107, whose time is written before the clock is corrected: it counts for nothing.
 Entry Resumed(uint32_t at) { return {107, at, "", "Microsoft-Windows-Kernel-Power"}; }
@@ -206,6 +209,17 @@ TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
           Woken(At(2, 2, 0, 0), At(1, 20, 0, 1), At(1, 20, 0, 1), 4, 4),
           Entering(At(1, 20, 0, 0), 4, 4), EventLogBoot(boot)},
          {{T(2, 8, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 20, 0, 0), kSleep}}},
+        {"the firmware's wake record may have no time that fits: its two values alike tell it",
+         {Woken(At(2, 8, 0, 2), At(2, 2, 0, 3), At(2, 8, 0, 0), 5, 5),
+          Entering(At(2, 2, 0, 5), 5, 5),
+          Woken(At(2, 2, 0, 0), "1601-01-01T00:00:00.0000000Z", "1601-01-01T00:00:00.0000000Z", 4,
+                4),
+          Entering(At(1, 20, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 20, 0, 0), kSleep}}},
+        {"a wake record with the same two times and no hibernation after it is a wake",
+         {Woken(At(1, 13, 0, 2), At(1, 13, 0, 0), At(1, 13, 0, 0), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(1, 13, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
         {"a crash: the 6008 of the next boot gives the last moment known to run",
          {Unclean(At(2, 8, 0, 0)), EventLogBoot(At(2, 8, 0, 30)),
           Unexpected(At(2, 8, 0, 30), At(1, 15, 20, 51)), EventLogBoot(boot)},
@@ -266,6 +280,20 @@ TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
             }
         }
     }
+}
+
+TEST(PairingRules, ASessionKeepsItsOldestUsersUpToSixtyFour) {
+    std::vector<ScriptedSource::Entry> newestFirst;
+    for (int i = 69; i >= 0; --i)
+        newestFirst.push_back(User(1, 9, i % 60, "U" + std::to_string(i)));
+    newestFirst.push_back(User(1, 8, 59, "U0"));  // a repeat moves to where it was first seen
+    newestFirst.push_back(Boot(1, 8, 0));
+    const TSessionList history = Scan(newestFirst);
+    ASSERT_EQ(history.count(), 1u);
+    ASSERT_EQ(history[0].Users.size(), 64u);
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(history[0].Users[i].name, "U" + std::to_string(i));
+    EXPECT_EQ(history[0].UserName, "U0");
 }
 
 TEST(ScanEventLog, LooksUpUsersOfServiceControlAndShutdownRecordsOnly) {

@@ -124,11 +124,10 @@ std::optional<uint32_t> TimeValue(std::string_view text) {
 }
 
 WakeRecord ReadWake(EventSource& source) {
-    const auto time = [&](const EventValue& value) -> std::optional<uint32_t> {
-        const std::optional<std::string> text = source.ValueOfLastRecord(value);
-        return text ? TimeValue(*text) : std::nullopt;
-    };
-    return {time(kSleepTime), time(kWakeTime),
+    const std::optional<std::string> sleep = source.ValueOfLastRecord(kSleepTime);
+    const std::optional<std::string> wake = source.ValueOfLastRecord(kWakeTime);
+    return {sleep ? TimeValue(*sleep) : std::nullopt, wake ? TimeValue(*wake) : std::nullopt,
+            sleep && wake && *sleep == *wake,
             PowerStateEnd(NumberValue(source, kWakeTargetState),
                           NumberValue(source, kWakeEffectiveState))};
 }

@@ -42,9 +42,11 @@ SessionEnd TransitionEnd(EventSource& source);
 
 /// What a Power-Troubleshooter 1 just read tells: when the system left the working state and
 /// when it came back (UTC seconds, each nothing when its value is no time from 1970 to 2106),
-/// and as what the session before ended, by PowerStateEnd of its states.
+/// whether the two values are the same text (as when the firmware woke the system only to
+/// hibernate it), and as what the session before ended, by PowerStateEnd of its states.
 struct WakeRecord {
     std::optional<uint32_t> sleep, wake;
+    bool sameTimes = false;
     SessionEnd end = SessionEnd::Unknown;
 };
 WakeRecord ReadWake(EventSource& source);

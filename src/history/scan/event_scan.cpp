@@ -14,6 +14,8 @@ namespace {
 constexpr uint32_t kBootRecordsSeconds = 600;
 // A 1074 is written up to this long after the end it asks for, by its stamp.
 constexpr uint32_t kReasonAfterEndSeconds = 60;
+// The most users a session keeps.
+constexpr std::size_t kMaxSessionUsers = 64;
 // The firmware's wake that only hibernates a sleeping system enters hibernation within this
 // long of its Power-Troubleshooter 1.
 constexpr uint32_t kFirmwareWakeSeconds = 60;
@@ -56,7 +58,7 @@ class Pairing {
             last.ShutdownOffsetSeconds = 0;
             last.End = SessionEnd::Unknown;
             ended_ = End::None;
-            pendingEnd_ = PendingEnd{*wake.sleep, wake.end};
+            if (wake.sleep) pendingEnd_ = PendingEnd{*wake.sleep, wake.end};
             return;
         }
         if (start_ == Start::KernelBoot && (!wake.sleep || *wake.sleep <= bootStamp_)) {
@@ -142,7 +144,7 @@ class Pairing {
     };
 
     bool IsFirmwareWake(uint32_t stamp, const WakeRecord& wake) const {
-        return wake.sleep && wake.wake && *wake.sleep == *wake.wake && ended_ == End::Entry &&
+        return wake.sameTimes && ended_ == End::Entry &&
                history_.last().End == SessionEnd::Hibernate &&
                !IsTimeSet(history_.last().BootTime) && endStamp_ >= stamp &&
                endStamp_ - stamp <= kFirmwareWakeSeconds;
@@ -217,15 +219,18 @@ class Pairing {
         endStamp_ = stamp;
     }
 
-    /// The user goes first, oldest first, without repeats; the first names the session.
+    /// The user goes first, oldest first, without repeats; the first names the session. Beyond
+    /// kMaxSessionUsers the newest give way, so that no log can make a session's list, or the
+    /// time to keep it free of repeats, grow without bound.
     static void AddUser(TVantorData& session, SessionUser user) {
         auto& users = session.Users;
-        const auto same = [&](const SessionUser& u) {
+        const auto same = std::find_if(users.begin(), users.end(), [&](const SessionUser& u) {
             return u.name == user.name && u.terminal == user.terminal && u.host == user.host;
-        };
-        users.erase(std::remove_if(users.begin(), users.end(), same), users.end());
+        });
+        if (same != users.end()) users.erase(same);
         session.UserName = user.name;
         users.insert(users.begin(), std::move(user));
+        if (users.size() > kMaxSessionUsers) users.pop_back();
     }
 
     // A user's record goes into the last session unless that one's boot is known and later. The
