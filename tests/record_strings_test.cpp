@@ -86,22 +86,29 @@ TEST(RecordStrings, GivesASourceNameOnlyWhenItsZeroIsInTheRecord) {
     EXPECT_EQ(RecordSourceName(std::span(r.data(), 55)), std::nullopt);  // no whole fixed part
 }
 
+/// A 1074 of a saved .evt with these insertion strings.
+std::vector<uint8_t> WideRecord(std::vector<std::u16string> strings) {
+    EventRecordEntry entry;
+    entry.eventId = 1074;
+    entry.strings = std::move(strings);
+    return EncodeEventRecord(entry);
+}
+
 TEST(RecordStrings, ReadsTheWideStringsOfASavedLogAsUtf8) {
-    const auto r =
-        EncodeEventRecord({.eventId = 1074,
-                           .strings = {u"winlogon.exe", u"", u"\u91CD\u542F", u"\xD83D\xDE00",
-                                       u"a\xDC00"
-                                       u"b"}});
+    // A lone surrogate: U+DC00 between "a" and "b".
+    const auto r = WideRecord({u"winlogon.exe", u"", u"\u91CD\u542F", u"\xD83D\xDE00",
+                               u"a\xDC00"
+                               u"b"});
     EXPECT_EQ(RecordWideInsertionString(r, 0), "winlogon.exe");
     EXPECT_EQ(RecordWideInsertionString(r, 1), "");
     EXPECT_EQ(RecordWideInsertionString(r, 2), "重启");
     EXPECT_EQ(RecordWideInsertionString(r, 3), "\xF0\x9F\x98\x80");  // a surrogate pair
     EXPECT_EQ(RecordWideInsertionString(r, 4),
               "a\xEF\xBF\xBD"
-              "b");  // a lone surrogate
+              "b");
     EXPECT_EQ(RecordWideInsertionString(r, 5), std::nullopt);
     // A string whose two-byte zero is not within the bytes held.
-    const auto cut = EncodeEventRecord({.eventId = 1074, .strings = {u"ab"}});
+    const auto cut = WideRecord({u"ab"});
     const std::size_t stringsAt = ReadLe32(cut.data() + kStringOffset);
     EXPECT_EQ(RecordWideInsertionString(std::span(cut.data(), stringsAt + 5), 0), std::nullopt);
     EXPECT_EQ(RecordWideInsertionString(std::span(cut.data(), stringsAt + 6), 0), "ab");
@@ -131,7 +138,9 @@ TEST(RecordData, GivesTheDataOnlyWhenItLiesWhollyWithinTheRecord) {
         c.damage(r);
         const auto got = RecordData(std::span(r.data(), c.held == 0 ? r.size() : c.held));
         ASSERT_EQ(got.has_value(), c.given);
-        if (c.given) EXPECT_TRUE(std::ranges::equal(*got, data));
+        if (c.given) {
+            EXPECT_TRUE(std::ranges::equal(*got, data));
+        }
     }
 }
 
