@@ -49,8 +49,9 @@ inline constexpr ProviderEvent kEventLogUnexpected{"EventLog", 6008};
 inline constexpr ProviderEvent kKernelPowerUnclean{"Microsoft-Windows-Kernel-Power", 41};
 
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
-/// writes it: 6005 and 6006 by EventLog, 7035 by the Service Control Manager, and the events of
-/// Windows Vista and later. A reader that knows providers keeps only these.
+/// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
+/// User32, and the events of Windows Vista and later. A reader that knows providers keeps only
+/// these.
 inline constexpr ProviderEvent kSessionEvents[] = {
     kEventLogBoot,   kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
     kWinlogonLogoff, kKernelBoot,         kKernelPowerTransition, kPowerWake,
@@ -64,8 +65,9 @@ struct EventValue {
     std::size_t position;
 };
 
-// The places are the order of the values in the events' templates, as a saved log of Windows
-// 10 lists them: the live log's insertion strings come in that order.
+// The places are the order of the values in the events' templates, the same in every version
+// of them, as a saved log of Windows 10 lists them: the live log's insertion strings come in
+// that order.
 inline constexpr EventValue kLogonUserSid{"UserSid", 1};
 inline constexpr EventValue kBootType{"BootType", 0};
 inline constexpr EventValue kTargetState{"TargetState", 0};

@@ -8,6 +8,7 @@
 
 #include "history/event_codes.h"
 #include "history/logs/block_cache.h"
+#include "history/logs/event_log_api.h"
 #include "history/logs/file_ring.h"
 #include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
@@ -39,7 +40,6 @@ constexpr std::size_t kEofOldestNumberOffset = 32;
 constexpr std::size_t kEofSizeEndOffset = 36;
 constexpr std::array<uint32_t, 4> kEofMarks = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 constexpr uint64_t kMinRecordSize = kEventRecordFixedSize + 4;  // with the closing length
-constexpr uint32_t kMaxRecordBytes = 0x7FFFF;
 
 /// What Open takes from the end-of-file record.
 struct EofRecord {
@@ -263,7 +263,7 @@ std::span<const uint8_t> EvtFileSource::LastRecordBytes() {
     if (!lastFetched_) {
         // ReadOlder found the whole record within the live records the file holds; none that
         // Windows writes is larger than what the live log reads at most.
-        lastBytes_.resize(last_->Length <= kMaxRecordBytes ? last_->Length : 0);
+        lastBytes_.resize(last_->Length <= event_log_codes::kMaxReadBytes ? last_->Length : 0);
         std::string unread;  // a record that cannot be read tells nothing; reading goes on
         if (!lastBytes_.empty() && !ring_->Read(lastStart_, lastBytes_, unread)) {
             lastBytes_.clear();

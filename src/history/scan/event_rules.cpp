@@ -28,9 +28,8 @@ struct Rule {
 };
 
 constexpr uint32_t kCountedBootTypes[] = {kBootTypeFastStartup, kBootTypeResumeFromHibernation};
-constexpr uint32_t kCountedPowerStates[] = {1, 2, 3, kPowerStateHibernate - 1,
+constexpr uint32_t kCountedPowerStates[] = {kPowerStateLightestSleep, 2, 3, 4,
                                             kPowerStateHibernate};
-static_assert(kCountedPowerStates[0] == kPowerStateLightestSleep);
 
 // 6008 and 1074 are written on Windows XP too, whose records name no provider.
 constexpr Rule kRules[] = {
