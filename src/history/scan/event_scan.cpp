@@ -41,7 +41,7 @@ class Pairing {
     void TransitionBoot(uint32_t stamp) {
         if (start_ == Start::WakeRecord && (!pendingEnd_ || pendingEnd_->stamp <= stamp)) {
             SetBoot(stamp);
-            start_ = Start::Merged;
+            start_ = Start::None;
             return;
         }
         Settle();
@@ -62,7 +62,7 @@ class Pairing {
             return;
         }
         if (start_ == Start::KernelBoot && (!wake.sleep || *wake.sleep <= bootStamp_)) {
-            start_ = Start::Merged;
+            start_ = Start::None;
         } else {
             Settle();
             if (wake.wake) StartSession(*wake.wake, Start::WakeRecord);
@@ -99,14 +99,15 @@ class Pairing {
         if (!pendingUnexpected_ || !*pendingUnexpected_) pendingUnexpected_ = lastAlive;
     }
 
-    /// A 1074: the detail of the end it asked for, the one read last or the next.
+    /// A 1074: the detail of the end it asked for, the one read last or the next; where two ask
+    /// for one end, the later.
     void Reason(uint32_t stamp, ShutdownDetail detail) {
         if (!history_.empty() && ended_ != End::None && !IsTimeSet(history_.last().BootTime) &&
             !history_.last().Detail && stamp <= uint64_t{endStamp_} + kReasonAfterEndSeconds) {
             history_.last().Detail = std::move(detail);
             return;
         }
-        pendingReason_ = PendingReason{stamp, std::move(detail)};
+        if (!pendingReason_) pendingReason_ = PendingReason{stamp, std::move(detail)};
     }
 
     /// A logon (ServiceUser, Logon): the earliest of the session is its user.
@@ -130,7 +131,7 @@ class Pairing {
 
   private:
     /// What gave the last record its boot, while a record of the same wake may still follow.
-    enum class Start { None, Boot, KernelBoot, WakeRecord, Merged };
+    enum class Start { None, Boot, KernelBoot, WakeRecord };
     /// What gave the last record its end.
     enum class End { None, Clean, Entry, Unexpected };
 
