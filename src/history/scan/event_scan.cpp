@@ -71,8 +71,10 @@ class Pairing {
     }
 
     /// A Kernel-Power 42: the end of the transition whose wake was read last, at its own time.
+    /// One with no wake or boot before the next is a transition that did not happen.
     void PowerEntry(uint32_t stamp, SessionEnd end) {
         pendingEnd_.reset();
+        if (ended_ == End::Entry && !IsTimeSet(history_.last().BootTime)) return;
         EndSession(stamp, end, End::Entry);
     }
 
@@ -132,8 +134,9 @@ class Pairing {
   private:
     /// What gave the last record its boot, while a record of the same wake may still follow.
     enum class Start { None, Boot, KernelBoot, WakeRecord };
-    /// What gave the last record its end.
-    enum class End { None, Clean, Entry, Unexpected };
+    /// What gave the last record its end: a 6006, a 42, the sleep time of a wake record, a 6008
+    /// or 41.
+    enum class End { None, Clean, Entry, Wake, Unexpected };
 
     struct PendingEnd {
         uint32_t stamp;
@@ -156,7 +159,7 @@ class Pairing {
         if (!pendingEnd_) return;
         const PendingEnd end = *pendingEnd_;
         pendingEnd_.reset();
-        EndSession(end.stamp, end.end, End::Entry);
+        EndSession(end.stamp, end.end, End::Wake);
     }
 
     void StartSession(uint32_t stamp, Start start) {
