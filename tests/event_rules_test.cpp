@@ -110,10 +110,11 @@ TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
          {Logon(2, 8, 2, kAnna), KernelBoot(2, 8, 1, "0"), EventLogBoot(2, 8, 0),
           EventLogShutdown(1, 18, 0), Logoff(1, 17, 59, kBen)},
          {{T(2, 8, 0), 0, "anna"}, {0, T(1, 18, 0), "ben"}}},
-        {"sleep (EffectiveState 4) and a boot of another type are left alone",
-         {KernelBoot(2, 13, 0, "3"), PowerTransition(2, 12, 0, "4", "4"),
-          PowerTransition(2, 11, 0, "6", "4"), Logon(2, 8, 1, kAnna), KernelBoot(2, 8, 0, "1")},
-         {{T(2, 8, 0), 0, "anna"}}},
+        {"sleep (EffectiveState 4, even for TargetState 6) ends a session; a boot of another "
+         "type is left alone",
+         {KernelBoot(2, 13, 0, "3"), PowerTransition(2, 12, 0, "6", "4"), Logon(2, 8, 1, kAnna),
+          KernelBoot(2, 8, 0, "1")},
+         {{T(2, 8, 0), T(2, 12, 0), "anna"}}},
         {"values that are no whole number, or missing, make no boot or shutdown",
          {KernelBoot(2, 13, 0, "1 "), KernelBoot(2, 12, 0, "x"), KernelBoot(2, 11, 0, ""),
           ProviderRecordBytes(27, At(2, 10, 0), "Microsoft-Windows-Kernel-Boot", {}),
@@ -202,6 +203,51 @@ TEST(VistaPairingRules, DropsServiceAccountsAndSidsWithoutAnAccount) {
                         KernelBoot(1, 8, 0, "1")})
                       .history,
                   {{T(1, 8, 0), 0, ""}});
+}
+
+TEST(PowerRules, PowerStatesTellHowASessionEnded) {
+    const struct {
+        std::optional<uint32_t> target, effective;
+        SessionEnd end;
+    } cases[] = {
+        {6, 5, SessionEnd::FastStartup},
+        {5, 5, SessionEnd::Hibernate},
+        {4, 5, SessionEnd::Hibernate},
+        {std::nullopt, 5, SessionEnd::Hibernate},
+        {4, 4, SessionEnd::Sleep},
+        {6, 4, SessionEnd::Sleep},
+        {1, 1, SessionEnd::Sleep},
+        {3, 3, SessionEnd::Sleep},
+        {0, 0, SessionEnd::Unknown},
+        {6, 6, SessionEnd::Unknown},
+        {5, std::nullopt, SessionEnd::Unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PowerStateEnd(c.target, c.effective), c.end)
+            << c.target.value_or(99) << " " << c.effective.value_or(99);
+    }
+}
+
+TEST(PowerRules, ATimeValueIsUtcTextWithoutItsMarksOfTextDirection) {
+    const struct {
+        const char* text;
+        std::optional<uint32_t> seconds;
+    } cases[] = {
+        {"2021-01-01T00:00:00.5000000Z", kDay0},
+        {"\xE2\x80\x8E"
+         "2021\xE2\x80\x8E-\xE2\x80\x8F"
+         "01-01T00:00:00Z",
+         kDay0},
+        {"?2021?-?01?-?01T00:00:00Z", kDay0},
+        {"1601-01-01T00:00:00.0000000Z", std::nullopt},  // a FILETIME of 0: before 1970
+        {"2106-02-07T06:28:16Z", std::nullopt},          // past 32 bits
+        {"\xE2\x80"
+         "2021-01-01T00:00:00Z",
+         std::nullopt},
+        {"132513408000000000", std::nullopt},  // a FILETIME as a number is not read
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeValue(c.text), c.seconds) << c.text;
 }
 
 /// A saved log's view of one record whose user, and whose UserSid value, is kAnna: the log's

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/scripted_source.h"
@@ -23,6 +26,8 @@ ScriptedSource::Entry User(int d, int h, int m, std::string name) {
 
 TSessionList Scan(std::vector<ScriptedSource::Entry> newestFirst) {
     ScriptedSource source(std::move(newestFirst));
+    source.accounts = {
+        {"S-1-5-21-1-2-3-1001", "anna"}, {"S-1-5-21-1-2-3-1002", "ben"}, {"S-1-5-18", "SYSTEM"}};
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete);
@@ -68,11 +73,243 @@ TEST(PairingRules, EdgeCases) {
     ExpectHistory(Scan({User(1, 9, 0, "N/A")}), {});
 }
 
-TEST(ScanEventLog, LooksUpUsersOfServiceControlRecordsOnly) {
-    ScriptedSource source({User(1, 9, 0, "U1"), Boot(1, 8, 0), {1074, At(1, 7, 0), "x"}});
+// The records of Windows Vista and later as a saved .evtx gives them, to the second.
+uint32_t At(int day, int hour, int minute, int second) { return At(day, hour, minute) + second; }
+TDateTime T(int day, int hour, int minute, int second) {
+    return EventTime(At(day, hour, minute, second), 0);
+}
+
+/// "2024-03-09T08:00:00.5Z": the time as a saved .evtx writes a SleepTime or WakeTime.
+std::string Iso(uint32_t stamp) {
+    return FormatDateTimeText(EventTime(stamp, 0), ':').replace(10, 1, "T") + ".5Z";
+}
+std::string Number(uint32_t n) { return std::to_string(n); }
+
+using Entry = ScriptedSource::Entry;
+Entry EventLogBoot(uint32_t at) { return {6005, at, "", "EventLog"}; }
+Entry EventLogShutdown(uint32_t at) { return {6006, at, "", "EventLog"}; }
+Entry KernelBoot(uint32_t at, int bootType) {
+    return {27, at, "", "Microsoft-Windows-Kernel-Boot", {{"BootType", Number(bootType)}}};
+}
+Entry Entering(uint32_t at, int target, int effective) {
+    return {42,
+            at,
+            "",
+            "Microsoft-Windows-Kernel-Power",
+            {{"TargetState", Number(target)}, {"EffectiveState", Number(effective)}}};
+}
+Entry Woken(uint32_t at, std::string sleep, std::string wake, int target, int effective) {
+    return {1,
+            at,
+            "",
+            "Microsoft-Windows-Power-Troubleshooter",
+            {{"SleepTime", std::move(sleep)},
+             {"WakeTime", std::move(wake)},
+             {"TargetState", Number(target)},
+             {"EffectiveState", Number(effective)}}};
+}
+Entry Woken(uint32_t at, uint32_t sleep, uint32_t wake, int target, int effective) {
+    return Woken(at, Iso(sleep), Iso(wake), target, effective);
+}
+/// Kernel-Power 107, whose time is written before the clock is corrected: it counts for nothing.
+Entry Resumed(uint32_t at) { return {107, at, "", "Microsoft-Windows-Kernel-Power"}; }
+Entry Unclean(uint32_t at) { return {41, at, "", "Microsoft-Windows-Kernel-Power"}; }
+/// A 6008 whose data gives lastAlive as the UTC SYSTEMTIME, after a local one of no account.
+Entry Unexpected(uint32_t at, std::optional<uint32_t> lastAlive) {
+    Entry e{6008, at, "", "EventLog"};
+    if (!lastAlive) return e;
+    std::vector<uint8_t> data(16, 0x11);
+    const DateTimeFields t = DecodeDateTime(EventTime(*lastAlive, 0));
+    for (const int field : {t.year, t.month, 0, t.day, t.hour, t.minute, t.second, 678}) {
+        data.push_back(static_cast<uint8_t>(field & 0xFF));
+        data.push_back(static_cast<uint8_t>(field >> 8));
+    }
+    e.binary = std::move(data);
+    return e;
+}
+Entry Reason(uint32_t at, std::string process, std::string type) {
+    return {1074,
+            at,
+            "",
+            "User32",
+            {{"param1", std::move(process)},
+             {"param3", "Operating System: Service pack (Planned)"},
+             {"param5", std::move(type)},
+             {"param6", ""},
+             {"param7", "NT AUTHORITY\\SYSTEM"}},
+            std::nullopt,
+            "S-1-5-18"};
+}
+Entry Logon(uint32_t at, std::string sid) {
+    return {7001, at, "", "Microsoft-Windows-Winlogon", {{"UserSid", std::move(sid)}}};
+}
+Entry Logoff(uint32_t at, std::string sid) {
+    return {7002, at, "", "Microsoft-Windows-Winlogon", {{"UserSid", std::move(sid)}}};
+}
+constexpr char kAnna[] = "S-1-5-21-1-2-3-1001";
+constexpr char kBen[] = "S-1-5-21-1-2-3-1002";
+
+struct Transition {
+    TDateTime boot, shutdown;
+    SessionEnd end;
+    std::vector<std::string> users = {};
+    bool lastAlive = false;
+    const char* process = "";  ///< the 1074's process, empty for no detail
+};
+
+constexpr SessionEnd kUnknown = SessionEnd::Unknown, kShutdown = SessionEnd::Shutdown,
+                     kFastStartup = SessionEnd::FastStartup, kHibernate = SessionEnd::Hibernate,
+                     kSleep = SessionEnd::Sleep, kUnexpected = SessionEnd::Unexpected;
+
+TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
+    const uint32_t boot = At(1, 8, 0, 0);  // the cold boot of the day before, in every case
+    const struct {
+        const char* what;
+        std::vector<Entry> newestFirst;
+        std::vector<Transition> sessions;
+    } cases[] = {
+        {"a cold boot writes its 27 beside its 6005, and a clean shutdown",
+         {EventLogShutdown(At(1, 18, 0, 0)), Logon(At(1, 8, 1, 0), kAnna),
+          KernelBoot(At(1, 7, 59, 50), 0), EventLogBoot(boot)},
+         {{T(1, 8, 0, 0), T(1, 18, 0, 0), kShutdown, {"anna"}}}},
+        {"Fast Startup on Windows 10: the 27 and the wake record of one boot",
+         {Logon(At(2, 8, 0, 30), kAnna),
+          Woken(At(2, 8, 0, 2), At(1, 17, 59, 48), At(2, 8, 0, 0), 6, 5),
+          KernelBoot(At(2, 8, 0, 0), 1), Resumed(At(1, 18, 0, 3)), Entering(At(1, 18, 0, 0), 6, 5),
+          EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown, {"anna"}}, {T(1, 8, 0, 0), T(1, 18, 0, 0), kFastStartup}}},
+        {"hibernation on Windows 10: a resume (BootType 2) and its wake record",
+         {Woken(At(2, 8, 0, 2), At(1, 17, 59, 48), At(2, 8, 0, 1), 5, 5),
+          KernelBoot(At(2, 8, 0, 0), 2), Entering(At(1, 18, 0, 0), 5, 5), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 18, 0, 0), kHibernate}}},
+        {"hibernation on Windows 11: the wake record alone gives the boot, never the 107",
+         {Woken(At(2, 8, 0, 2), At(1, 17, 59, 48), At(2, 8, 0, 1), 5, 5), Resumed(At(1, 18, 0, 5)),
+          Entering(At(1, 18, 0, 0), 5, 5), EventLogBoot(boot)},
+         {{T(2, 8, 0, 1), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 18, 0, 0), kHibernate}}},
+        {"sleep ends a session and the wake starts the next",
+         {Logoff(At(1, 17, 0, 0), kAnna),
+          Woken(At(1, 13, 0, 2), At(1, 12, 0, 1), At(1, 13, 0, 0), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), Logon(At(1, 11, 0, 0), kAnna), EventLogBoot(boot)},
+         {{T(1, 13, 0, 0), 0, kUnknown, {"anna"}},
+          {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep, {"anna"}}}},
+        {"without its 42, a wake record's sleep time ends the session",
+         {Woken(At(1, 13, 0, 2), At(1, 12, 0, 1), At(1, 13, 0, 0), 4, 3), EventLogBoot(boot)},
+         {{T(1, 13, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 12, 0, 1), kSleep}}},
+        {"a sleep with no wake before the next was vetoed: the later one ends the session",
+         {Woken(At(1, 13, 0, 2), At(1, 12, 0, 1), At(1, 13, 0, 0), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), Entering(At(1, 11, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(1, 13, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"sleep, a wake, then hibernation",
+         {Woken(At(2, 8, 0, 2), At(1, 17, 59, 58), At(2, 8, 0, 0), 5, 5),
+          Entering(At(1, 18, 0, 0), 5, 5),
+          Woken(At(1, 13, 0, 2), At(1, 12, 0, 1), At(1, 13, 0, 0), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown},
+          {T(1, 13, 0, 0), T(1, 18, 0, 0), kHibernate},
+          {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"the firmware wakes a sleeping system only to hibernate it: no wake",
+         {Woken(At(2, 8, 0, 2), At(2, 2, 0, 3), At(2, 8, 0, 0), 5, 5),
+          Entering(At(2, 2, 0, 5), 5, 5),
+          Woken(At(2, 2, 0, 0), At(1, 20, 0, 1), At(1, 20, 0, 1), 4, 4),
+          Entering(At(1, 20, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 20, 0, 0), kSleep}}},
+        {"the firmware's wake record may have no time that fits: its two values alike tell it",
+         {Woken(At(2, 8, 0, 2), At(2, 2, 0, 3), At(2, 8, 0, 0), 5, 5),
+          Entering(At(2, 2, 0, 5), 5, 5),
+          Woken(At(2, 2, 0, 0), "1601-01-01T00:00:00.0000000Z", "1601-01-01T00:00:00.0000000Z", 4,
+                4),
+          Entering(At(1, 20, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 20, 0, 0), kSleep}}},
+        {"a wake record with the same two times and no hibernation after it is a wake",
+         {Woken(At(1, 13, 0, 2), At(1, 13, 0, 0), At(1, 13, 0, 0), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(1, 13, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"a crash: the 6008 of the next boot gives the last moment known to run",
+         {Unclean(At(2, 8, 0, 0)), EventLogBoot(At(2, 8, 0, 30)),
+          Unexpected(At(2, 8, 0, 30), At(1, 15, 20, 51)), EventLogBoot(boot)},
+         {{T(2, 8, 0, 30), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 15, 20, 51), kUnexpected, {}, true}}},
+        {"a crash with its 6008 read before the 6005",
+         {Unexpected(At(2, 8, 0, 30), At(1, 15, 20, 51)), EventLogBoot(At(2, 8, 0, 30)),
+          EventLogBoot(boot)},
+         {{T(2, 8, 0, 30), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 15, 20, 51), kUnexpected, {}, true}}},
+        {"a crash without a 6008: the 41 alone says so, with no time",
+         {EventLogBoot(At(2, 8, 0, 30)), Unclean(At(2, 8, 0, 0)), EventLogBoot(boot)},
+         {{T(2, 8, 0, 30), 0, kUnknown}, {T(1, 8, 0, 0), 0, kUnexpected}}},
+        {"a last-alive time from before the boot, or none, leaves the session without an end time",
+         {EventLogBoot(At(3, 8, 0, 30)), Unexpected(At(3, 8, 0, 30), std::nullopt),
+          EventLogBoot(At(2, 8, 0, 30)), Unexpected(At(2, 8, 0, 30), At(1, 7, 0, 0)),
+          EventLogBoot(boot)},
+         {{T(3, 8, 0, 30), 0, kUnknown},
+          {T(2, 8, 0, 30), 0, kUnexpected},
+          {T(1, 8, 0, 0), 0, kUnexpected}}},
+        {"a restart by Windows Update: the 1074 before its 6006, and one read before its end",
+         {EventLogBoot(At(2, 3, 1, 0)),
+          Reason(At(2, 3, 0, 21), "C:\\MoUsoCoreWorker.exe (PC)", "restart"),
+          EventLogShutdown(At(2, 3, 0, 20)), EventLogBoot(At(1, 20, 0, 0)),
+          EventLogShutdown(At(1, 19, 0, 0)),
+          Reason(At(1, 18, 59, 50), "C:\\MoUsoCoreWorker.exe (PC)", "restart"), EventLogBoot(boot)},
+         {{T(2, 3, 1, 0), 0, kUnknown},
+          {T(1, 20, 0, 0), T(2, 3, 0, 20), kShutdown, {}, false, "C:\\MoUsoCoreWorker.exe (PC)"},
+          {T(1, 8, 0, 0), T(1, 19, 0, 0), kShutdown, {}, false, "C:\\MoUsoCoreWorker.exe (PC)"}}},
+        {"two users, and a second logon of the first, oldest first without repeats",
+         {Logoff(At(1, 17, 0, 0), kBen), Logon(At(1, 12, 0, 0), kAnna),
+          Logon(At(1, 10, 0, 0), kBen), Logon(At(1, 8, 1, 0), kAnna), EventLogBoot(boot)},
+         {{T(1, 8, 0, 0), 0, kUnknown, {"anna", "ben"}}}},
+        {"a session with no logon names the users of its logoffs",
+         {Logoff(At(1, 17, 0, 0), kBen), Logoff(At(1, 12, 0, 0), kAnna), KernelBoot(boot, 2)},
+         {{T(1, 8, 0, 0), 0, kUnknown, {"anna", "ben"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TSessionList history = Scan(c.newestFirst);
+        ASSERT_EQ(history.count(), c.sessions.size());
+        for (std::size_t i = 0; i < c.sessions.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TVantorData& session = history[i];
+            const Transition& expected = c.sessions[i];
+            EXPECT_EQ(FormatDateTimeText(session.BootTime, ':'),
+                      FormatDateTimeText(expected.boot, ':'));
+            EXPECT_EQ(session.ShutdownTime, expected.shutdown);
+            EXPECT_EQ(session.End, expected.end);
+            EXPECT_EQ(session.ShutdownIsLastAlive, expected.lastAlive);
+            std::vector<std::string> users;
+            for (const SessionUser& user : session.Users) users.push_back(user.name);
+            EXPECT_EQ(users, expected.users);
+            EXPECT_EQ(session.UserName, users.empty() ? "" : users.front());
+            EXPECT_EQ(session.Detail ? session.Detail->process : "", expected.process);
+            if (session.Detail) {
+                EXPECT_EQ(session.Detail->user, "SYSTEM");
+                EXPECT_EQ(session.Detail->type, "restart");
+                EXPECT_EQ(session.Detail->reason, "Operating System: Service pack (Planned)");
+            }
+        }
+    }
+}
+
+TEST(PairingRules, ASessionKeepsItsOldestUsersUpToSixtyFour) {
+    std::vector<ScriptedSource::Entry> newestFirst;
+    for (int i = 69; i >= 0; --i)
+        newestFirst.push_back(User(1, 9, i % 60, "U" + std::to_string(i)));
+    newestFirst.push_back(User(1, 8, 59, "U0"));  // a repeat moves to where it was first seen
+    newestFirst.push_back(Boot(1, 8, 0));
+    const TSessionList history = Scan(newestFirst);
+    ASSERT_EQ(history.count(), 1u);
+    ASSERT_EQ(history[0].Users.size(), 64u);
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(history[0].Users[i].name, "U" + std::to_string(i));
+    EXPECT_EQ(history[0].UserName, "U0");
+}
+
+TEST(ScanEventLog, LooksUpUsersOfServiceControlAndShutdownRecordsOnly) {
+    // A 1074 whose log names no account for its user asks for it; nothing else does.
+    ScriptedSource source({User(1, 9, 0, "U1"),
+                           Boot(1, 8, 0),
+                           {7036, At(1, 7, 30), "x"},
+                           {6008, At(1, 7, 20), "x"},
+                           {1074, At(1, 7, 0), "x"}});
     TSessionList history;
     ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_EQ(source.lookups, 1);
+    EXPECT_EQ(source.lookups, 2);
 }
 
 TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {

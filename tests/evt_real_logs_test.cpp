@@ -43,6 +43,8 @@ std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::st
     return entries;
 }
 
+std::string Text(TDateTime t) { return IsTimeSet(t) ? FormatDateTimeText(t, ':') : ""; }
+
 TDateTime Utc(int year, int month, int day, int hour, int minute, int second) {
     return EncodeDateTime({year, month, day, hour, minute, second});
 }
@@ -106,6 +108,35 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
     }
     EXPECT_EQ(boots, 24u);
     EXPECT_EQ(shutdowns, 18u);
+}
+
+// The XP log holds 14 1074s and no 6008: twelve of them ask for a 6006 the log holds, and give
+// its session why it ended, in the UTF-16 of the file; the other two ask for an end that the
+// log does not hold (before its first record, and a shutdown that wrote no 6006).
+TEST(EvtRealLogs, EachXpShutdownTheLogTellsTheReasonForSaysIt) {
+    if (XpLog().empty()) GTEST_SKIP() << "no folder of real logs";
+    EvtFileSource source(XpLog());
+    TSessionList history;
+    ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    ASSERT_EQ(history.count(), 24u);
+    std::map<std::string, int> reasons;
+    int shutdowns = 0, unknown = 0;
+    for (const TVantorData& session : history) {
+        shutdowns += session.End == SessionEnd::Shutdown;
+        unknown += session.End == SessionEnd::Unknown;
+        EXPECT_FALSE(session.ShutdownIsLastAlive);
+        EXPECT_EQ(session.End == SessionEnd::Shutdown, IsTimeSet(session.ShutdownTime));
+        if (!session.Detail) continue;
+        const ShutdownDetail& d = *session.Detail;
+        ++reasons[d.process + "|" + d.user + "|" + d.type + "|" + d.reason + "|" + d.comment];
+    }
+    EXPECT_EQ(shutdowns, 18);
+    EXPECT_EQ(unknown, 6);
+    EXPECT_EQ(reasons,
+              (std::map<std::string, int>{
+                  {"winlogon.exe|SYSTEM|reboot|No title for this reason could be found|", 12}}));
+    EXPECT_EQ(Text(history[23].ShutdownTime), "2011-08-23 17:41:45");
+    EXPECT_TRUE(history[23].Detail);
 }
 
 // The first 1,900,000 bytes of the log, as a copy that stopped early leaves it: the newest

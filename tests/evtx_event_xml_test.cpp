@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,31 @@ TEST(EvtxEventXml, TakesValuesByPlaceWhenTheyHaveNoNames) {
     EXPECT_EQ(FindEventValue(event, {"param8", 7}), nullptr);
     EXPECT_FALSE(event.recordId.has_value());
     EXPECT_FALSE(event.timeCreated.has_value());
+}
+
+TEST(EvtxEventXml, ReadsTheBinaryDataAsBytesWhenItIsWholePairsOfHexDigits) {
+    const struct {
+        const char* what;
+        std::string xml;
+        std::optional<std::vector<uint8_t>> binary;
+    } cases[] = {
+        {"a 6008's two SYSTEMTIMEs begin",
+         "<Event><EventData><Data>x</Data><Binary>E6070200010a1C00</Binary></EventData></Event>",
+         std::vector<uint8_t>{0xE6, 0x07, 0x02, 0x00, 0x01, 0x0A, 0x1C, 0x00}},
+        {"empty", "<Event><EventData><Binary></Binary></EventData></Event>",
+         std::vector<uint8_t>{}},
+        {"none", "<Event><EventData><Data>x</Data></EventData></Event>", std::nullopt},
+        {"an odd count of digits", "<Event><EventData><Binary>E60</Binary></EventData></Event>",
+         std::nullopt},
+        {"no hexadecimal digit", "<Event><EventData><Binary>E6 07</Binary></EventData></Event>",
+         std::nullopt},
+        {"outside EventData", "<Event><System><Binary>E607</Binary></System></Event>",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ParseEvtxEventXml(c.xml).binary, c.binary);
+    }
 }
 
 TEST(EvtxEventXml, ReadsOnlyTheFieldsInTheirPlaceAndStaysWithinWhatIsNotWellFormed) {

@@ -93,7 +93,7 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
     ASSERT_EQ(sound.size(), kHeader + 17 * kChunk);
     const Reading whole = Read(SoundLog());
     ASSERT_EQ(whole.last, ReadStatus::End) << whole.problem;
-    ASSERT_EQ(whole.ids.size(), 4u);
+    ASSERT_EQ(whole.ids.size(), 5u);
     const std::set<uint64_t> soundIds(whole.ids.begin(), whole.ids.end());
 
     const auto chunkAt = [](std::size_t i) { return kHeader + i * kChunk; };

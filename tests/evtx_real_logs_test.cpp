@@ -24,12 +24,15 @@ std::string RealLog(const std::string& name) {
 
 struct Counts {
     int boots = 0, shutdowns = 0, logons = 0, logoffs = 0, kernelBoots = 0, transitions = 0;
+    int wakes = 0, reasons = 0, unexpected = 0, unclean = 0;
     bool operator==(const Counts&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Counts& c) {
     return out << "6005:" << c.boots << " 6006:" << c.shutdowns << " 7001:" << c.logons
-               << " 7002:" << c.logoffs << " 27:" << c.kernelBoots << " 42:" << c.transitions;
+               << " 7002:" << c.logoffs << " 27:" << c.kernelBoots << " 42:" << c.transitions
+               << " wake 1:" << c.wakes << " 1074:" << c.reasons << " 6008:" << c.unexpected
+               << " 41:" << c.unclean;
 }
 
 struct ReadLog {
@@ -63,6 +66,10 @@ ReadLog ReadWhole(const std::string& path) {
         if (IsEvent(record.Provider, code, kWinlogonLogon)) ++c.logons;
         if (IsEvent(record.Provider, code, kWinlogonLogoff)) ++c.logoffs;
         if (IsEvent(record.Provider, code, kKernelPowerTransition)) ++c.transitions;
+        if (IsEvent(record.Provider, code, kPowerWake)) ++c.wakes;
+        if (IsEvent(record.Provider, code, kUser32Shutdown)) ++c.reasons;
+        if (IsEvent(record.Provider, code, kEventLogUnexpected)) ++c.unexpected;
+        if (IsEvent(record.Provider, code, kKernelPowerUnclean)) ++c.unclean;
         if (IsEvent(record.Provider, code, kKernelBoot)) {
             ++c.kernelBoots;
             ++log.bootTypes[source.ValueOfLastRecord(kBootType).value_or("none")];
@@ -83,12 +90,17 @@ TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) 
         uint64_t newest, oldest;
         const char* problem;  ///< part of the reason the file is incomplete; empty when complete
     } cases[] = {
-        {"anotherc0ne-ws2022-System.evtx", {33, 32, 43, 40, 33, 0}, {{"0", 33}}, 70636, 62863, ""},
-        {"plaso-ws2008r2-System.evtx", {8, 6, 5, 5, 0, 0}, {}, 5005, 4, ""},
-        {"plaso-win7x64-System.evtx", {5, 3, 10, 7, 0, 0}, {}, 13532, 12141, ""},
-        {"menna-zeus-win7-System.evtx", {2, 1, 1, 0, 0, 0}, {}, 571, 3, ""},
+        {"anotherc0ne-ws2022-System.evtx",
+         {33, 32, 43, 40, 33, 0, 0, 32, 1, 1},
+         {{"0", 33}},
+         70636,
+         62863,
+         ""},
+        {"plaso-ws2008r2-System.evtx", {8, 6, 5, 5, 0, 0, 0, 9, 1, 2}, {}, 5005, 4, ""},
+        {"plaso-win7x64-System.evtx", {5, 3, 10, 7, 0, 0, 0, 3, 2, 2}, {}, 13534, 12135, ""},
+        {"menna-zeus-win7-System.evtx", {2, 1, 1, 0, 0, 0, 0, 1, 0, 0}, {}, 571, 3, ""},
         {"nanw01-win10-System.evtx",
-         {1, 1, 33, 32, 33, 33},
+         {1, 1, 33, 32, 33, 33, 33, 1, 0, 0},
          {{"0", 1}, {"1", 31}, {"2", 1}},
          47133,
          44612,
@@ -111,9 +123,25 @@ TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) 
 struct Session {
     std::size_t index;
     const char *boot, *shutdown, *user;
+    SessionEnd end;
 };
 
 std::string Text(TDateTime t) { return IsTimeSet(t) ? FormatDateTimeText(t, ':') : ""; }
+
+TSessionList ScanRealLog(const char* file) {
+    std::string error;
+    const auto source = OpenLogFile(RealLog(file), error);
+    TSessionList history;
+    EXPECT_NE(source, nullptr) << error;
+    if (source == nullptr) return history;
+    EXPECT_STREQ(source->Kind(), "evtx");
+    ScanEventLog(*source, LocalTimeRule::Fixed(0), history);
+    return history;
+}
+
+constexpr SessionEnd kUnknown = SessionEnd::Unknown, kShutdown = SessionEnd::Shutdown,
+                     kFastStartup = SessionEnd::FastStartup, kHibernate = SessionEnd::Hibernate,
+                     kSleep = SessionEnd::Sleep, kUnexpected = SessionEnd::Unexpected;
 
 TEST(EvtxRealLogs, SessionsAreTheStartsAndEndsTheRecordsShowWithTheirUsers) {
     const struct {
@@ -123,57 +151,128 @@ TEST(EvtxRealLogs, SessionsAreTheStartsAndEndsTheRecordsShowWithTheirUsers) {
     } cases[] = {
         // Fast Startup: most sessions run from a Kernel-Boot 27 to a Kernel-Power 42.
         {"nanw01-win10-System.evtx",
-         34,
-         {{0, "2021-01-13 02:04:50", "", "123"},
-          {1, "2021-01-12 01:03:07", "2021-01-12 16:11:35", "123"},
+         36,
+         {{0, "2021-01-13 02:04:50", "", "123", kUnknown},
+          {1, "2021-01-12 01:03:07", "2021-01-12 16:11:35", "123", kFastStartup},
           // A restart: 6006 and 6005, the 27 of the cold boot adding nothing.
-          {9, "2021-01-04 10:58:34", "2021-01-04 16:28:17", "123"},
-          {10, "2021-01-04 00:19:49", "2021-01-04 10:57:47", "123"},
+          {9, "2021-01-04 10:58:34", "2021-01-04 16:28:17", "123", kFastStartup},
+          {10, "2021-01-04 00:19:49", "2021-01-04 10:57:47", "123", kShutdown},
+          // Sleep ends a session, and the wake (a Power-Troubleshooter 1 alone) starts one.
+          {16, "2020-12-29 06:55:05", "2020-12-29 16:28:07", "123", kFastStartup},
+          {17, "2020-12-29 01:41:37", "2020-12-29 04:11:19", "123", kSleep},
           // The resume from hibernation, whose user comes from its logoff.
-          {31, "2020-12-06 08:40:41", "2020-12-06 09:51:21", "123"},
-          {32, "2020-12-06 03:53:19", "2020-12-06 08:33:41", "123"},
-          {33, "", "2020-12-06 03:04:49", "123"}}},
+          {32, "2020-12-06 08:40:41", "2020-12-06 09:51:21", "123", kFastStartup},
+          {33, "2020-12-06 03:53:19", "2020-12-06 08:33:41", "123", kHibernate},
+          // The log begins after the 27 of this boot: its Power-Troubleshooter 1 tells both the
+          // boot and the end of the session before, as nothing else does.
+          {34, "2020-12-06 00:51:20", "2020-12-06 03:04:49", "123", kFastStartup},
+          {35, "", "2020-12-05 16:25:06", "", kFastStartup}}},
         // The names a 1074 gives for a SID; other users by their SID.
         {"anotherc0ne-ws2022-System.evtx",
          34,
-         {{0, "2023-06-05 22:52:30", "", "S-1-5-21-365511434-2829841906-687775607-1112"},
-          {16, "2023-05-29 14:10:15", "2023-05-29 14:46:25", "aslcat"},
-          {18, "2023-05-29 09:05:49", "2023-05-29 13:05:45", "Administrator"},
-          {20, "2023-05-29 04:01:36", "2023-05-29 05:08:27", "aslclient"},
-          {23, "2023-05-29 02:38:01", "", ""},
-          {33, "", "2023-05-11 05:58:11", ""}}},
+         {{0, "2023-06-05 22:52:30", "", "S-1-5-21-365511434-2829841906-687775607-1112", kUnknown},
+          {16, "2023-05-29 14:10:15", "2023-05-29 14:46:25", "aslcat", kShutdown},
+          {18, "2023-05-29 09:05:49", "2023-05-29 13:05:45", "Administrator", kShutdown},
+          {20, "2023-05-29 04:01:36", "2023-05-29 05:08:27", "aslclient", kShutdown},
+          // A 6008: the last moment the system was known to run.
+          {23, "2023-05-29 02:38:01", "2023-05-29 02:41:02", "", kUnexpected},
+          {33, "", "2023-05-11 05:58:11", "", kShutdown}}},
         {"plaso-ws2008r2-System.evtx",
          8,
-         {{0, "2015-08-25 13:41:19", "2015-09-18 07:58:45", "Administrator"},
-          {7, "2015-06-23 06:00:48", "2015-06-23 06:03:57", ""}}},
+         {{0, "2015-08-25 13:41:19", "2015-09-18 07:58:45", "Administrator", kShutdown},
+          {1, "2015-08-25 13:19:44", "2015-08-25 13:34:44", "", kUnexpected},
+          // A Kernel-Power 41 alone says so, with no time.
+          {6, "2015-06-23 06:04:53", "", "", kUnexpected},
+          {7, "2015-06-23 06:00:48", "2015-06-23 06:03:57", "", kShutdown}}},
         {"plaso-win7x64-System.evtx",
          6,
-         {{1, "2012-04-06 14:07:44", "", "S-1-5-21-2036804247-3058324640-2116585241-1105"},
-          {3, "2012-03-15 22:24:07", "2012-03-15 22:33:18", "rsydow"},
-          {5, "", "2012-03-15 07:07:56", ""}}},
+         {{1, "2012-04-06 14:07:44", "2012-04-06 19:09:23",
+           "S-1-5-21-2036804247-3058324640-2116585241-1105", kUnexpected},
+          {2, "2012-03-15 22:35:10", "2012-04-06 13:59:13",
+           "S-1-5-21-2036804247-3058324640-2116585241-1105", kUnexpected},
+          {3, "2012-03-15 22:24:07", "2012-03-15 22:33:18", "rsydow", kShutdown},
+          {5, "", "2012-03-15 07:07:56", "", kShutdown}}},
         // The times the records give, where libevtx's header accessor gives 2010 for the boot.
         {"menna-zeus-win7-System.evtx",
          2,
-         {{0, "2024-12-18 09:13:36", "", "S-1-5-21-1798409883-3693947551-2283680810-1000"},
-          {1, "2024-12-18 09:11:25", "2024-12-18 09:12:42", ""}}},
+         {{0, "2024-12-18 09:13:36", "", "S-1-5-21-1798409883-3693947551-2283680810-1000",
+           kUnknown},
+          {1, "2024-12-18 09:11:25", "2024-12-18 09:12:42", "", kShutdown}}},
     };
     if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string error;
-        const auto source = OpenLogFile(RealLog(c.file), error);
-        ASSERT_NE(source, nullptr) << error;
-        EXPECT_STREQ(source->Kind(), "evtx");
-        TSessionList history;
-        ScanEventLog(*source, LocalTimeRule::Fixed(0), history);
+        const TSessionList history = ScanRealLog(c.file);
         ASSERT_EQ(history.count(), c.sessions);
         for (const Session& s : c.some) {
             SCOPED_TRACE(s.index);
-            EXPECT_EQ(Text(history[s.index].BootTime), s.boot);
-            EXPECT_EQ(Text(history[s.index].ShutdownTime), s.shutdown);
-            EXPECT_EQ(history[s.index].UserName, s.user);
+            const TVantorData& session = history[s.index];
+            EXPECT_EQ(Text(session.BootTime), s.boot);
+            EXPECT_EQ(Text(session.ShutdownTime), s.shutdown);
+            EXPECT_EQ(session.UserName, s.user);
+            EXPECT_EQ(session.End, s.end);
+            // Only a 6008 gives a last-alive time.
+            EXPECT_EQ(session.ShutdownIsLastAlive, s.end == kUnexpected && *s.shutdown != '\0');
         }
     }
+}
+
+// The counts of PROVENANCE.md: nanw01's 31 Fast Startups (and the one its oldest record tells
+// of), one hibernation and one sleep; a 6008 or 41 for each unexpected end; a 1074 for each
+// end one asked for.
+TEST(EvtxRealLogs, EachSessionSaysHowItEndedAndWhy) {
+    const struct {
+        const char* file;
+        std::map<SessionEnd, int> ends;
+        int withDetail;
+    } cases[] = {
+        {"nanw01-win10-System.evtx",
+         {{kFastStartup, 32}, {kHibernate, 1}, {kSleep, 1}, {kShutdown, 1}, {kUnknown, 1}},
+         1},
+        {"anotherc0ne-ws2022-System.evtx", {{kShutdown, 32}, {kUnexpected, 1}, {kUnknown, 1}}, 32},
+        // Three shutdowns were asked for twice: the later 1074 gives the detail.
+        {"plaso-ws2008r2-System.evtx", {{kShutdown, 6}, {kUnexpected, 2}}, 6},
+        {"plaso-win7x64-System.evtx", {{kShutdown, 3}, {kUnexpected, 2}, {kUnknown, 1}}, 3},
+        {"menna-zeus-win7-System.evtx", {{kShutdown, 1}, {kUnknown, 1}}, 1},
+    };
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::map<SessionEnd, int> ends;
+        int withDetail = 0;
+        for (const TVantorData& session : ScanRealLog(c.file)) {
+            ++ends[session.End];
+            withDetail += session.Detail.has_value();
+        }
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(withDetail, c.withDetail);
+    }
+}
+
+TEST(EvtxRealLogs, A1074GivesItsSessionWhoEndedItAndWhyAndEveryUserIsKept) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const TSessionList server = ScanRealLog("anotherc0ne-ws2022-System.evtx");
+    ASSERT_EQ(server.count(), 34u);
+    ASSERT_TRUE(server[17].Detail);
+    EXPECT_EQ(server[17].Detail->process,
+              "C:\\Windows\\system32\\SystemSettingsAdminFlows.exe (ASLWINCLIENT)");
+    EXPECT_EQ(server[17].Detail->user, "aslcat");
+    EXPECT_EQ(server[17].Detail->type, "restart");
+    EXPECT_EQ(server[17].Detail->reason, "Other (Planned)");
+    // A logon by a second user, oldest first.
+    ASSERT_EQ(server[16].Users.size(), 2u);
+    EXPECT_EQ(server[16].Users[0].name, "aslcat");
+    EXPECT_EQ(server[16].Users[1].name, "S-1-5-21-365511434-2829841906-687775607-1125");
+
+    // The Fast Startup of a desktop, asked for in its own language.
+    const TSessionList desktop = ScanRealLog("nanw01-win10-System.evtx");
+    ASSERT_EQ(desktop.count(), 36u);
+    ASSERT_TRUE(desktop[9].Detail);
+    EXPECT_EQ(desktop[9].Detail->process,
+              "C:\\Windows\\System32\\RuntimeBroker.exe (DESKTOP-29U0NPI)");
+    EXPECT_EQ(desktop[9].Detail->user, "123");
+    EXPECT_EQ(desktop[9].Detail->type, "关闭电源");
+    EXPECT_EQ(desktop[9].Detail->reason, "其他(计划外)");
 }
 
 }  // namespace

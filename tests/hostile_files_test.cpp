@@ -16,6 +16,7 @@
 #include "history/time/date_time.h"
 #include "support/evt_writer.h"
 #include "support/history_expectations.h"
+#include "support/le_bytes.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -43,6 +44,13 @@ class CountingSource : public EventSource {
         return inner_->ReadOlder(record);
     }
     std::string UserOfLastRecord() override { return inner_->UserOfLastRecord(); }
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override {
+        return inner_->ValueOfLastRecord(value);
+    }
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override {
+        return inner_->BinaryOfLastRecord();
+    }
+    LoginPlace LoginPlaceOfLastRecord() override { return inner_->LoginPlaceOfLastRecord(); }
     std::string Problem() const override { return inner_->Problem(); }
     const char* Kind() const override { return inner_->Kind(); }
 
@@ -266,6 +274,69 @@ TEST(HostileEvtFile, GivesTheSessionsOfTheSoundPartOrARefusal) {
          {kNewer, Session(0, At(9), "")},
          "reaches past the end of the file, cut short at"},
     });
+}
+
+// An XP log whose 1074 is split across the end of the buffer: a clean shutdown with its
+// reason, then a crash whose 6008 gives the last moment the system ran.
+const std::vector<EventRecordEntry> kReasonAndCrash = [] {
+    std::vector<uint8_t> lastAlive(16, 0);  // the local SYSTEMTIME, not read
+    for (const uint16_t field : {2012, 4, 6, 7, 15, 0, 0, 0}) AppendLe16(lastAlive, field);
+    EventRecordEntry reason{0x80000432, At(8, 59), SidBytes(5, {18}), 0};
+    reason.strings = {u"winlogon.exe", u"PC", u"No title", u"0x2", u"reboot", u""};
+    EventRecordEntry unexpected{0x80001778, At(12), {}, 0};
+    unexpected.strings = {u"3:00:00 PM", u"4/7/2012"};
+    unexpected.data = lastAlive;
+    return std::vector<EventRecordEntry>{
+        {evt_id::kBoot, At(8), {}, 0},     reason,
+        {evt_id::kShutdown, At(9), {}, 0}, {evt_id::kBoot, At(10), {}, 0},
+        {evt_id::kBoot, At(12), {}, 0},    unexpected};
+}();
+
+EvtImage ReasonAndCrashLog() {
+    uint32_t records = 0;
+    for (const auto& record : kReasonAndCrash) {
+        records += static_cast<uint32_t>(EncodeEventRecord(record, 0).size());
+    }
+    const uint32_t maxSize = 0x30 + records + 0x28;
+    const auto firstLength = static_cast<uint32_t>(EncodeEventRecord(kReasonAndCrash[0]).size());
+    return BuildEvt(
+        kReasonAndCrash,
+        {.firstNumber = 7, .maxSize = maxSize, .oldestOffset = maxSize - firstLength - 20});
+}
+
+TEST(HostileEvtFile, UnsoundStringsOrDataOfA1074OrA6008CostOnlyWhatTheyTell) {
+    const struct {
+        const char* what;
+        std::size_t record;  ///< oldest first; the field at of it is set to value
+        uint32_t at, value;
+        bool lastAlive;
+        const char* process;
+    } cases[] = {
+        {"sound", 0, 0, 0, true, "winlogon.exe"},
+        {"the 6008's data runs past the record", 5, 48, 0xFFFFFFF0, false, "winlogon.exe"},
+        {"the 6008's data starts past 4 GiB", 5, 52, 0xFFFFFFF0, false, "winlogon.exe"},
+        {"the 6008's data is too short", 5, 48, 31, false, "winlogon.exe"},
+        {"the 1074's strings start past the record", 1, 36, 0xFFFFFFF0, true, ""},
+        {"the 1074's strings start inside the fixed part", 1, 36, 20, true, ""},
+        {"the 1074 counts more strings than it has", 1, 26, 0xFFFF, true, "winlogon.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EvtImage image = ReasonAndCrashLog();
+        if (c.at != 0) image.Put32(image.OffsetIn(c.record, c.at), c.value);
+        const Scan scan = ScanFile(image.bytes, kReasonAndCrash.size());
+        EXPECT_EQ(scan.ends, Ends::Complete) << scan.reason;
+        EXPECT_FALSE(scan.overran);
+        ExpectHistory(scan.history,
+                      {Session(At(12), 0, ""), Session(At(10), c.lastAlive ? At(11) : 0, ""),
+                       Session(At(8), At(9), "")});
+        ASSERT_EQ(scan.history.count(), 3u);
+        EXPECT_EQ(scan.history[1].End, SessionEnd::Unexpected);
+        EXPECT_EQ(scan.history[1].ShutdownIsLastAlive, c.lastAlive);
+        ASSERT_TRUE(scan.history[2].Detail);
+        EXPECT_EQ(scan.history[2].Detail->process, c.process);
+        EXPECT_EQ(scan.history[2].Detail->user, "SYSTEM");
+    }
 }
 
 // Bytes this process has read from files so far, where the system counts them.

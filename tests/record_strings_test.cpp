@@ -1,7 +1,9 @@
-// The source name and insertion strings of a record in the EVENTLOGRECORD layout, which carry
-// the provider and values of the events of Windows Vista and later on the live log.
+// The source name, insertion strings and data of a record in the EVENTLOGRECORD layout, which
+// carry the provider and values of the events of Windows Vista and later on the live log, and
+// the values of a saved .evt in UTF-16.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -14,7 +16,8 @@
 
 namespace {
 
-constexpr std::size_t kLength = 0, kNumStrings = 26, kStringOffset = 36;
+constexpr std::size_t kLength = 0, kNumStrings = 26, kStringOffset = 36, kDataLength = 48,
+                      kDataOffset = 52;
 
 // "Microsoft-Windows-Winlogon", then "FIXTURE", padding, then "1" and the SID text: the strings
 // start at 92, the last zero is at 109, the record is 116 bytes.
@@ -81,6 +84,64 @@ TEST(RecordStrings, GivesASourceNameOnlyWhenItsZeroIsInTheRecord) {
     PutLe32(r, kLength, 64);
     EXPECT_EQ(RecordSourceName(r), std::nullopt);
     EXPECT_EQ(RecordSourceName(std::span(r.data(), 55)), std::nullopt);  // no whole fixed part
+}
+
+/// A 1074 of a saved .evt with these insertion strings.
+std::vector<uint8_t> WideRecord(std::vector<std::u16string> strings) {
+    EventRecordEntry entry;
+    entry.eventId = 1074;
+    entry.strings = std::move(strings);
+    return EncodeEventRecord(entry);
+}
+
+TEST(RecordStrings, ReadsTheWideStringsOfASavedLogAsUtf8) {
+    // A lone surrogate: U+DC00 between "a" and "b".
+    const auto r = WideRecord({u"winlogon.exe", u"", u"\u91CD\u542F", u"\xD83D\xDE00",
+                               u"a\xDC00"
+                               u"b"});
+    EXPECT_EQ(RecordWideInsertionString(r, 0), "winlogon.exe");
+    EXPECT_EQ(RecordWideInsertionString(r, 1), "");
+    EXPECT_EQ(RecordWideInsertionString(r, 2), "重启");
+    EXPECT_EQ(RecordWideInsertionString(r, 3), "\xF0\x9F\x98\x80");  // a surrogate pair
+    EXPECT_EQ(RecordWideInsertionString(r, 4),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(RecordWideInsertionString(r, 5), std::nullopt);
+    // A string whose two-byte zero is not within the bytes held.
+    const auto cut = WideRecord({u"ab"});
+    const std::size_t stringsAt = ReadLe32(cut.data() + kStringOffset);
+    EXPECT_EQ(RecordWideInsertionString(std::span(cut.data(), stringsAt + 5), 0), std::nullopt);
+    EXPECT_EQ(RecordWideInsertionString(std::span(cut.data(), stringsAt + 6), 0), "ab");
+}
+
+TEST(RecordData, GivesTheDataOnlyWhenItLiesWhollyWithinTheRecord) {
+    const std::vector<uint8_t> data = {1, 2, 3, 4, 5};
+    const auto written = ProviderRecordBytes(6008, 0, "EventLog", {"x"}, {}, data);
+    const uint32_t at = ReadLe32(written.data() + kDataOffset);
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::size_t held;  ///< bytes handed to the parser, 0 for all
+        bool given;
+    } cases[] = {
+        {"as written", [](auto&) {}, 0, true},
+        {"no data", [](auto& r) { PutLe32(r, kDataLength, 0); }, 0, false},
+        {"an offset inside the fixed part", [](auto& r) { PutLe32(r, kDataOffset, 52); }, 0, false},
+        {"a length past Length", [&](auto& r) { PutLe32(r, kLength, at + 4); }, 0, false},
+        {"a length past the bytes held", [](auto&) {}, at + 4, false},
+        {"a length near 4 GiB", [](auto& r) { PutLe32(r, kDataLength, 0xFFFFFFF0); }, 0, false},
+        {"an offset near 4 GiB", [](auto& r) { PutLe32(r, kDataOffset, 0xFFFFFFF0); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = written;
+        c.damage(r);
+        const auto got = RecordData(std::span(r.data(), c.held == 0 ? r.size() : c.held));
+        ASSERT_EQ(got.has_value(), c.given);
+        if (c.given) {
+            EXPECT_TRUE(std::ranges::equal(*got, data));
+        }
+    }
 }
 
 }  // namespace

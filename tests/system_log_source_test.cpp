@@ -176,6 +176,65 @@ TEST(SystemLogSourceScan, EndOrFailureOfTheLogEndsTheScanWithTheNewerSessionsKep
     }
 }
 
+// The live log gives a manifest event's values as insertion strings in its template's order,
+// as a saved log of Windows 10 lists them: the places of event_codes.h, read here through the
+// legacy calls. A time's marks of text direction are '?' in the ANSI code page.
+TEST(SystemLogSourceScan, ReadsThePowerAndShutdownRecordsByTheirValuesPlaces) {
+    constexpr uint32_t kDay = 86400, kT0 = 1609459200;  // 2021-01-01 00:00 UTC
+    const auto at = [](int day, int hour, int minute, int second) {
+        return kT0 + static_cast<uint32_t>(day * kDay + hour * 3600 + minute * 60 + second);
+    };
+    std::vector<std::string> wake(20, "0");
+    wake[0] = "?2021?-?01?-?02T17:59:48.500000000Z";  // SleepTime
+    wake[1] = "2021-01-03T08:00:00.250000000Z";       // WakeTime
+    wake[10] = "5";                                   // TargetState
+    wake[11] = "5";                                   // EffectiveState
+    // The local time, then 2021-01-01 20:00:00.678 UTC, as SYSTEMTIMEs.
+    std::vector<uint8_t> lastAlive(16, 0);
+    for (const uint16_t field : {2021, 1, 5, 1, 20, 0, 0, 678}) {
+        lastAlive.push_back(static_cast<uint8_t>(field & 0xFF));
+        lastAlive.push_back(static_cast<uint8_t>(field >> 8));
+    }
+    ScriptedEventLogApi api({
+        ProviderRecordBytes(1, at(2, 8, 0, 2), "Microsoft-Windows-Power-Troubleshooter", wake),
+        ProviderRecordBytes(42, at(1, 18, 0, 0), "Microsoft-Windows-Kernel-Power",
+                            {"5", "5", "7", "0", "0", "0"}),
+        ProviderRecordBytes(0x80001775, at(1, 8, 0, 30), "EventLog", {}),
+        ProviderRecordBytes(0x80001778, at(1, 8, 0, 30), "EventLog",
+                            {"8:00:00 PM", "?1/?1/?2021", "", "", "42", "", ""}, {}, lastAlive),
+        ProviderRecordBytes(0x80001775, at(0, 12, 0, 0), "EventLog", {}),
+        ProviderRecordBytes(0x80001776, at(0, 11, 0, 0), "EventLog", {}),
+        ProviderRecordBytes(0x80000432, at(0, 10, 59, 50), "USER32",
+                            {"C:\\Windows\\system32\\winlogon.exe (PC)", "PC", "Other (Planned)",
+                             "0x80000000", "restart", "nightly", "PC\\anna"},
+                            kUserSid),
+        ProviderRecordBytes(0x80001775, at(0, 8, 0, 0), "EventLog", {}),
+    });
+    SystemLogSource source(api);
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    ASSERT_EQ(history.count(), 4u);
+    const auto time = [](uint32_t stamp) { return EventTime(stamp, 0); };
+    EXPECT_EQ(history[0].BootTime, time(at(2, 8, 0, 0)));
+    EXPECT_EQ(history[1].BootTime, time(at(1, 8, 0, 30)));
+    EXPECT_EQ(history[1].ShutdownTime, time(at(1, 18, 0, 0)));
+    EXPECT_EQ(history[1].End, SessionEnd::Hibernate);
+    EXPECT_EQ(history[2].BootTime, time(at(0, 12, 0, 0)));
+    EXPECT_EQ(history[2].ShutdownTime, time(at(0, 20, 0, 0)));
+    EXPECT_EQ(history[2].End, SessionEnd::Unexpected);
+    EXPECT_TRUE(history[2].ShutdownIsLastAlive);
+    EXPECT_EQ(history[3].ShutdownTime, time(at(0, 11, 0, 0)));
+    EXPECT_EQ(history[3].End, SessionEnd::Shutdown);
+    ASSERT_TRUE(history[3].Detail);
+    EXPECT_EQ(history[3].Detail->process, "C:\\Windows\\system32\\winlogon.exe (PC)");
+    EXPECT_EQ(history[3].Detail->user, "anna");  // its own account, without the lookup
+    EXPECT_EQ(history[3].Detail->type, "restart");
+    EXPECT_EQ(history[3].Detail->reason, "Other (Planned)");
+    EXPECT_EQ(history[3].Detail->comment, "nightly");
+    EXPECT_TRUE(api.lookups.empty());
+}
+
 TEST(SystemLogSourceOpen, AFailedOpenReadsNothingAndClosesNothing) {
     ScriptedEventLogApi api({EventRecordBytes(6005, 1)});
     api.opens = false;

@@ -173,6 +173,39 @@ TEST(WtmpSource, GivesSessionsByThePairingRules) {
         {{T(3, 8, 0), 0, ""}, {T(2, 8, 0), 0, "carol"}, {T(1, 8, 0), T(1, 18, 0), "alice"}});
 }
 
+TEST(WtmpSource, KeepsEveryLoginOfABootWithItsTerminalAndRemoteHost) {
+    WtmpEntry remote = LoginEntry("bob", "pts/0", At(1, 9, 0));
+    remote.host = "10.0.0.5";
+    WtmpEntry again = LoginEntry("alice", "pts/1", At(1, 11, 0));
+    again.host = std::string(256, 'h');  // fills its field: no NUL
+    const std::vector<WtmpEntry> entries = {
+        BootEntry(At(1, 8, 0)),
+        LoginEntry("alice", "tty1", At(1, 8, 1)),
+        remote,
+        LoginEntry("alice", "tty1", At(1, 10, 0)),  // a repeat: kept once, where first seen
+        again,
+        LoginEntry("", "tty2", At(1, 12, 0)),  // no name: dropped
+        ShutdownEntry(At(1, 18, 0)),
+    };
+    ScratchFile file("users");
+    WriteWtmp(file.path(), entries);
+    WtmpSource source(file.path());
+    TSessionList history;
+    ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    ASSERT_EQ(history.count(), 1u);
+    EXPECT_EQ(history[0].UserName, "alice");
+    EXPECT_EQ(history[0].End, SessionEnd::Shutdown);
+    std::vector<std::string> users;
+    for (const SessionUser& u : history[0].Users) {
+        users.push_back(u.name + "|" + u.terminal + "|" + u.host);
+    }
+    EXPECT_EQ(users, (std::vector<std::string>{"alice|tty1|192.0.2.7", "bob|pts/0|10.0.0.5",
+                                               "alice|pts/1|" + std::string(256, 'h')}));
+    // No record held, no place.
+    WtmpSource unopened(file.path());
+    EXPECT_EQ(unopened.LoginPlaceOfLastRecord().terminal, "");
+}
+
 TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
     const std::vector<WtmpEntry> entries = {BootEntry(At(1, 8, 0)), ShutdownEntry(At(1, 18, 0))};
     const std::vector<Read> whole = {{6006, At(1, 18, 0), "shutdown"},

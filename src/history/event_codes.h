@@ -33,18 +33,29 @@ inline constexpr ProviderEvent kWinlogonLogon{"Microsoft-Windows-Winlogon", 7001
 inline constexpr ProviderEvent kWinlogonLogoff{"Microsoft-Windows-Winlogon", 7002};
 /// The kernel started; kBootType says how.
 inline constexpr ProviderEvent kKernelBoot{"Microsoft-Windows-Kernel-Boot", 27};
-/// The system leaves the working state; kEffectiveState says for which state.
+/// The system leaves the working state; kTargetState and kEffectiveState say for which state.
 inline constexpr ProviderEvent kKernelPowerTransition{"Microsoft-Windows-Kernel-Power", 42};
+/// The system is back in the working state, written a few seconds after the wake: kSleepTime
+/// and kWakeTime (UTC) say when it left and when it came back, kWakeTargetState and
+/// kWakeEffectiveState from which state. The one record of a resume on Windows 11.
+inline constexpr ProviderEvent kPowerWake{"Microsoft-Windows-Power-Troubleshooter", 1};
 /// A shutdown or restart was asked for: its record's user is the SID that asked, and the value
 /// kShutdownAccount names that account as DOMAIN\name.
 inline constexpr ProviderEvent kUser32Shutdown{"User32", 1074};
+/// Written at the boot after an unexpected shutdown: its binary data starts with the last
+/// moment the system was known to run, as two SYSTEMTIMEs, local then UTC.
+inline constexpr ProviderEvent kEventLogUnexpected{"EventLog", 6008};
+/// The kernel started without a clean shutdown before it; it says when nothing of it.
+inline constexpr ProviderEvent kKernelPowerUnclean{"Microsoft-Windows-Kernel-Power", 41};
 
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
-/// writes it: 6005 and 6006 by EventLog, 7035 by the Service Control Manager, and the events of
-/// Windows Vista and later. A reader that knows providers keeps only these.
+/// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
+/// User32, and the events of Windows Vista and later. A reader that knows providers keeps only
+/// these.
 inline constexpr ProviderEvent kSessionEvents[] = {
-    kEventLogBoot,   kEventLogShutdown, kServiceControlUser,   kWinlogonLogon,
-    kWinlogonLogoff, kKernelBoot,       kKernelPowerTransition};
+    kEventLogBoot,   kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
+    kWinlogonLogoff, kKernelBoot,         kKernelPowerTransition, kPowerWake,
+    kUser32Shutdown, kEventLogUnexpected, kKernelPowerUnclean};
 
 /// One value of an event: by its name in a saved .evtx, where the event data names its values,
 /// or by its place among the values (the live log's insertion strings, and an .evtx whose
@@ -54,17 +65,35 @@ struct EventValue {
     std::size_t position;
 };
 
+// The places are the order of the values in the events' templates, the same in every version
+// of them, as a saved log of Windows 10 lists them: the live log's insertion strings come in
+// that order.
 inline constexpr EventValue kLogonUserSid{"UserSid", 1};
 inline constexpr EventValue kBootType{"BootType", 0};
+inline constexpr EventValue kTargetState{"TargetState", 0};
 inline constexpr EventValue kEffectiveState{"EffectiveState", 1};
+/// UTC times: ISO 8601 text ("2020-12-06T03:04:37.2688254Z") in a saved .evtx.
+inline constexpr EventValue kSleepTime{"SleepTime", 0};
+inline constexpr EventValue kWakeTime{"WakeTime", 1};
+inline constexpr EventValue kWakeTargetState{"TargetState", 10};
+inline constexpr EventValue kWakeEffectiveState{"EffectiveState", 11};
+/// A 1074's values as the log writes them, in the writing computer's language: the process
+/// that asked, the reason, the type (restart, power off), the comment, the account that asked.
+inline constexpr EventValue kShutdownProcess{"param1", 0};
+inline constexpr EventValue kShutdownReason{"param3", 2};
+inline constexpr EventValue kShutdownType{"param5", 4};
+inline constexpr EventValue kShutdownComment{"param6", 5};
 inline constexpr EventValue kShutdownAccount{"param7", 6};
 
 /// kBootType values: 0 is a cold boot, which writes its 6005 as well.
 inline constexpr uint32_t kBootTypeFastStartup = 1;
 inline constexpr uint32_t kBootTypeResumeFromHibernation = 2;
-/// The kEffectiveState of a hibernation (S4), which Fast Startup's shutdown is too. Sleep
-/// (S1 to S3) and modern standby are no shutdown.
+/// Power states of kTargetState and kEffectiveState: 1 to 4 are sleep (S1 to S3, and 4 as
+/// Windows writes it), 5 hibernation (S4), and a target of 6 with an effective 5 is the
+/// shutdown into hibernation of Fast Startup.
+inline constexpr uint32_t kPowerStateLightestSleep = 1;
 inline constexpr uint32_t kPowerStateHibernate = 5;
+inline constexpr uint32_t kPowerStateFastStartup = 6;
 
 /// True when provider and code are event's, the provider's name compared without regard to
 /// case.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,28 @@ using TDateTime = double;
 
 /// A time field is set when it is greater than 1.0; an unset time holds exactly 0.
 inline bool IsTimeSet(TDateTime t) { return t > 1.0; }
+
+/// How a session ended, as far as the log tells.
+enum class SessionEnd {
+    Unknown,      ///< the log says nothing of its end
+    Shutdown,     ///< a clean shutdown (6006)
+    FastStartup,  ///< a shutdown into hibernation, which is how Fast Startup shuts down
+    Hibernate,    ///< hibernation the user or the system chose
+    Sleep,        ///< sleep: the computer was not awake until it woke
+    Unexpected,   ///< no clean end: the next boot says the shutdown was unexpected
+    Running,      ///< the newest session, still running
+};
+
+/// What a User32 1074 says of a shutdown or restart, as the log writes it (UTF-8 from a saved
+/// .evtx, the system's code page from the live log).
+struct ShutdownDetail {
+    std::string process, user, type, reason, comment;
+};
+
+/// One user seen in a session: the account, and for a Linux login its terminal and remote host.
+struct SessionUser {
+    std::string name, terminal, host;
+};
 
 /// One session: a span from a boot to the clean shutdown that ends it.
 struct TVantorData {
@@ -30,6 +53,12 @@ struct TVantorData {
     /// of local times alone leaves them 0.
     int32_t BootOffsetSeconds = 0;
     int32_t ShutdownOffsetSeconds = 0;
+    SessionEnd End = SessionEnd::Unknown;
+    /// ShutdownTime is the last moment the system was known to run (an unexpected shutdown's
+    /// 6008), not a record of the shutdown itself.
+    bool ShutdownIsLastAlive = false;
+    std::optional<ShutdownDetail> Detail;  ///< why it ended, where a 1074 says so
+    std::vector<SessionUser> Users;        ///< every kept user, oldest first, without repeats
 };
 
 /// True for a record with neither time set: at most a user name, seen before the oldest boot.

@@ -60,7 +60,14 @@ std::vector<uint8_t> EncodeEventRecord(const EventRecordEntry& entry, uint32_t n
     r.insert(r.end(), entry.sid.begin(), entry.sid.end());
     PadTo4(r);
     const auto stringOffset = static_cast<uint32_t>(r.size());
+    for (const std::u16string& text : entry.strings) {
+        for (const char16_t unit : text) AppendLe16(r, unit);
+        AppendLe16(r, 0);
+    }
     r.resize(r.size() + (uint64_t{entry.extraBytes} + 3) / 4 * 4, 'x');
+    const auto dataOffset = static_cast<uint32_t>(r.size());
+    r.insert(r.end(), entry.data.begin(), entry.data.end());
+    PadTo4(r);
     const auto length = static_cast<uint32_t>(r.size() + 4);
     AppendLe32(r, length);
 
@@ -71,12 +78,14 @@ std::vector<uint8_t> EncodeEventRecord(const EventRecordEntry& entry, uint32_t n
     PutLe32(r, kTimeWrittenAt, entry.time);
     PutLe32(r, kEventIdAt, entry.eventId);
     r[kEventTypeAt] = kInformationEvent;
-    r[kNumStringsAt] = entry.extraBytes > 0 ? 1 : 0;
+    PutLe16(r, kNumStringsAt,
+            static_cast<uint16_t>(entry.strings.empty() ? (entry.extraBytes > 0 ? 1 : 0)
+                                                        : entry.strings.size()));
     PutLe32(r, kStringOffsetAt, stringOffset);
     PutLe32(r, kUserSidLengthAt, entry.sidLength.value_or(static_cast<uint32_t>(entry.sid.size())));
     PutLe32(r, kUserSidOffsetAt, entry.sidOffset.value_or(entry.sid.empty() ? 0 : sidOffset));
-    PutLe32(r, kDataLengthAt, 0);
-    PutLe32(r, kDataOffsetAt, length - 4);
+    PutLe32(r, kDataLengthAt, static_cast<uint32_t>(entry.data.size()));
+    PutLe32(r, kDataOffsetAt, entry.data.empty() ? length - 4 : dataOffset);
     return r;
 }
 
@@ -95,7 +104,8 @@ std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t time,
 std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t time,
                                          std::string_view sourceName,
                                          const std::vector<std::string>& strings,
-                                         const std::vector<uint8_t>& sid) {
+                                         const std::vector<uint8_t>& sid,
+                                         const std::vector<uint8_t>& data) {
     std::vector<uint8_t> r(kFixedSize, 0);
     AppendAnsi(r, sourceName);
     AppendAnsi(r, "FIXTURE");
@@ -104,6 +114,8 @@ std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t time,
     r.insert(r.end(), sid.begin(), sid.end());
     const auto stringOffset = static_cast<uint32_t>(r.size());
     for (const std::string& text : strings) AppendAnsi(r, text);
+    const auto dataOffset = static_cast<uint32_t>(r.size());
+    r.insert(r.end(), data.begin(), data.end());
     PadTo4(r);
     const auto length = static_cast<uint32_t>(r.size() + 4);
     AppendLe32(r, length);
@@ -118,6 +130,7 @@ std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t time,
     PutLe32(r, kStringOffsetAt, stringOffset);
     PutLe32(r, kUserSidLengthAt, static_cast<uint32_t>(sid.size()));
     PutLe32(r, kUserSidOffsetAt, sid.empty() ? 0 : sidOffset);
-    PutLe32(r, kDataOffsetAt, length - 4);
+    PutLe32(r, kDataLengthAt, static_cast<uint32_t>(data.size()));
+    PutLe32(r, kDataOffsetAt, data.empty() ? length - 4 : dataOffset);
     return r;
 }

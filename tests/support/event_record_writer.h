@@ -28,7 +28,7 @@ struct EventRecordEntry {
     uint32_t eventId = 0;
     uint32_t time = 0;         ///< TimeGenerated and TimeWritten, seconds since 1970 UTC
     std::vector<uint8_t> sid;  ///< the user SID as stored; empty for none
-    uint32_t extraBytes = 0;   ///< strings and data after the SID, rounded up to 4 bytes
+    uint32_t extraBytes = 0;   ///< bytes after the SID and strings, rounded up to 4 bytes
     /// The source and computer names after the fixed part. Without them, a record with no SID
     /// and no extra bytes is the smallest the layout allows: 60 bytes.
     bool withNames = true;
@@ -37,6 +37,8 @@ struct EventRecordEntry {
     std::optional<uint32_t> sidOffset = std::nullopt;
     std::optional<uint32_t> sidLength = std::nullopt;
     std::optional<uint32_t> length = std::nullopt;
+    std::vector<std::u16string> strings = {};  ///< insertion strings, UTF-16LE as a .evt has them
+    std::vector<uint8_t> data = {};            ///< the binary data, after the extra bytes
 };
 
 /// The bytes of one record in the EVENTLOGRECORD layout: the fixed part, source and computer
@@ -55,8 +57,9 @@ std::vector<uint8_t> EventRecordBytes(uint32_t eventId, uint32_t time,
 /// A record as Windows Vista and later hand it over through ReadEventLogA: after the fixed part
 /// the source name (the event's provider) and the computer name in the ANSI code page, then sid
 /// (if any) at a multiple of four, then the insertion strings (the event's values in order),
-/// each zero-terminated, padding to a multiple of four and the closing length.
+/// each zero-terminated, the binary data, padding to a multiple of four and the closing length.
 std::vector<uint8_t> ProviderRecordBytes(uint32_t eventId, uint32_t time,
                                          std::string_view sourceName,
                                          const std::vector<std::string>& strings,
-                                         const std::vector<uint8_t>& sid = {});
+                                         const std::vector<uint8_t>& sid = {},
+                                         const std::vector<uint8_t>& data = {});

@@ -22,4 +22,5 @@ inline void AppendLe(std::vector<uint8_t>& out, uint32_t v, std::size_t size) {
     PutLe(out, out.size() - size, v, size);
 }
 
+inline void AppendLe16(std::vector<uint8_t>& out, uint16_t v) { AppendLe(out, v, 2); }
 inline void AppendLe32(std::vector<uint8_t>& out, uint32_t v) { AppendLe(out, v, 4); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shared/text_encoding.h"
+
 namespace {
 
 // Where the fields read lie in a record's fixed part.
@@ -14,6 +16,8 @@ constexpr std::size_t kNumStringsOffset = 26;
 constexpr std::size_t kStringOffsetOffset = 36;
 constexpr std::size_t kUserSidLengthOffset = 40;
 constexpr std::size_t kUserSidOffsetOffset = 44;
+constexpr std::size_t kDataLengthOffset = 48;
+constexpr std::size_t kDataOffsetOffset = 52;
 
 constexpr std::size_t kSidFixedSize = 8;  // revision, count, 6-byte identifier authority
 constexpr uint8_t kMaxSubAuthorities = 15;
@@ -40,6 +44,8 @@ std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t>
     h.StringOffset = ReadLe32(p + kStringOffsetOffset);
     h.UserSidLength = ReadLe32(p + kUserSidLengthOffset);
     h.UserSidOffset = ReadLe32(p + kUserSidOffsetOffset);
+    h.DataLength = ReadLe32(p + kDataLengthOffset);
+    h.DataOffset = ReadLe32(p + kDataOffsetOffset);
     return h;
 }
 
@@ -116,8 +122,22 @@ std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record
     return TerminatedText(held->subspan(kEventRecordFixedSize));
 }
 
-std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
-                                                      std::size_t index) {
+namespace {
+
+/// The bytes of a zero-terminated UTF-16LE text at the start of bytes, without its zero, when
+/// its zero is there.
+std::optional<std::span<const uint8_t>> TerminatedWideText(std::span<const uint8_t> bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == 0 && bytes[i + 1] == 0) return bytes.first(i);
+    }
+    return std::nullopt;
+}
+
+/// The insertion string at index by terminated, which gives a text's bytes without its
+/// terminator of width bytes, under the checks of RecordInsertionString.
+template <typename Terminated>
+auto NthInsertionString(std::span<const uint8_t> record, std::size_t index, std::size_t width,
+                        Terminated terminated) -> decltype(terminated(record)) {
     EventRecordHeader header;
     const auto held = HeldRecord(record, header);
     if (!held || index >= header.NumStrings || header.StringOffset < kEventRecordFixedSize ||
@@ -126,8 +146,44 @@ std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> r
     }
     std::span<const uint8_t> rest = held->subspan(header.StringOffset);
     for (std::size_t i = 0;; ++i) {
-        const auto text = TerminatedText(rest);
+        const auto text = terminated(rest);
         if (!text || i == index) return text;
-        rest = rest.subspan(text->size() + 1);
+        rest = rest.subspan(text->size() + width);
     }
+}
+
+}  // namespace
+
+std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
+                                                      std::size_t index) {
+    return NthInsertionString(record, index, 1, TerminatedText);
+}
+
+std::optional<std::string> RecordWideInsertionString(std::span<const uint8_t> record,
+                                                     std::size_t index) {
+    const auto wide = NthInsertionString(record, index, 2, TerminatedWideText);
+    if (!wide) return std::nullopt;
+    std::string text;
+    for (std::size_t i = 0; i < wide->size(); i += 2) {
+        char32_t c = ReadLe16(wide->data() + i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < wide->size()) {
+            const char32_t low = ReadLe16(wide->data() + i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (!AppendUtf8(text, c)) AppendUtf8(text, U'\uFFFD');
+    }
+    return text;
+}
+
+std::optional<std::span<const uint8_t>> RecordData(std::span<const uint8_t> record) {
+    EventRecordHeader header;
+    const auto held = HeldRecord(record, header);
+    if (!held || header.DataLength == 0 || header.DataOffset < kEventRecordFixedSize ||
+        static_cast<uint64_t>(header.DataOffset) + header.DataLength > held->size()) {
+        return std::nullopt;
+    }
+    return held->subspan(header.DataOffset, header.DataLength);
 }

@@ -19,6 +19,8 @@ struct EventRecordHeader {
     uint32_t StringOffset = 0;
     uint32_t UserSidLength = 0;
     uint32_t UserSidOffset = 0;
+    uint32_t DataLength = 0;  ///< the record's binary data, from DataOffset on
+    uint32_t DataOffset = 0;
 };
 
 constexpr std::size_t kEventRecordFixedSize = 56;
@@ -73,3 +75,13 @@ std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record
 /// overflow). Nothing when index is not below NumStrings or any string up to it is not whole.
 std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> record,
                                                       std::size_t index);
+
+/// The same for a record as Windows stores it in a saved .evt, whose strings are UTF-16LE, each
+/// closed by a zero of two bytes: the text as UTF-8, U+FFFD for a unit that is no character.
+std::optional<std::string> RecordWideInsertionString(std::span<const uint8_t> record,
+                                                     std::size_t index);
+
+/// The record's binary data: DataLength bytes from DataOffset, which must lie after the fixed
+/// part and within both Length and the bytes held (64-bit sums, so no overflow). Nothing
+/// otherwise, and for a record without data.
+std::optional<std::span<const uint8_t>> RecordData(std::span<const uint8_t> record);

@@ -12,6 +12,10 @@ std::string EventSource::AccountOfSid(std::string_view sid) {
     return bytes ? OfflineAccountName(*bytes) : kNoAccountName;
 }
 
+std::optional<std::vector<uint8_t>> EventSource::BinaryOfLastRecord() { return std::nullopt; }
+
+LoginPlace EventSource::LoginPlaceOfLastRecord() { return {}; }
+
 std::optional<std::string> EventSource::UserSidOfLastRecord() { return std::nullopt; }
 
 std::span<const std::string> EventSource::LoggedAccountsOfSid(std::string_view) { return {}; }

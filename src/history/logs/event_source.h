@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "history/event_codes.h"
 
@@ -18,6 +19,12 @@ struct LogRecord {
     /// the next read. Empty where the log does not say (wtmp) or its reader does not read it
     /// (.evt).
     std::string_view Provider;
+};
+
+/// Where the user of a login record logged in: a wtmp login's terminal (ut_line) and remote
+/// host (ut_host), each empty when the record leaves it empty.
+struct LoginPlace {
+    std::string terminal, host;
 };
 
 /// How far reading has come: done of total units (records or bytes, as the source counts);
@@ -52,7 +59,7 @@ class EventSource {
     virtual const char* Kind() const = 0;
 
     /// Value `value` of the record last read, as the log gives it; nothing when the record has
-    /// no such value or the log keeps no values (.evt, wtmp). Asked only for the events of
+    /// no such value or the log keeps no values (wtmp). Asked only for the events of
     /// event_codes.h that carry one.
     virtual std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value);
 
@@ -60,6 +67,15 @@ class EventSource {
     /// gives it: here without a lookup (OfflineAccountName), "N/A" for text that is no valid
     /// SID. The live log looks it up.
     virtual std::string AccountOfSid(std::string_view sid);
+
+    /// The binary data of the record last read (an EVENTLOGRECORD's data, an .evtx event's
+    /// EventData/Binary); nothing when it has none or the log keeps none (wtmp). Asked only for
+    /// the events whose rules read it.
+    virtual std::optional<std::vector<uint8_t>> BinaryOfLastRecord();
+
+    /// Where the user of the record last read logged in; empty where the log does not say (every
+    /// log but wtmp).
+    virtual LoginPlace LoginPlaceOfLastRecord();
 
     /// The SID, in its string form, of the user of the record last read, where the log writes
     /// it so (a saved .evtx); nothing elsewhere, where UserOfLastRecord alone names that user.

@@ -8,6 +8,7 @@
 
 #include "history/event_codes.h"
 #include "history/logs/block_cache.h"
+#include "history/logs/event_log_api.h"
 #include "history/logs/file_ring.h"
 #include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
@@ -228,6 +229,7 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
     }
 
     liveLeft_ -= *length;
+    lastFetched_ = false;
     next_ = start;
     due_ = h.RecordNumber - 1;
     last_ = h;
@@ -254,6 +256,31 @@ std::string EvtFileSource::UserOfLastRecord() {
         name_ = OfflineAccountName(*sid);
     }
     return name_;
+}
+
+std::span<const uint8_t> EvtFileSource::LastRecordBytes() {
+    if (!last_) return {};
+    if (!lastFetched_) {
+        // ReadOlder found the whole record within the live records the file holds; none that
+        // Windows writes is larger than what the live log reads at most.
+        lastBytes_.resize(last_->Length <= event_log_codes::kMaxReadBytes ? last_->Length : 0);
+        std::string unread;  // a record that cannot be read tells nothing; reading goes on
+        if (!lastBytes_.empty() && !ring_->Read(lastStart_, lastBytes_, unread)) {
+            lastBytes_.clear();
+        }
+        lastFetched_ = true;
+    }
+    return lastBytes_;
+}
+
+std::optional<std::string> EvtFileSource::ValueOfLastRecord(const event_codes::EventValue& value) {
+    return RecordWideInsertionString(LastRecordBytes(), value.position);
+}
+
+std::optional<std::vector<uint8_t>> EvtFileSource::BinaryOfLastRecord() {
+    const auto data = RecordData(LastRecordBytes());
+    if (!data) return std::nullopt;
+    return std::vector<uint8_t>(data->begin(), data->end());
 }
 
 std::optional<uint32_t> EvtFileSource::LastRecordNumber() const {

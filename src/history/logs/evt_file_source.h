@@ -49,6 +49,13 @@ class EvtFileSource : public EventSource {
     /// SID is invalid or no record is held. Saved logs come from other computers, so no lookup.
     std::string UserOfLastRecord() override;
 
+    /// The insertion string of the record last read at the value's place, as UTF-8; nothing
+    /// when it has none that is whole there, or the record cannot be read.
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The data of the record last read (RecordData); nothing when it has none that is whole,
+    /// or the record cannot be read.
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
+
     /// The record number of the record last read; nothing when none is held.
     std::optional<uint32_t> LastRecordNumber() const;
 
@@ -63,6 +70,9 @@ class EvtFileSource : public EventSource {
     ReadStatus FailToRead();
     /// Fail at offset for a record that reaches past the end of a file cut short.
     ReadStatus FailCutShort(uint64_t offset);
+    /// The whole record last read, fetched once for all that is asked of it; empty when none is
+    /// held or it cannot be read.
+    std::span<const uint8_t> LastRecordBytes();
     /// "cut short at <size> of the <maximum size> bytes its header declares".
     std::string CutShortText() const;
 
@@ -76,6 +86,8 @@ class EvtFileSource : public EventSource {
     std::optional<EventRecordHeader> last_;  ///< fixed part of the record last read
     uint64_t lastStart_ = 0;                 ///< where the record last read starts
     bool readable_ = false;                  ///< opened, and no failure since
-    std::vector<uint8_t> nameSid_;           ///< the SID UserOfLastRecord named last
-    std::string name_;                       ///< its OfflineAccountName
+    std::vector<uint8_t> lastBytes_;  ///< the record last read, once LastRecordBytes fetched it
+    bool lastFetched_ = false;        ///< lastBytes_ is the record last read
+    std::vector<uint8_t> nameSid_;    ///< the SID UserOfLastRecord named last
+    std::string name_;                ///< its OfflineAccountName
 };

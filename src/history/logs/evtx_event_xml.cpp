@@ -19,6 +19,25 @@ std::optional<uint64_t> WholeNumber(std::string_view text) {
     return value;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 EvtxEventXml ParseEvtxEventXml(std::string_view xml) {
@@ -36,6 +55,8 @@ EvtxEventXml ParseEvtxEventXml(std::string_view xml) {
                     event.recordId = WholeNumber(tag->textBefore);
                 } else if (section == "EventData" && field == "Data" && !event.values.empty()) {
                     event.values.back().text = XmlUnescape(tag->textBefore);
+                } else if (section == "EventData" && field == "Binary") {
+                    event.binary = HexBytes(tag->textBefore);
                 }
             }
             --depth;

@@ -21,6 +21,9 @@ struct EvtxEventXml {
                                          ///< 1970-01-01 UTC (earlier times negative)
     std::string userSid;                 ///< System/Security@UserID; empty when none
     std::vector<Value> values;           ///< EventData/Data, in order
+    /// EventData/Binary, its hexadecimal text as bytes; nothing when there is none or its text
+    /// is not whole pairs of hexadecimal digits.
+    std::optional<std::vector<uint8_t>> binary;
 };
 
 /// Reads xml, the rendering of one record: elements, attributes and character references as

@@ -20,8 +20,7 @@ constexpr int kProgressEvery = 256;  // records between two reports of progress
 /// True when some event the source keeps has this identifier: only those need their provider,
 /// which costs libevtx a search of the record's XML tree.
 bool MayMatter(uint16_t code) {
-    return code == kUser32Shutdown.code ||
-           std::ranges::any_of(kSessionEvents,
+    return std::ranges::any_of(kSessionEvents,
                                [code](const ProviderEvent& event) { return event.code == code; });
 }
 
@@ -132,15 +131,13 @@ void EvtxFileSource::ReadRecord(int index, std::vector<Kept>& shutdowns) {
     if (!MayMatter(code)) return;
     std::optional<std::string> provider = record->Provider();
     if (!provider) return;
-    const bool shutdown = IsEvent(*provider, code, kUser32Shutdown);
-    if (!shutdown && !IsSessionEvent(*provider, code)) return;
+    if (!IsSessionEvent(*provider, code)) return;
 
     const std::optional<std::string> xml = record->Xml();
     if (!xml) return unreadable("libevtx cannot render it");
     Kept kept{std::move(*provider), code, 0, ParseEvtxEventXml(*xml)};
-    if (shutdown) {
-        if (kept.xml.recordId) shutdowns.push_back(std::move(kept));
-        return;
+    if (IsEvent(kept.provider, code, kUser32Shutdown) && kept.xml.recordId) {
+        shutdowns.push_back(kept);
     }
     const std::optional<int64_t> time = kept.xml.timeCreated;
     if (!kept.xml.recordId || !time || *time < 0 || *time > UINT32_MAX) {
@@ -166,6 +163,11 @@ std::optional<std::string> EvtxFileSource::ValueOfLastRecord(const EventValue& v
     const std::string* text = FindEventValue(last_->xml, value);
     if (text == nullptr) return std::nullopt;
     return *text;
+}
+
+std::optional<std::vector<uint8_t>> EvtxFileSource::BinaryOfLastRecord() {
+    if (last_ == nullptr) return std::nullopt;
+    return last_->xml.binary;
 }
 
 std::span<const std::string> EvtxFileSource::LoggedAccountsOfSid(std::string_view sid) {

@@ -21,9 +21,10 @@ class File;
 /// libevtx gives the records in file order, which a log that has wrapped does not keep in time
 /// order, so the whole file is read before the first record is given, and the records that
 /// matter are then given newest first by their EventRecordID. Only those are rendered and read:
-/// the events that IsSessionEvent keeps, and the User32 shutdown records (kUser32Shutdown),
-/// which give the account of a SID. Record numbers, times and values come from each record's own
-/// XML as libevtx renders it, since its header accessors disagree with it on real files.
+/// the events that IsSessionEvent keeps, among them the User32 shutdown records
+/// (kUser32Shutdown), which also give the account of a SID. Record numbers, times and values come
+/// from each record's own XML as libevtx renders it, since its header accessors disagree with it on
+/// real files.
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
@@ -56,6 +57,8 @@ class EvtxFileSource : public EventSource {
     std::optional<std::string> UserSidOfLastRecord() override;
     /// The record's event data value by name, or by place where its values have no names.
     std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The record's EventData/Binary; nothing when it has none.
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
     /// The kShutdownAccount values of the shutdown records whose user sid is, newest first by
     /// EventRecordID.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;

@@ -120,6 +120,12 @@ std::optional<std::string> SystemLogSource::ValueOfLastRecord(
     return std::string(*text);
 }
 
+std::optional<std::vector<uint8_t>> SystemLogSource::BinaryOfLastRecord() {
+    const auto data = RecordData(LastRecord());
+    if (!data) return std::nullopt;
+    return std::vector<uint8_t>(data->begin(), data->end());
+}
+
 std::string SystemLogSource::AccountOfSid(std::string_view sid) {
     const auto bytes = SidFromString(sid);
     return bytes ? LookupAccount(*bytes, api_) : kNoAccountName;

@@ -44,6 +44,8 @@ class SystemLogSource : public EventSource {
     /// The last record's insertion string at the value's place; nothing when it has none that
     /// is whole there.
     std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The last record's data (RecordData); nothing when it has none that is whole.
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
     /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
     /// lookup is made) or the lookup fails.
     std::string AccountOfSid(std::string_view sid) override;

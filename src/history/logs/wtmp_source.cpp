@@ -19,6 +19,8 @@ constexpr std::size_t kLineOffset = 8;
 constexpr std::size_t kLineSize = 32;
 constexpr std::size_t kUserOffset = 44;
 constexpr std::size_t kUserSize = 32;
+constexpr std::size_t kHostOffset = 76;
+constexpr std::size_t kHostSize = 256;
 constexpr std::size_t kTimeOffset = 340;  // ut_tv.tv_sec, 32 bits even on 64-bit systems
 
 constexpr int16_t kRunLevel = 1;
@@ -26,10 +28,10 @@ constexpr int16_t kBootTime = 2;
 constexpr int16_t kUserProcess = 7;
 constexpr int16_t kLastKnownType = 9;  // ACCOUNTING
 
-std::string UserField(const uint8_t* record) {
-    const std::string_view field(reinterpret_cast<const char*>(record + kUserOffset), kUserSize);
+std::string TextField(const uint8_t* record, std::size_t offset, std::size_t size) {
+    const std::string_view field(reinterpret_cast<const char*>(record + offset), size);
     const std::size_t end = field.find('\0');
-    // A name as long as the field may have lost the end of its last character to the field's size.
+    // A text as long as the field may have lost the end of its last character to the field's size.
     return std::string(end == std::string_view::npos ? WithoutCutCharacter(field)
                                                      : field.substr(0, end));
 }
@@ -109,8 +111,13 @@ ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
 }
 
 std::string WtmpSource::UserOfLastRecord() {
-    std::string user = last_ != nullptr ? UserField(last_) : std::string();
+    std::string user = last_ != nullptr ? TextField(last_, kUserOffset, kUserSize) : std::string();
     return user.empty() ? kNoAccountName : user;
+}
+
+LoginPlace WtmpSource::LoginPlaceOfLastRecord() {
+    if (last_ == nullptr) return {};
+    return {TextField(last_, kLineOffset, kLineSize), TextField(last_, kHostOffset, kHostSize)};
 }
 
 bool WtmpSource::FetchChunk() {

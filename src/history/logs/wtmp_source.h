@@ -13,9 +13,9 @@
 /// records, oldest first, read here from the end of the file backwards.
 ///
 /// Boot records (BOOT_TIME) read as event 6005, run-level records of the user "shutdown" as
-/// 6006 and user logins (USER_PROCESS) as 7035; every other record is skipped. A trailing
-/// partial record is skipped too: all complete records are still read, and then ReadOlder
-/// gives Failed instead of End.
+/// 6006 and user logins (USER_PROCESS) as 7035, with their terminal and remote host; every other
+/// record is skipped. A trailing partial record is skipped too: all complete records are still
+/// read, and then ReadOlder gives Failed instead of End.
 class WtmpSource : public EventSource {
   public:
     static constexpr std::size_t kRecordSize = 384;
@@ -40,6 +40,9 @@ class WtmpSource : public EventSource {
     /// where a name of 32 bytes loses a character cut off at its end (WithoutCutCharacter);
     /// "N/A" when it is empty or no record is held.
     std::string UserOfLastRecord() override;
+    /// The terminal and remote host fields of the record last read, each up to its first NUL
+    /// as UserOfLastRecord reads the user; empty when no record is held.
+    LoginPlace LoginPlaceOfLastRecord() override;
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "wtmp"; }
 

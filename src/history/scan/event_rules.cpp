@@ -6,6 +6,8 @@
 #include <span>
 
 #include "history/event_codes.h"
+#include "history/time/system_time.h"
+#include "history/time/utc_date_time.h"
 
 using namespace event_codes;
 
@@ -26,17 +28,23 @@ struct Rule {
 };
 
 constexpr uint32_t kCountedBootTypes[] = {kBootTypeFastStartup, kBootTypeResumeFromHibernation};
-constexpr uint32_t kCountedPowerStates[] = {kPowerStateHibernate};
+constexpr uint32_t kCountedPowerStates[] = {kPowerStateLightestSleep, 2, 3, 4,
+                                            kPowerStateHibernate};
 
+// 6008 and 1074 are written on Windows XP too, whose records name no provider.
 constexpr Rule kRules[] = {
     {kEventLogBoot, SessionEvent::Boot, Match::CodeAlone},
     {kEventLogShutdown, SessionEvent::Shutdown, Match::CodeAlone},
     {kServiceControlUser, SessionEvent::ServiceUser, Match::CodeAlone},
     {kWinlogonLogon, SessionEvent::Logon, Match::Provider},
     {kWinlogonLogoff, SessionEvent::Logoff, Match::Provider},
-    {kKernelBoot, SessionEvent::Boot, Match::Provider, &kBootType, kCountedBootTypes},
-    {kKernelPowerTransition, SessionEvent::Shutdown, Match::Provider, &kEffectiveState,
+    {kKernelBoot, SessionEvent::TransitionBoot, Match::Provider, &kBootType, kCountedBootTypes},
+    {kKernelPowerTransition, SessionEvent::PowerEntry, Match::Provider, &kEffectiveState,
      kCountedPowerStates},
+    {kPowerWake, SessionEvent::PowerWake, Match::Provider},
+    {kUser32Shutdown, SessionEvent::ShutdownReason, Match::CodeAlone},
+    {kEventLogUnexpected, SessionEvent::Unexpected, Match::CodeAlone},
+    {kKernelPowerUnclean, SessionEvent::Unclean, Match::Provider},
 };
 
 constexpr bool SameEvent(const ProviderEvent& a, const ProviderEvent& b) {
@@ -54,6 +62,12 @@ std::optional<uint32_t> NumberValue(EventSource& source, const EventValue& value
     const auto [stop, error] = std::from_chars(text->data(), end, number);
     if (error != std::errc() || stop != end) return std::nullopt;
     return number;
+}
+
+/// A time of seconds since 1970, when it fits the records' unsigned 32 bits.
+std::optional<uint32_t> RecordTime(std::optional<int64_t> seconds) {
+    if (!seconds || *seconds < 0 || *seconds > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(*seconds);
 }
 
 /// The account name of a DOMAIN\name text, without its domain.
@@ -78,6 +92,65 @@ SessionEvent ClassifyRecord(const LogRecord& record, EventSource& source) {
                    : SessionEvent::None;
     }
     return SessionEvent::None;
+}
+
+SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
+                         std::optional<uint32_t> effectiveState) {
+    if (!effectiveState || *effectiveState < kPowerStateLightestSleep ||
+        *effectiveState > kPowerStateHibernate) {
+        return SessionEnd::Unknown;
+    }
+    if (*effectiveState < kPowerStateHibernate) return SessionEnd::Sleep;
+    return targetState == kPowerStateFastStartup ? SessionEnd::FastStartup : SessionEnd::Hibernate;
+}
+
+SessionEnd TransitionEnd(EventSource& source) {
+    return PowerStateEnd(NumberValue(source, kTargetState), NumberValue(source, kEffectiveState));
+}
+
+std::optional<uint32_t> TimeValue(std::string_view text) {
+    std::string bare;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // U+200E and U+200F in UTF-8: E2 80 8E and E2 80 8F.
+        if (text.substr(i, 2) == "\xE2\x80" && i + 2 < text.size() &&
+            (text[i + 2] == '\x8E' || text[i + 2] == '\x8F')) {
+            i += 2;
+        } else if (text[i] != '?') {
+            bare += text[i];
+        }
+    }
+    return RecordTime(ParseUtcDateTime(bare));
+}
+
+WakeRecord ReadWake(EventSource& source) {
+    const std::optional<std::string> sleep = source.ValueOfLastRecord(kSleepTime);
+    const std::optional<std::string> wake = source.ValueOfLastRecord(kWakeTime);
+    return {sleep ? TimeValue(*sleep) : std::nullopt, wake ? TimeValue(*wake) : std::nullopt,
+            sleep && wake && *sleep == *wake,
+            PowerStateEnd(NumberValue(source, kWakeTargetState),
+                          NumberValue(source, kWakeEffectiveState))};
+}
+
+std::optional<uint32_t> LastAliveTime(EventSource& source) {
+    const std::optional<std::vector<uint8_t>> data = source.BinaryOfLastRecord();
+    if (!data || data->size() < 2 * kSystemTimeSize) return std::nullopt;
+    return RecordTime(SystemTimeSeconds(std::span(*data).subspan(kSystemTimeSize)));
+}
+
+ShutdownDetail ReadShutdownDetail(EventSource& source) {
+    const auto text = [&](const EventValue& value) {
+        return source.ValueOfLastRecord(value).value_or("");
+    };
+    ShutdownDetail detail{text(kShutdownProcess), "", text(kShutdownType), text(kShutdownReason),
+                          text(kShutdownComment)};
+    if (const std::optional<std::string> sid = source.UserSidOfLastRecord()) {
+        detail.user = NameOfSid(source, *sid);
+    } else if (std::string own = WithoutDomain(text(kShutdownAccount)); !own.empty()) {
+        detail.user = std::move(own);
+    } else {
+        detail.user = source.UserOfLastRecord();
+    }
+    return detail;
 }
 
 bool AccountPassesFilter(const std::string& name) {
@@ -108,4 +181,11 @@ std::optional<std::string> KeptUserName(SessionEvent event, EventSource& source)
         return std::nullopt;
     }
     return name;
+}
+
+std::optional<SessionUser> KeptUser(SessionEvent event, EventSource& source) {
+    std::optional<std::string> name = KeptUserName(event, source);
+    if (!name) return std::nullopt;
+    LoginPlace place = source.LoginPlaceOfLastRecord();
+    return SessionUser{std::move(*name), std::move(place.terminal), std::move(place.host)};
 }

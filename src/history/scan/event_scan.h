@@ -15,7 +15,10 @@ struct ScanOutcome {
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts
-/// (event_rules.h) writes a boot time, a clean-shutdown time or a user into the oldest session so
-/// far or into a new one behind it. Boot and shutdown times are local by the offset localTime
-/// gives for their UTC stamp, kept beside them. RunSeconds and Status are left 0 and empty.
+/// (event_rules.h) writes a boot time, an end (its time and kind), why it ended or a user into
+/// the oldest session so far or into a new one behind it. A transition into sleep or
+/// hibernation and back is one end and one start, from whichever of its records the log holds.
+/// Boot and shutdown times are local by the offset localTime gives for their UTC stamp, kept
+/// beside them. End stays Unknown where the log tells nothing of it, and is never Running.
+/// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users.
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history);
