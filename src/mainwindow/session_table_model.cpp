@@ -1,16 +1,17 @@
 #include "mainwindow/session_table_model.h"
 
-#include <QTextDocument>
-
 #include "mainwindow/display_text.h"
 #include "mainwindow/session_cell_tips.h"
 
 namespace {
 
 // Qt takes a tooltip that looks like markup as markup: a name such as "<b>x" would not show.
+// Lines unwrapped: a path would break at its backslashes.
 QVariant RichTip(const QString& plain) {
     if (plain.isEmpty()) return {};
-    return Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
+    return QStringLiteral("<p style=\"white-space:pre\">") +
+           plain.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
 }
 
 }  // namespace
