@@ -8,7 +8,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-nlohmann::ordered_json DetailJson(const std::optional<ShutdownDetail>& detail) {
+Json DetailJson(const std::optional<ShutdownDetail>& detail) {
     if (!detail) return nullptr;
     Json object = Json::object();
     for (const auto& [key, field] : kShutdownDetailKeys) {
@@ -17,7 +17,7 @@ nlohmann::ordered_json DetailJson(const std::optional<ShutdownDetail>& detail) {
     return object;
 }
 
-nlohmann::ordered_json UsersJson(const std::vector<SessionUser>& users) {
+Json UsersJson(const std::vector<SessionUser>& users) {
     Json array = Json::array();
     for (const SessionUser& user : users) {
         Json object = Json::object();
@@ -46,7 +46,7 @@ std::string UserNames(const std::vector<SessionUser>& users) {
 
 }  // namespace
 
-void AddEndFields(nlohmann::ordered_json& session, const TVantorData& record) {
+void AddEndFields(Json& session, const TVantorData& record) {
     session[std::string(kEndKindKey)] = SessionEndName(record.End);
     session[std::string(kShutdownDetailKey)] = DetailJson(record.Detail);
     session[std::string(kUsersKey)] = UsersJson(record.Users);
