@@ -1,4 +1,5 @@
 // The whole pipeline of vantor-report, from a log file to its JSON report.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "refresh/session_columns.h"
 #include "report/report_formats.h"
 #include "report/report_main.h"
 #include "support/scratch_file.h"
@@ -29,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto report = nlohmann::json::parse(out.str(), nullptr, false);
     Check(!report.is_discarded() && report["complete"] == (status == 0));
     Check((status == 3) != err.str().empty());
+    for (const auto& session : report["sessions"]) {
+        const auto& end = session[std::string(kEndKindKey)];
+        Check(end.is_string() && std::find(kSessionEndNames.begin(), kSessionEndNames.end(),
+                                           end.get<std::string>()) != kSessionEndNames.end());
+        const auto& detail = session[std::string(kShutdownDetailKey)];
+        Check(detail.is_null() || detail.is_object());
+        Check(session[std::string(kUsersKey)].is_array());
+    }
     return 0;
 }

@@ -144,5 +144,5 @@ class TFormVantor : public QMainWindow {
     ScanOutcome FLastScan;
     SessionTableModel* FSessionModel = nullptr;
     int64_t FTotalSeconds = 0;
-    VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FStatusNoBoot
+    VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost
 };

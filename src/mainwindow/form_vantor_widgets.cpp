@@ -217,7 +217,7 @@ QWidget* TFormVantor::buildListPage() {
     SetTextColour(LabTimeText, QColor(128, 0, 0));
     PlaceFixed(LabTimeText, 416, 16, 233, LabTime->height());
 
-    FSessionModel = new SessionTableModel(this);
+    FSessionModel = new SessionTableModel(this, FTexts);
     RzLWMsg = new QTableView;
     RzLWMsg->setModel(FSessionModel);
     RzLWMsg->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,9 +1,24 @@
 #include "mainwindow/session_table_model.h"
 
 #include "mainwindow/display_text.h"
+#include "mainwindow/session_cell_tips.h"
 
-SessionTableModel::SessionTableModel(QObject* parent)
+namespace {
+
+// Qt takes a tooltip that looks like markup as markup: a name such as "<b>x" would not show.
+// Lines unwrapped: a path would break at its backslashes.
+QVariant RichTip(const QString& plain) {
+    if (plain.isEmpty()) return {};
+    return QStringLiteral("<p style=\"white-space:pre\">") +
+           plain.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
+}
+
+}  // namespace
+
+SessionTableModel::SessionTableModel(QObject* parent, const VantorTexts& texts)
     : QAbstractTableModel(parent),
+      texts_(texts),
       markers_{QPixmap(QStringLiteral(":/vantor/marker-green.png")),
                QPixmap(QStringLiteral(":/vantor/marker-orange.png"))} {}
 
@@ -40,6 +55,18 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::DecorationRole && column.text == ColumnText::Marker) {
         return markers_[row.marker == SessionMarker::Normal ? 0 : 1];
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (index.column()) {
+            case Shutdown:
+                return RichTip(ShutdownCellTip(row, texts_));
+            case User:
+                return RichTip(UserCellTip(row, texts_));
+            case Status:
+                return RichTip(StatusCellTip(row, texts_));
+            default:
+                return {};
+        }
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include "refresh/session_columns.h"
 #include "refresh/session_rows.h"
+#include "refresh/vantor_texts.h"
 
 /// The rows of the session list as a table of the columns of kSessionColumns. Never sorted:
 /// row i is history record i.
@@ -16,7 +17,9 @@ class SessionTableModel : public QAbstractTableModel {
     using enum session_column::Index;
     static constexpr int ColumnCount = session_column::Count;
 
-    explicit SessionTableModel(QObject* parent = nullptr);
+    /// texts gives the tooltips' captions and must outlive the model.
+    explicit SessionTableModel(QObject* parent = nullptr,
+                               const VantorTexts& texts = DefaultVantorTexts());
 
     /// Replaces every row.
     void setRows(std::vector<SessionRow> rows);
@@ -24,12 +27,14 @@ class SessionTableModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     /// Column texts for DisplayRole; the green (Normal) or orange (Abnormal) marker for
-    /// DecorationRole of the first column.
+    /// DecorationRole of the first column; for ToolTipRole, the tooltips of the shutdown, user
+    /// and status cells (session_cell_tips.h) as rich text, so that a name is shown as it is.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
   private:
+    const VantorTexts& texts_;
     std::vector<SessionRow> rows_;
     QPixmap markers_[2];
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "refresh/session_rows.h"
 
@@ -50,3 +51,41 @@ static_assert(kSessionColumns[session_column::User].text == ColumnText::UserName
 
 /// The key of a session's run time in whole seconds, which CSV and JSON add after the columns.
 inline constexpr std::string_view kRunSecondsKey = "run_seconds";
+
+/// The keys both reports add after the run time: how the session ended and who used it
+/// (docs/report-keys.md tells each value).
+inline constexpr std::string_view kEndKindKey = "end_kind";
+inline constexpr std::string_view kUsersKey = "users";
+/// Why it ended: one object in JSON, two fields in CSV.
+inline constexpr std::string_view kShutdownDetailKey = "shutdown_detail";
+inline constexpr std::string_view kShutdownByKey = "shutdown_by";
+inline constexpr std::string_view kShutdownReasonKey = "shutdown_reason";
+/// What joins the parts of one CSV field: the users, and the process and user of shutdown_by.
+inline constexpr std::string_view kCsvListSeparator = "; ";
+
+/// The key of each field of a JSON shutdown_detail.
+inline constexpr std::array<std::pair<std::string_view, std::string ShutdownDetail::*>, 5>
+    kShutdownDetailKeys = {{
+        {"process", &ShutdownDetail::process},
+        {"user", &ShutdownDetail::user},
+        {"type", &ShutdownDetail::type},
+        {"reason", &ShutdownDetail::reason},
+        {"comment", &ShutdownDetail::comment},
+    }};
+
+/// The key of each field of an entry of the JSON users.
+inline constexpr std::array<std::pair<std::string_view, std::string SessionUser::*>, 3>
+    kSessionUserKeys = {{
+        {"name", &SessionUser::name},
+        {"terminal", &SessionUser::terminal},
+        {"host", &SessionUser::host},
+    }};
+
+/// end_kind's value of each SessionEnd, in the enum's order.
+inline constexpr std::array<std::string_view, 7> kSessionEndNames = {
+    "unknown", "shutdown", "fast_startup", "hibernate", "sleep", "unexpected", "running"};
+static_assert(kSessionEndNames.size() == static_cast<std::size_t>(SessionEnd::Running) + 1);
+
+constexpr std::string_view SessionEndName(SessionEnd end) {
+    return kSessionEndNames[static_cast<std::size_t>(end)];
+}

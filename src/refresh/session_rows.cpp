@@ -3,6 +3,28 @@
 #include "history/time/date_time.h"
 #include "history/time/durations.h"
 
+namespace {
+
+// A last-alive time ends a session the log saw end abnormally: it keeps the abnormal marker.
+bool EndedUnexpectedly(const TVantorData& record) {
+    return record.ShutdownIsLastAlive || record.End == SessionEnd::Unexpected;
+}
+
+// The status of a session with both times.
+const std::string& EndedStatus(const TVantorData& record, const VantorTexts& texts) {
+    if (EndedUnexpectedly(record)) return texts.FStatusAbnormal;
+    switch (record.End) {
+        case SessionEnd::Sleep:
+            return texts.FStatusSleep;
+        case SessionEnd::Hibernate:
+            return texts.FStatusHibernate;
+        default:
+            return texts.FStatusNormal;
+    }
+}
+
+}  // namespace
+
 void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
                      SessionRow& row) {
     record.RunSeconds = 0;
@@ -20,13 +42,15 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
         row.shutdown.clear();
     }
     if (booted && shutDown) {
-        record.Status = texts.FStatusNormal;
+        record.Status = EndedStatus(record, texts);
+        if (EndedUnexpectedly(record)) row.marker = SessionMarker::Abnormal;
         // From the UTC instants: a session across a change of daylight saving keeps its length.
         record.RunSeconds =
             WholeSecondsBetween(LocalToUtc(record.ShutdownTime, record.ShutdownOffsetSeconds),
                                 LocalToUtc(record.BootTime, record.BootOffsetSeconds));
     } else if (newest) {
         record.Status = texts.FStatusRunning;
+        record.End = SessionEnd::Running;
     } else {
         row.marker = SessionMarker::Abnormal;
         record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
@@ -35,6 +59,9 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
         record.RunSeconds > 0 ? FormatDuration(record.RunSeconds, texts.suffixes) : std::string();
     row.user = record.UserName;
     row.status = record.Status;
+    row.shutdownIsLastAlive = shutDown && record.ShutdownIsLastAlive;
+    row.detail = record.Detail;
+    row.users = record.Users;
 }
 
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,18 @@
 
 /// The marker at the left of a row; the CSV and JSON reports print its number.
 enum class SessionMarker {
-    Normal = 0,    ///< green: ended cleanly, or the newest session
+    Normal = 0,    ///< green: ended cleanly or went to sleep or hibernation, or the newest session
     Abnormal = 1,  ///< orange: ended abnormally or lacks its boot
 };
 
-/// One row of the session list: the marker and the texts of columns 1 to 5, code page 936.
+/// One row of the session list: the marker and the texts of columns 1 to 5, code page 936, and
+/// what the tooltips of its cells tell besides, as the record holds it.
 struct SessionRow {
     SessionMarker marker = SessionMarker::Normal;
     std::string boot, shutdown, runTime, user, status;
+    bool shutdownIsLastAlive = false;      ///< the shutdown shown is the last moment known to run
+    std::optional<ShutdownDetail> detail;  ///< why the session ended
+    std::vector<SessionUser> users;        ///< every user, oldest first
 };
 
 /// The user column's width, carried across fills. At 0 it is hidden and cannot be dragged open;
@@ -35,7 +40,10 @@ struct SessionListFill {
 };
 
 /// Completes one record as CompleteSessions completes each: its RunSeconds and Status, and its
-/// row, every field of which is written. newest tells whether it is the first record.
+/// row, every field of which is written. newest tells whether it is the first record; a newest
+/// record without both times is the running session, and its End becomes Running. A session
+/// with both times has its run time, a last-alive end among them; its status tells how it ended
+/// (睡眠, 休眠, 非正常关机 for an unexpected end, else 正常关机).
 void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
                      SessionRow& row);
 

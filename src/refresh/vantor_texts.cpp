@@ -20,6 +20,19 @@ VantorTexts MakeTexts() {
     t.FStatusNormal = "\xD5\xFD\xB3\xA3\xB9\xD8\xBB\xFA";               // "正常关机"
     t.FStatusAbnormal = "\xB7\xC7\xD5\xFD\xB3\xA3\xB9\xD8\xBB\xFA";     // "非正常关机"
     t.FStatusNoBoot = "\xCE\xDE\xBF\xAA\xBB\xFA\xBC\xC7\xC2\xBC";       // "无开机记录"
+    t.FStatusSleep = "\xCB\xAF\xC3\xDF";                                // "睡眠"
+    t.FStatusHibernate = "\xD0\xDD\xC3\xDF";                            // "休眠"
+    // "系统最后一次已知运行的时间"
+    t.FLastAliveTip =
+        "\xCF\xB5\xCD\xB3\xD7\xEE\xBA\xF3\xD2\xBB\xB4\xCE\xD2\xD1\xD6\xAA\xD4\xCB\xD0\xD0\xB5\xC4"
+        "\xCA\xB1\xBC\xE4";
+    t.FDetailProcess = "\xBD\xF8\xB3\xCC:";  // "进程:"
+    t.FDetailUser = "\xD3\xC3\xBB\xA7:";     // "用户:"
+    t.FDetailType = "\xC0\xE0\xD0\xCD:";     // "类型:"
+    t.FDetailReason = "\xD4\xAD\xD2\xF2:";   // "原因:"
+    t.FDetailComment = "\xD7\xA2\xCA\xCD:";  // "注释:"
+    t.FUserTerminal = "\xD6\xD5\xB6\xCB:";   // "终端:"
+    t.FUserHost = "\xC0\xB4\xD7\xD4:";       // "来自:"
     return t;
 }
 

@@ -19,6 +19,18 @@ struct VantorTexts {
     std::string FStatusNormal;
     std::string FStatusAbnormal;
     std::string FStatusNoBoot;
+    std::string FStatusSleep;
+    std::string FStatusHibernate;
+    /// The tooltips of the list's cells: the shutdown cell of a last-alive time, and the
+    /// captions of a shutdown's detail and of a user's terminal and host.
+    std::string FLastAliveTip;
+    std::string FDetailProcess;
+    std::string FDetailUser;
+    std::string FDetailType;
+    std::string FDetailReason;
+    std::string FDetailComment;
+    std::string FUserTerminal;
+    std::string FUserHost;
 };
 
 /// The maker's site, the one place the addresses are kept.

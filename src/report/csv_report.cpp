@@ -1,37 +1,15 @@
 #include "report/csv_report.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "refresh/session_columns.h"
+#include "report/csv_field.h"
 #include "report/report_output.h"
 #include "report/row_decoder.h"
+#include "report/session_end_fields.h"
 #include "report/session_stream.h"
 
 namespace {
-
-// Appends text to line, in quotes when it holds a comma, a quote or a line break (RFC 4180).
-void AppendCsvField(std::string& line, const std::string& text) {
-    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\r' || c == '\n';
-    });
-    if (plain) {
-        line += text;
-        return;
-    }
-    line += '"';
-    for (char c : text) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
-void AppendNumber(std::string& line, int64_t value) {
-    char digits[21];
-    line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 /// The header once the log is open (before the first session, or at the end when there is
 /// none), then a line per session.
@@ -44,13 +22,14 @@ class CsvWriter {
         std::string& line = out_.Pending();
         for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
             if (kSessionColumns[c].text == ColumnText::Marker) {
-                AppendNumber(line, static_cast<int>(row.marker));
+                AppendCsvNumber(line, static_cast<int>(row.marker));
             } else {
                 AppendCsvField(line, decode_(row, c));
             }
             line += ',';
         }
-        AppendNumber(line, record.RunSeconds);
+        AppendCsvNumber(line, record.RunSeconds);
+        AppendEndFields(line, record);
         line += "\r\n";
         out_.FlushWhenFull();
     }
@@ -68,6 +47,7 @@ class CsvWriter {
             line += ',';
         }
         line += kRunSecondsKey;
+        AppendEndFieldNames(line);
         line += "\r\n";
         headerWritten_ = true;
     }

@@ -7,6 +7,7 @@
 #include "report/report_document.h"
 #include "report/report_output.h"
 #include "report/row_decoder.h"
+#include "report/session_end_fields.h"
 #include "report/session_stream.h"
 
 namespace {
@@ -44,6 +45,7 @@ class JsonWriter {
             }
         }
         session[std::string(kRunSecondsKey)] = record.RunSeconds;
+        AddEndFields(session, record);
         AppendJson(text, session);
         ++sessions_;
         chart_.Add(record);

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "gui_fixtures.h"
 #include "support/user_name_cases.h"
@@ -18,12 +24,33 @@ const std::string kEightHours =
     "8 \xCA\xB1"
     "30 \xB7\xD6";  // "8 时30 分"
 
+SessionRow Row(SessionMarker marker, std::string boot, std::string shutdown, std::string runTime,
+               std::string user, std::string status) {
+    SessionRow row;
+    row.marker = marker;
+    row.boot = std::move(boot);
+    row.shutdown = std::move(shutdown);
+    row.runTime = std::move(runTime);
+    row.user = std::move(user);
+    row.status = std::move(status);
+    return row;
+}
+
 std::vector<SessionRow> TwoRows() {
     return {
-        {SessionMarker::Normal, "2024-03-09 09:00:00", "2024-03-09 17:30:00", kEightHours, "bob",
-         kNormal},
-        {SessionMarker::Abnormal, "2024-03-08 10:00:00", "", "", "", kAbnormal},
+        Row(SessionMarker::Normal, "2024-03-09 09:00:00", "2024-03-09 17:30:00", kEightHours, "bob",
+            kNormal),
+        Row(SessionMarker::Abnormal, "2024-03-08 10:00:00", "", "", "", kAbnormal),
     };
+}
+
+// A tooltip as it reads on the screen; empty for none.
+QString TipText(const QAbstractItemModel& model, int row, int column) {
+    const QVariant tip = model.index(row, column).data(Qt::ToolTipRole);
+    if (!tip.isValid()) return {};
+    QTextDocument shown;
+    shown.setHtml(tip.toString());
+    return shown.toPlainText();
 }
 
 QColor MarkerCentre(const SessionTableModel& model, int row) {
@@ -61,7 +88,7 @@ TEST(SessionTableModel, ShowsUserNamesAsTheReportDoes) {
     std::vector<SessionRow> rows;
     std::vector<QString> shown;
     for (const auto& c : kUserNameCases) {
-        rows.push_back({SessionMarker::Normal, "2024-03-09 09:00:00", "", "", c.bytes, kNormal});
+        rows.push_back(Row(SessionMarker::Normal, "2024-03-09 09:00:00", "", "", c.bytes, kNormal));
         shown.push_back(QString::fromStdString(c.shown));
     }
     SessionTableModel model;
@@ -102,4 +129,61 @@ TEST(SessionTableModel, HoldsAHundredThousandRowsInOneReset) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 100000);
     EXPECT_EQ(model.index(99999, SessionTableModel::User).data().toString(), "last");
+}
+
+TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
+    SessionRow lastAlive = TwoRows()[1];
+    lastAlive.shutdown = "2024-03-08 15:20:51";
+    lastAlive.shutdownIsLastAlive = true;
+    SessionRow restarted = TwoRows()[0];
+    // A live log's names in code page 936; markup in a name is shown as it is.
+    restarted.detail = ShutdownDetail{"C:\\Windows\\servicing\\TrustedInstaller.exe (WS22)",
+                                      "NT AUTHORITY\\SYSTEM", "\xD6\xD8\xC6\xF4",
+                                      "Operating System: Service pack (Planned)", ""};
+    restarted.users = {{"bob", "", ""}, {"<b>\xD5\xC5</b>", "pts/0", "10.0.0.2"}};
+    const SessionRow plain = TwoRows()[0];
+    const struct {
+        const char* what;
+        SessionRow row;
+        int column;
+        QString tip;
+    } cases[] = {
+        {"last alive", lastAlive, SessionTableModel::Shutdown, "系统最后一次已知运行的时间"},
+        {"a shutdown record's time", restarted, SessionTableModel::Shutdown, ""},
+        {"why it ended", restarted, SessionTableModel::Status,
+         "进程: C:\\Windows\\servicing\\TrustedInstaller.exe (WS22)\n用户: NT AUTHORITY\\SYSTEM\n"
+         "类型: 重启\n原因: Operating System: Service pack (Planned)"},
+        {"every user", restarted, SessionTableModel::User,
+         "bob\n<b>张</b> (终端: pts/0, 来自: 10.0.0.2)"},
+        {"no detail", plain, SessionTableModel::Status, ""},
+        {"no users", plain, SessionTableModel::User, ""},
+        {"the boot cell", restarted, SessionTableModel::Boot, ""},
+        {"the marker", lastAlive, SessionTableModel::Marker, ""},
+    };
+    for (const auto& c : cases) {
+        SessionTableModel model;
+        model.setRows({c.row});
+        EXPECT_EQ(TipText(model, 0, c.column), c.tip) << c.what;
+    }
+}
+
+TEST(SessionTableModel, ItsListShowsTheTooltipsAtTheCell) {
+    SessionRow row = TwoRows()[1];
+    row.shutdown = "2024-03-08 15:20:51";
+    row.shutdownIsLastAlive = true;
+    SessionTableModel model;
+    model.setRows({row});
+    QTableView view;
+    view.setModel(&model);
+    view.resize(700, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint cell = view.visualRect(model.index(0, SessionTableModel::Shutdown)).center();
+    QHelpEvent help(QEvent::ToolTip, cell, view.viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(view.viewport(), &help);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("系统最后一次已知运行的时间"));
+    QToolTip::hideText();
 }

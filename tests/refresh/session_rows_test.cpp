@@ -84,6 +84,88 @@ TEST(CompleteSessions, RowsByPositionAndTimes) {
     }
 }
 
+TVantorData Ended(TDateTime boot, TDateTime shutdown, SessionEnd end, bool lastAlive = false) {
+    TVantorData r = Session(boot, shutdown);
+    r.End = end;
+    r.ShutdownIsLastAlive = lastAlive;
+    return r;
+}
+
+TEST(CompleteSessions, TellsHowEachSessionEnded) {
+    const TDateTime boot = Local(9, 9, 0), end = Local(9, 10, 0);
+    const struct {
+        const char* what;
+        TVantorData record;
+        bool newest;
+        int marker;
+        const char* status;
+        int64_t runSeconds;
+        SessionEnd endAfter;
+        bool lastAliveShown;
+    } cases[] = {
+        {"clean shutdown", Ended(boot, end, SessionEnd::Shutdown), false, 0, "正常关机", 3600,
+         SessionEnd::Shutdown, false},
+        {"Fast Startup", Ended(boot, end, SessionEnd::FastStartup), false, 0, "正常关机", 3600,
+         SessionEnd::FastStartup, false},
+        {"hibernation", Ended(boot, end, SessionEnd::Hibernate), false, 0, "休眠", 3600,
+         SessionEnd::Hibernate, false},
+        {"sleep", Ended(boot, end, SessionEnd::Sleep), false, 0, "睡眠", 3600, SessionEnd::Sleep,
+         false},
+        {"not known, both times", Ended(boot, end, SessionEnd::Unknown), false, 0, "正常关机", 3600,
+         SessionEnd::Unknown, false},
+        // The last moment known to run: abnormal still, but its run time counts.
+        {"unexpected, last alive", Ended(boot, end, SessionEnd::Unexpected, true), false, 1,
+         "非正常关机", 3600, SessionEnd::Unexpected, true},
+        {"unexpected, no time", Ended(boot, 0, SessionEnd::Unexpected), false, 1, "非正常关机", 0,
+         SessionEnd::Unexpected, false},
+        {"unexpected, newest", Ended(boot, end, SessionEnd::Unexpected, true), true, 1,
+         "非正常关机", 3600, SessionEnd::Unexpected, true},
+        {"boot only, not known", Ended(boot, 0, SessionEnd::Unknown), false, 1, "非正常关机", 0,
+         SessionEnd::Unknown, false},
+        {"running", Ended(boot, 0, SessionEnd::Unknown), true, 0, "正常,运行中...", 0,
+         SessionEnd::Running, false},
+        {"sleep without its boot", Ended(0, end, SessionEnd::Sleep), false, 1, "无开机记录", 0,
+         SessionEnd::Sleep, false},
+        {"last alive without its boot", Ended(0, end, SessionEnd::Unexpected, true), false, 1,
+         "无开机记录", 0, SessionEnd::Unexpected, true},
+    };
+    for (const auto& c : cases) {
+        TSessionList h =
+            c.newest ? History({c.record}) : History({Session(Local(10, 8, 0), 0), c.record});
+        const SessionListFill fill = CompleteSessions(h, Texts(), ':');
+        const std::size_t i = c.newest ? 0 : 1;
+        ASSERT_EQ(fill.rows.size(), i + 1) << c.what;
+        const SessionRow& row = fill.rows[i];
+        EXPECT_EQ(static_cast<int>(row.marker), c.marker) << c.what;
+        EXPECT_EQ(Cp936ToUtf8(row.status), c.status) << c.what;
+        EXPECT_EQ(h[i].RunSeconds, c.runSeconds) << c.what;
+        EXPECT_EQ(fill.totalSeconds, c.runSeconds) << c.what;
+        EXPECT_EQ(h[i].End, c.endAfter) << c.what;
+        EXPECT_EQ(row.shutdownIsLastAlive, c.lastAliveShown) << c.what;
+    }
+}
+
+TEST(CompleteSessions, GivesTheRowWhyItEndedAndEveryUser) {
+    TVantorData ended = Ended(Local(9, 9, 0), Local(9, 10, 0), SessionEnd::Shutdown);
+    ended.Detail = ShutdownDetail{"C:\\Windows\\system32\\shutdown.exe (PC)", "PC\\anna", "restart",
+                                  "Other (Planned)", "nightly"};
+    ended.UserName = "anna";
+    ended.Users = {{"anna", "tty1", ""}, {"bob", "pts/0", "10.0.0.2"}};
+    TSessionList h = History({Session(Local(10, 8, 0), 0), ended});
+    const SessionListFill fill = CompleteSessions(h, Texts(), ':');
+    ASSERT_EQ(fill.rows.size(), 2u);
+    EXPECT_FALSE(fill.rows[0].detail.has_value());
+    EXPECT_TRUE(fill.rows[0].users.empty());
+    const SessionRow& row = fill.rows[1];
+    EXPECT_EQ(row.user, "anna");
+    ASSERT_TRUE(row.detail.has_value());
+    EXPECT_EQ(row.detail->process, "C:\\Windows\\system32\\shutdown.exe (PC)");
+    EXPECT_EQ(row.detail->comment, "nightly");
+    ASSERT_EQ(row.users.size(), 2u);
+    EXPECT_EQ(row.users[1].name, "bob");
+    EXPECT_EQ(row.users[1].host, "10.0.0.2");
+}
+
 TEST(CompleteSessions, DropsOnlyATrailingRecordWithoutTimes) {
     TSessionList onlyName = History({Session(0, 0, "U4")});
     SessionListFill fill = CompleteSessions(onlyName, Texts(), ':');

@@ -2,6 +2,7 @@
 
 #include "history/time/date_time.h"
 #include "refresh/chart_points.h"
+#include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
 #include "shared/text_encoding.h"
 
@@ -97,6 +98,27 @@ TEST(RunTimeChartPoints, OldestFirstOnlyBootedSessions) {
     }
     EXPECT_TRUE(RunTimeChartPoints(History({})).empty());
     EXPECT_TRUE(RunTimeChartPoints(History({S(0, Local(3, 9, 18))})).empty());
+}
+
+// A session that ended unexpectedly with a last-alive time counts its run time everywhere the
+// clean ones do; one without that time counts nowhere.
+TEST(RunTimeFigures, CountALastAliveTime) {
+    TVantorData lastAlive = S(Local(3, 9, 8), Local(3, 9, 12));
+    lastAlive.End = SessionEnd::Unexpected;
+    lastAlive.ShutdownIsLastAlive = true;
+    TVantorData noTime = S(Local(3, 8, 8), 0);
+    noTime.End = SessionEnd::Unexpected;
+    TVantorData clean = S(Local(3, 7, 8), Local(3, 7, 10));
+    clean.End = SessionEnd::Shutdown;
+    TSessionList h = History({S(Local(3, 10, 8), 0), lastAlive, noTime, clean});
+    const int64_t total = CompleteSessions(h, DefaultVantorTexts(), ':').totalSeconds;
+    EXPECT_EQ(total, 6 * 3600);
+    EXPECT_EQ(Captions(h, total),
+              (std::vector<std::string>{"记录数:4", "天数:4", "总计:6小时", "平均:1(小时/次)"}));
+    const auto points = RunTimeChartPoints(h);
+    ASSERT_EQ(points.size(), 4u);
+    const double hours[] = {2.0, 0.0, 4.0, 0.0};
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_DOUBLE_EQ(points[i].hours, hours[i]);
 }
 
 }  // namespace

@@ -66,11 +66,11 @@ TEST(ReportZoneRules, WithoutAnOffsetEachRecordByItsOwnDate) {
         ASSERT_EQ(csvRun.status, 0);
         const std::string& lines = csvRun.out;
         EXPECT_NE(lines.find(std::string(",") + c.julyBoot + ',' + c.julyShutdown +
-                             ",9 时25 分,,正常关机,33900\r\n"),
+                             ",9 时25 分,,正常关机,33900,"),
                   std::string::npos)
             << lines;
         EXPECT_NE(lines.find(std::string(",") + c.januaryBoot + ',' + c.januaryShutdown +
-                             ",9 时25 分,,正常关机,33900\r\n"),
+                             ",9 时25 分,,正常关机,33900,"),
                   std::string::npos)
             << lines;
     }

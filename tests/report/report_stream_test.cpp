@@ -17,6 +17,7 @@
 #include "refresh/session_columns.h"
 #include "report/report_formats.h"
 #include "report/row_decoder.h"
+#include "report/session_end_fields.h"
 #include "report/terminal_text.h"
 #include "report_run.h"
 #include "shared/text_encoding.h"
@@ -29,11 +30,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// One session of the Refresh as the reports print it: each column's text in UTF-8 (the
-/// marker's empty) and the run time in seconds.
+/// marker's empty), the run time in seconds, and the completed record, whose end fields the
+/// reports add (their texts are checked on their own in session_end_fields_test.cpp).
 struct PrintedSession {
     SessionMarker marker = SessionMarker::Normal;
     std::array<std::string, kSessionColumns.size()> texts;
     int64_t runSeconds = 0;
+    TVantorData record;
 };
 
 /// The Refresh of the window over the log, decoded for printing.
@@ -61,6 +64,7 @@ WholeRefresh RefreshOf(const std::string& path) {
             if (kSessionColumns[c].text != ColumnText::Marker) session.texts[c] = decode(row, c);
         }
         session.runSeconds = history[i].RunSeconds;
+        session.record = history[i];
     }
     return whole;
 }
@@ -84,6 +88,7 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
             }
         }
         session[std::string(kRunSecondsKey)] = s.runSeconds;
+        AddEndFields(session, s.record);
         sessions.push_back(session);
     }
     Json chart = Json::array();
@@ -117,7 +122,9 @@ std::string CsvField(const std::string& text) {
 std::string CsvOf(const WholeRefresh& whole) {
     std::string csv;
     for (const SessionColumn& column : kSessionColumns) csv += std::string(column.key) + ',';
-    csv += std::string(kRunSecondsKey) + "\r\n";
+    csv += std::string(kRunSecondsKey);
+    AppendEndFieldNames(csv);
+    csv += "\r\n";
     for (const auto& s : whole.sessions) {
         for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
             csv += kSessionColumns[c].text == ColumnText::Marker
@@ -125,7 +132,9 @@ std::string CsvOf(const WholeRefresh& whole) {
                        : CsvField(s.texts[c]);
             csv += ',';
         }
-        csv += std::to_string(s.runSeconds) + "\r\n";
+        csv += std::to_string(s.runSeconds);
+        AppendEndFields(csv, s.record);
+        csv += "\r\n";
     }
     return csv;
 }

@@ -44,13 +44,17 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
     EXPECT_EQ(j["offset_minutes"], 480);
     EXPECT_EQ(j["complete"], true);
     ASSERT_EQ(j["sessions"].size(), 3u);
-    EXPECT_EQ(j["sessions"][0], (nlohmann::ordered_json{{"marker", 0},
-                                                        {"boot", "2024-03-10 08:00:00"},
-                                                        {"shutdown", ""},
-                                                        {"run_time", ""},
-                                                        {"user", ""},
-                                                        {"status", "正常,运行中..."},
-                                                        {"run_seconds", 0}}));
+    EXPECT_EQ(j["sessions"][0],
+              (nlohmann::ordered_json{{"marker", 0},
+                                      {"boot", "2024-03-10 08:00:00"},
+                                      {"shutdown", ""},
+                                      {"run_time", ""},
+                                      {"user", ""},
+                                      {"status", "正常,运行中..."},
+                                      {"run_seconds", 0},
+                                      {"end_kind", "running"},
+                                      {"shutdown_detail", nullptr},
+                                      {"users", nlohmann::ordered_json::array()}}));
     // Stamps 30600 s apart give 30600 s, though their doubles' difference falls just short.
     EXPECT_EQ(j["sessions"][1]["run_seconds"], 30600);
     EXPECT_EQ(j["sessions"][1]["run_time"], "8 时30 分");
@@ -75,10 +79,11 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
     const ReportRun csv = Report({"--format=csv", "--offset=480", file.path()});
     ASSERT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out,
-              "marker,boot,shutdown,run_time,user,status,run_seconds\r\n"
-              "0,2024-03-10 08:00:00,,,,\"正常,运行中...\",0\r\n"
-              "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600\r\n"
-              "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800\r\n");
+              "marker,boot,shutdown,run_time,user,status,run_seconds,end_kind,shutdown_by,"
+              "shutdown_reason,users\r\n"
+              "0,2024-03-10 08:00:00,,,,\"正常,运行中...\",0,running,,,\r\n"
+              "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600,unknown,,,\r\n"
+              "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,unknown,,,\r\n");
 
     const ReportRun table = Report({"--offset", "480", file.path()});
     ASSERT_EQ(table.status, 0);
@@ -210,9 +215,10 @@ TEST(ReportCsv, QuotesFieldsWithQuotesAndLineBreaks) {
         const ReportRun csv =
             Report({"--format", FormatName(ReportKind::Csv), "--offset", "0", file.path()});
         ASSERT_EQ(csv.status, 0) << csv.err;
-        EXPECT_EQ(csv.out, std::string("marker,boot,shutdown,run_time,user,status,run_seconds\r\n"
+        EXPECT_EQ(csv.out, std::string("marker,boot,shutdown,run_time,user,status,run_seconds,"
+                                       "end_kind,shutdown_by,shutdown_reason,users\r\n"
                                        "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时,") +
-                               c.field + ",正常关机,10800\r\n");
+                               c.field + ",正常关机,10800,unknown,,,\r\n");
     }
 }
 

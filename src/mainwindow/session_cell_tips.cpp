@@ -1,0 +1,45 @@
+#include "mainwindow/session_cell_tips.h"
+
+#include <QStringList>
+
+#include "mainwindow/display_text.h"
+
+namespace {
+
+QString Captioned(const std::string& caption, const std::string& value) {
+    return FromCp936(caption) + QLatin1Char(' ') + FromUserName(value);
+}
+
+}  // namespace
+
+QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
+    return row.shutdownIsLastAlive ? FromCp936(texts.FLastAliveTip) : QString();
+}
+
+QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {
+    if (!row.detail) return {};
+    const ShutdownDetail& d = *row.detail;
+    const std::pair<const std::string&, const std::string&> fields[] = {
+        {texts.FDetailProcess, d.process}, {texts.FDetailUser, d.user},
+        {texts.FDetailType, d.type},       {texts.FDetailReason, d.reason},
+        {texts.FDetailComment, d.comment},
+    };
+    QStringList lines;
+    for (const auto& [caption, value] : fields) {
+        if (!value.empty()) lines.push_back(Captioned(caption, value));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString UserCellTip(const SessionRow& row, const VantorTexts& texts) {
+    QStringList lines;
+    for (const SessionUser& user : row.users) {
+        QStringList where;
+        if (!user.terminal.empty()) where.push_back(Captioned(texts.FUserTerminal, user.terminal));
+        if (!user.host.empty()) where.push_back(Captioned(texts.FUserHost, user.host));
+        QString line = FromUserName(user.name);
+        if (!where.isEmpty()) line += QStringLiteral(" (") + where.join(QStringLiteral(", ")) + ')';
+        lines.push_back(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}

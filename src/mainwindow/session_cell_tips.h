@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include "refresh/session_rows.h"
+#include "refresh/vantor_texts.h"
+
+/// The tooltips of the session list's cells as plain text, one item a line; empty where a cell
+/// has none. The captions come from texts, the names and the detail as the log gave them
+/// (FromUserName).
+
+/// The shutdown cell: for a last-alive time, that it is the last time the system was known to
+/// run.
+QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts);
+
+/// The status cell: why the session ended, each field of the detail that is not empty after its
+/// caption (进程, 用户, 类型, 原因, 注释).
+QString StatusCellTip(const SessionRow& row, const VantorTexts& texts);
+
+/// The user cell: every user, oldest first, with the terminal and the host where given.
+QString UserCellTip(const SessionRow& row, const VantorTexts& texts);
