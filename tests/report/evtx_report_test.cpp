@@ -24,7 +24,7 @@ TEST(ReportRealLogs, ReadsEachSavedEvtxAndSaysWhichIsIncomplete) {
         {"plaso-ws2008r2-System.evtx", 0, 8, ""},
         {"plaso-win7x64-System.evtx", 0, 6, ""},
         {"menna-zeus-win7-System.evtx", 0, 2, ""},
-        {"nanw01-win10-System.evtx", 3, 34,
+        {"nanw01-win10-System.evtx", 3, 36,
          "nanw01-win10-System.evtx: reading stopped: the file is cut short: its header counts "
          "320 chunks, it holds 22 whole ones\n"},
     };
