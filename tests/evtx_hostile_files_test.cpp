@@ -12,6 +12,8 @@
 
 #include "history/logs/evtx_file_source.h"
 #include "history/logs/log_file.h"
+#include "support/evtx_writer.h"
+#include "support/le_bytes.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 
@@ -71,9 +73,9 @@ uint32_t Le32(const Bytes& b, std::size_t at) {
     return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
 }
 
-/// Where the first record's template instance keeps its count of values, found as libevtx
-/// reads it: after the record's 24-byte header and the fragment header, the 10-byte template
-/// instance, then the definition when it follows the instance.
+/// Where the first record's template instance keeps its count of values: after the record's 24-byte
+/// header and the fragment header, the 10-byte template instance, then the definition when it
+/// follows the instance.
 std::size_t FirstTemplateValues(const Bytes& b) {
     const std::size_t chunk = kHeader, instance = chunk + 512 + 24 + 4;
     EXPECT_EQ(b[instance], 0x0C);
@@ -115,16 +117,16 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
         {"a chunk's header changed", [&](Bytes& b) { b[chunkAt(5) + 20] ^= 0x80; },
          "chunk 5 at offset 0x51000 is damaged: its header checksum fails"},
         {"a chunk's signature gone", [&](Bytes& b) { b[chunkAt(2)] = 'X'; },
-         "chunk 2 at offset 0x21000 is damaged: has no chunk signature"},
+         "chunk 2 at offset 0x21000 is not a chunk: records 272 to 377 lost"},
         {"a chunk wiped", [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(4), kChunk, 0); },
-         "chunk 4 at offset 0x41000 is damaged: has no chunk signature"},
+         "chunk 4 at offset 0x41000 is not a chunk: records 493 to 646 lost"},
         {"a chunk's records overwritten",
          [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(0) + 512, 8192, 0xFF); },
          "chunk 0 at offset 0x1000 is damaged: its records checksum fails"},
-        {"a template's count of values made to pass 32 bits when libevtx takes it fourfold",
+        {"a template's count of values made to pass 32 bits when taken fourfold",
          [](Bytes& b) { b[FirstTemplateValues(b) + 3] ^= 0x40; },
-         "not read: the record at offset 0x1200 is one that libevtx cannot read safely: a "
-         "template of 1073741844 values at chunk offset 0x581"},
+         "chunk 0 at offset 0x1000 is damaged: its records checksum fails: the records before "
+         "166 lost"},
         {"the file header's checksum fails", [](Bytes& b) { b[100] ^= 0x01; },
          "the file header's checksum fails"},
     };
@@ -180,6 +182,209 @@ TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
     EXPECT_NE(gone.Problem().find("cannot open"), std::string::npos) << gone.Problem();
     LogRecord record;
     EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
+}
+
+// Made-up logs of three chunks, records 1 to 9, three to a chunk.
+std::vector<Bytes> ThreeChunks() {
+    std::vector<Bytes> chunks;
+    for (uint64_t c = 0; c < 3; ++c) {
+        std::vector<EvtxTestEvent> events;
+        for (uint64_t id = 3 * c + 1; id <= 3 * c + 3; ++id) {
+            events.push_back({"EventLog",
+                              static_cast<uint16_t>(id % 2 ? 6005 : 6006),
+                              id,
+                              1700000000 + static_cast<int64_t>(id) * 60,
+                              "",
+                              {}});
+        }
+        chunks.push_back(EvtxChunksOf(events).at(0));
+    }
+    return chunks;
+}
+
+/// A record of plain binary XML (no template) of an EventLog 6005, then depth elements
+/// nested inside its EventData.
+void PlainEvent(EvtxBinaryXmlWriter& xml, uint64_t id, int depth = 0) {
+    xml.FragmentHeader();
+    xml.Open("Event");
+    xml.CloseStart();
+    xml.Open("System");
+    xml.CloseStart();
+    xml.Open("Provider", true);
+    xml.Attribute("Name");
+    xml.Text("EventLog");
+    xml.CloseEmpty();
+    xml.Open("EventID");
+    xml.CloseStart();
+    xml.Text("6005");
+    xml.End();
+    xml.Open("TimeCreated", true);
+    xml.Attribute("SystemTime");
+    xml.Text("2024-01-01T00:00:0" + std::to_string(id % 10) + ".5Z");
+    xml.CloseEmpty();
+    xml.Open("EventRecordID");
+    xml.CloseStart();
+    xml.Text(std::to_string(id));
+    xml.End();
+    xml.End();
+    for (int i = 0; i < depth; ++i) {
+        xml.Open("x");
+        xml.CloseStart();
+    }
+    for (int i = 0; i < depth; ++i) xml.End();
+    xml.End();
+    xml.EndOfFragment();
+}
+
+/// A chunk of records 1 and 3, plain, around record 2, a template instance whose template
+/// takes its value 0 (binary XML) uses times over, the value holding an instance of the same
+/// template nested levels deep; elements wrap the uses when wrapped.
+Bytes NestedValues(int uses, int levels, int wrapped = 0) {
+    EvtxChunkWriter chunk;
+    chunk.AddRecord(1, 1700000000, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 1); });
+    chunk.AddRecord(2, 1700000060, [&](EvtxBinaryXmlWriter& xml) {
+        xml.FragmentHeader();
+        const std::size_t definition = xml.InlineTemplate([&](EvtxBinaryXmlWriter& t) {
+            for (int i = 0; i < wrapped; ++i) {
+                t.Open("Event");
+                t.CloseStart();
+            }
+            for (int i = 0; i < uses; ++i) t.Substitution(0, 0x21);
+            for (int i = 0; i < wrapped; ++i) t.End();
+        });
+        Bytes inner = {0x0F, 1, 1, 0};  // the innermost: a fragment of no elements
+        for (int level = 0; level < levels; ++level) {
+            Bytes outer = {0x0F, 1, 1, 0, 0x0C, 1};
+            std::vector<uint8_t> head;
+            EvtxBinaryXmlWriter w(head, 0);
+            w.Le(definition, 4);
+            w.Le(definition, 4);
+            w.Values({{0x21, inner}});
+            outer.insert(outer.end(), head.begin(), head.end());
+            inner = std::move(outer);
+        }
+        xml.Values({{0x21, inner}});
+    });
+    chunk.AddRecord(3, 1700000120, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 3); });
+    return chunk.Finish();
+}
+
+TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
+    const std::vector<uint64_t> all = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    const struct {
+        const char* what;
+        std::function<Bytes()> file;
+        std::vector<uint64_t> ids;
+        const char* problem;  ///< a part of the reason given; empty when the log is sound
+    } cases[] = {
+        {"a sound log", [] { return BuildEvtx(ThreeChunks()); }, all, ""},
+        {"a stale header: one chunk counted, dirty, the next record 2, two blank chunks after",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks.insert(chunks.end(), 2, Bytes(kChunk, 0));
+             Bytes b = BuildEvtx(chunks, 1);
+             b[24] = 2;
+             b[120] = 1;
+             SealEvtxHeader(b);
+             return b;
+         },
+         all, ""},
+        {"a record that ends exactly at its chunk's end",
+         [] {
+             EvtxChunkWriter chunk;
+             chunk.AddRecord(1, 1700000000, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 1); });
+             const std::size_t room = chunk.Room();
+             chunk.AddRecord(2, 1700000060, [&](EvtxBinaryXmlWriter& xml) {
+                 PlainEvent(xml, 2);
+                 while (xml.Here() < kChunk - 5) xml.Byte(0);
+             });
+             EXPECT_EQ(chunk.Room(), 0u) << room;
+             return BuildEvtx({chunk.Finish()});
+         },
+         {2, 1},
+         ""},
+        {"a zeroed chunk among those in use",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             std::fill(chunks[1].begin(), chunks[1].end(), 0);
+             return BuildEvtx(chunks);
+         },
+         {9, 8, 7, 3, 2, 1},
+         "chunk 1 at offset 0x11000 is not a chunk: records 4 to 6 lost"},
+        {"a zeroed last chunk the header counts",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             std::fill(chunks[2].begin(), chunks[2].end(), 0);
+             return BuildEvtx(chunks);
+         },
+         {6, 5, 4, 3, 2, 1},
+         "chunk 2 at offset 0x21000 is not a chunk: the records after 6 lost"},
+        {"a chunk repeated",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks.insert(chunks.begin() + 2, chunks[1]);
+             return BuildEvtx(chunks);
+         },
+         all, "chunk 2 at offset 0x21000 repeats records 4 to 6 of chunk 1"},
+        {"a record's size past its chunk, the checksums made to agree",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             PutLe32(chunks[1], 512 + 4, 0x20000);
+             SealEvtxChunk(chunks[1]);
+             return BuildEvtx(chunks);
+         },
+         {9, 8, 7, 3, 2, 1},
+         "chunk 1 at offset 0x11000: the record at chunk offset 0x200 gives its size as 131072, "
+         "past the chunk's records; records 4 to 6 lost"},
+        {"records missing from a chunk's own range",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks[2][32] = 11;
+             chunks[2][16] = 11;
+             SealEvtxChunk(chunks[2]);
+             return BuildEvtx(chunks);
+         },
+         all, "records 10 to 11 are missing from chunk 2 at offset 0x21000"},
+        {"elements nested 1,100 deep",
+         [] {
+             EvtxChunkWriter chunk;
+             for (uint64_t id = 1; id <= 3; ++id) {
+                 chunk.AddRecord(id, 1700000000, [id](EvtxBinaryXmlWriter& xml) {
+                     PlainEvent(xml, id, id == 2 ? 1100 : 0);
+                 });
+             }
+             return BuildEvtx({chunk.Finish()});
+         },
+         {3, 1},
+         "1 records do not parse, the first record 2 at offset 0x"},
+        {"values of binary XML nested 100 deep",
+         [] { return BuildEvtx({NestedValues(1, 100)}); },
+         {3, 1},
+         "its elements and values nest more than 64 deep"},
+        {"a template of 1,100 elements reused through nested values",
+         [] { return BuildEvtx({NestedValues(1, 32, 1100)}); },
+         {3, 1},
+         "its elements and values nest more than 64 deep"},
+        {"a template that uses its value a thousand times, reused five deep",
+         [] { return BuildEvtx({NestedValues(1000, 5)}); },
+         {3, 1},
+         "steps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFile file("made-up.evtx");
+        WriteBytes(file.path(), c.file());
+        const Reading r = Read(file.path());
+        ASSERT_TRUE(r.opened) << r.problem;
+        EXPECT_EQ(r.ids, c.ids);
+        if (*c.problem == '\0') {
+            EXPECT_EQ(r.last, ReadStatus::End);
+            EXPECT_EQ(r.problem, "");
+        } else {
+            EXPECT_EQ(r.last, ReadStatus::Failed);
+            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
+        }
+    }
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) 
          {{"0", 1}, {"1", 31}, {"2", 1}},
          47133,
          44612,
-         "the file is cut short: its header counts 320 chunks, it holds 22 whole ones"},
+         "the file is cut short: its header counts 320 chunks, it holds 22 whole ones; the records "
+         "after 47169 lost"},
     };
     if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
     for (const auto& c : cases) {

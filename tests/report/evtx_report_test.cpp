@@ -26,7 +26,7 @@ TEST(ReportRealLogs, ReadsEachSavedEvtxAndSaysWhichIsIncomplete) {
         {"menna-zeus-win7-System.evtx", 0, 2, ""},
         {"nanw01-win10-System.evtx", 3, 34,
          "nanw01-win10-System.evtx: reading stopped: the file is cut short: its header counts "
-         "320 chunks, it holds 22 whole ones\n"},
+         "320 chunks, it holds 22 whole ones; the records after 47169 lost\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
