@@ -17,18 +17,24 @@ uint64_t ReadLe64(const uint8_t* p) {
 }  // namespace
 
 bool EvtxChunk::HasSignature() const {
-    return std::memcmp(bytes_.data(), kEvtxChunkSignature, sizeof kEvtxChunkSignature) == 0;
+    return bytes_.size() >= sizeof kEvtxChunkSignature &&
+           std::memcmp(bytes_.data(), kEvtxChunkSignature, sizeof kEvtxChunkSignature) == 0;
 }
 
 bool EvtxChunk::IsBlank() const {
     return std::all_of(bytes_.begin(), bytes_.end(), [](uint8_t b) { return b == 0; });
 }
 
-bool EvtxChunk::Check(std::string& problem) const {
+bool EvtxChunk::HeaderIsSound() const {
+    if (bytes_.size() < kEvtxChunkHeaderSize || !HasSignature()) return false;
     const uint32_t headerCrc = EvtxCrc32(
         bytes_.subspan(kEvtxChunkChecksummedRest, kEvtxChunkHeaderSize - kEvtxChunkChecksummedRest),
         EvtxCrc32(bytes_.first(kEvtxChunkChecksummedEnd)));
-    if (headerCrc != ReadLe32(bytes_.data() + kEvtxChunkChecksumOffset)) {
+    return headerCrc == ReadLe32(bytes_.data() + kEvtxChunkChecksumOffset);
+}
+
+bool EvtxChunk::Check(std::string& problem) const {
+    if (!HeaderIsSound()) {
         problem = "its header checksum fails";
         return false;
     }

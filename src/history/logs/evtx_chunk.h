@@ -8,13 +8,16 @@
 /// One 64 KiB chunk of a .evtx file, as its header describes it and its checksums vouch for.
 class EvtxChunk {
   public:
-    /// bytes: the whole chunk (kEvtxChunkSize bytes), which must outlive this.
+    /// bytes: the whole chunk (kEvtxChunkSize bytes), which must outlive this; for HasSignature,
+    /// HeaderIsSound and the record identifiers its header is enough.
     explicit EvtxChunk(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     /// True when it starts with the chunk signature.
     bool HasSignature() const;
     /// True when every byte is zero: a chunk the log has not used yet.
     bool IsBlank() const;
+    /// True when it has the signature and its header's checksum holds.
+    bool HeaderIsSound() const;
     /// True when the header's checksum holds, the free space offset lies within the chunk and
     /// the records' checksum holds; false with problem set to the first that does not.
     bool Check(std::string& problem) const;

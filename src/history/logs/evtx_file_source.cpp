@@ -172,7 +172,18 @@ void EvtxFileSource::ReadAll() {
                      ? "its header counts " + std::to_string(counted) + " chunks, it holds " +
                            std::to_string(whole) + " whole ones"
                      : "it ends " + std::to_string(tail) + " bytes into " + ChunkName(whole);
-        if (lastRead) fault += "; the records after " + std::to_string(*lastRead) + " lost";
+        const EvtxChunk cut(rest);
+        if (cut.HeaderIsSound() && cut.FirstRecordId() <= cut.LastRecordId()) {
+            fault += "; " + Records(cut.FirstRecordId(), cut.LastRecordId()) + " lost with " +
+                     ChunkName(whole) + ", cut short";
+            if (counted > whole + 1) {
+                fault += ", and those of the " + std::to_string(counted - whole - 1) +
+                         " chunks the header counts after it";
+            }
+        } else {
+            fault += lastRead ? "; the records after " + std::to_string(*lastRead) + " lost"
+                              : "; its records lost";
+        }
         Fault(std::move(fault));
     }
     stream_.close();
