@@ -12,6 +12,7 @@
 
 #include "history/logs/evtx_file_source.h"
 #include "history/logs/log_file.h"
+#include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"
 #include "support/le_bytes.h"
 #include "support/scratch_file.h"
@@ -182,91 +183,6 @@ TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
     EXPECT_NE(gone.Problem().find("cannot open"), std::string::npos) << gone.Problem();
     LogRecord record;
     EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
-}
-
-// Made-up logs of three chunks, records 1 to 9, three to a chunk.
-std::vector<Bytes> ThreeChunks() {
-    std::vector<Bytes> chunks;
-    for (uint64_t c = 0; c < 3; ++c) {
-        std::vector<EvtxTestEvent> events;
-        for (uint64_t id = 3 * c + 1; id <= 3 * c + 3; ++id) {
-            events.push_back({"EventLog",
-                              static_cast<uint16_t>(id % 2 ? 6005 : 6006),
-                              id,
-                              1700000000 + static_cast<int64_t>(id) * 60,
-                              "",
-                              {}});
-        }
-        chunks.push_back(EvtxChunksOf(events).at(0));
-    }
-    return chunks;
-}
-
-/// A record of plain binary XML (no template) of an EventLog 6005, then depth elements
-/// nested inside its EventData.
-void PlainEvent(EvtxBinaryXmlWriter& xml, uint64_t id, int depth = 0) {
-    xml.FragmentHeader();
-    xml.Open("Event");
-    xml.CloseStart();
-    xml.Open("System");
-    xml.CloseStart();
-    xml.Open("Provider", true);
-    xml.Attribute("Name");
-    xml.Text("EventLog");
-    xml.CloseEmpty();
-    xml.Open("EventID");
-    xml.CloseStart();
-    xml.Text("6005");
-    xml.End();
-    xml.Open("TimeCreated", true);
-    xml.Attribute("SystemTime");
-    xml.Text("2024-01-01T00:00:0" + std::to_string(id % 10) + ".5Z");
-    xml.CloseEmpty();
-    xml.Open("EventRecordID");
-    xml.CloseStart();
-    xml.Text(std::to_string(id));
-    xml.End();
-    xml.End();
-    for (int i = 0; i < depth; ++i) {
-        xml.Open("x");
-        xml.CloseStart();
-    }
-    for (int i = 0; i < depth; ++i) xml.End();
-    xml.End();
-    xml.EndOfFragment();
-}
-
-/// A chunk of records 1 and 3, plain, around record 2, a template instance whose template
-/// takes its value 0 (binary XML) uses times over, the value holding an instance of the same
-/// template nested levels deep; elements wrap the uses when wrapped.
-Bytes NestedValues(int uses, int levels, int wrapped = 0) {
-    EvtxChunkWriter chunk;
-    chunk.AddRecord(1, 1700000000, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 1); });
-    chunk.AddRecord(2, 1700000060, [&](EvtxBinaryXmlWriter& xml) {
-        xml.FragmentHeader();
-        const std::size_t definition = xml.InlineTemplate([&](EvtxBinaryXmlWriter& t) {
-            for (int i = 0; i < wrapped; ++i) {
-                t.Open("Event");
-                t.CloseStart();
-            }
-            for (int i = 0; i < uses; ++i) t.Substitution(0, 0x21);
-            for (int i = 0; i < wrapped; ++i) t.End();
-        });
-        Bytes inner = {0x0F, 1, 1, 0};  // the innermost: a fragment of no elements
-        for (int level = 0; level < levels; ++level) {
-            Bytes outer = {0x0F, 1, 1, 0, 0x0C, 1};
-            std::vector<uint8_t> head;
-            EvtxBinaryXmlWriter w(head, 0);
-            w.Le(definition, 4);
-            w.Le(definition, 4);
-            w.Values({{0x21, inner}});
-            outer.insert(outer.end(), head.begin(), head.end());
-            inner = std::move(outer);
-        }
-        xml.Values({{0x21, inner}});
-    });
-    chunk.AddRecord(3, 1700000120, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 3); });
-    return chunk.Finish();
 }
 
 TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {

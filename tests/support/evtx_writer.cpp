@@ -1,6 +1,7 @@
 #include "support/evtx_writer.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -69,12 +70,44 @@ void EvtxBinaryXmlWriter::Name(const std::string& name) {
 
 void EvtxBinaryXmlWriter::Open(const std::string& name, bool attributes) {
     const std::size_t start = Here();
+    open_.push_back({out_.size(), 0});
     Byte(attributes ? 0x41 : 0x01);
     Le(0xFFFF, 2);  // dependency
-    Le(0, 4);       // size, unused by readers
+    Le(0, 4);       // size, written once it ends
     Le(start + 11, 4);
     Name(name);
-    if (attributes) Le(0, 4);
+    if (attributes) {
+        Le(0, 4);
+        open_.back().attributes = out_.size();
+    }
+}
+
+void EvtxBinaryXmlWriter::CloseStart() {
+    if (!open_.empty() && open_.back().attributes != 0) {
+        Put(out_, open_.back().attributes - 4, out_.size() - open_.back().attributes, 4);
+    }
+    Byte(0x02);
+}
+
+void EvtxBinaryXmlWriter::CloseEmpty() {
+    if (!open_.empty() && open_.back().attributes != 0) {
+        Put(out_, open_.back().attributes - 4, out_.size() - open_.back().attributes, 4);
+    }
+    Byte(0x03);
+    Closed();
+}
+
+void EvtxBinaryXmlWriter::End() {
+    Byte(0x04);
+    Closed();
+}
+
+void EvtxBinaryXmlWriter::Closed() {
+    if (open_.empty()) return;
+    const std::size_t start = open_.back().start;
+    open_.pop_back();
+    // The size counts from the name's offset to the element's end.
+    Put(out_, start + 3, out_.size() - (start + 7), 4);
 }
 
 void EvtxBinaryXmlWriter::Attribute(const std::string& name, bool more) {
@@ -167,9 +200,9 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
         {0x06, LeBytes(event.eventId, 2)},
         {0x11, LeBytes(EvtxFileTime(event.time), 8)},
         {0x0A, LeBytes(event.recordId, 8)},
-        {0x13, event.userSid.empty()
-                   ? std::vector<uint8_t>{}
-                   : SidFromString(event.userSid).value_or(std::vector<uint8_t>{})},
+        // No user: a null value, which the optional substitution leaves out.
+        {event.userSid.empty() ? uint8_t{0x00} : uint8_t{0x13},
+         SidFromString(event.userSid).value_or(std::vector<uint8_t>{})},
     };
     for (const auto& d : event.data) values.push_back({0x01, Utf16(d.second)});
     const auto found = templates_.find(names);
@@ -282,4 +315,69 @@ std::vector<std::vector<uint8_t>> EvtxChunksOf(const std::vector<EvtxTestEvent>&
     }
     if (!chunk.Empty()) chunks.push_back(chunk.Finish());
     return chunks;
+}
+
+LargeEvtxCounts WriteLargeEvtx(const std::string& path, std::size_t recordCount, uint32_t seed) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    out.write(std::string(kHeaderBlock, '\0').data(), kHeaderBlock);
+    LargeEvtxCounts counts;
+    const std::string user = "S-1-5-21-2036804247-3058324640-2116585241-1107";
+    int64_t time = 1577836800 + seed % 86400;  // from 2020-01-01
+    EvtxChunkWriter chunk;
+    const auto flush = [&] {
+        const std::vector<uint8_t> bytes = chunk.Finish();
+        out.write(reinterpret_cast<const char*>(bytes.data()), kChunk);
+        ++counts.chunks;
+        chunk = EvtxChunkWriter();
+    };
+    for (uint64_t id = 1; id <= recordCount; ++id) {
+        // A day of 40 records: the boot's three, 34 service records, the shutdown's three.
+        const uint64_t place = (id - 1) % 40;
+        EvtxTestEvent event;
+        event.recordId = id;
+        time += 60 + static_cast<int64_t>((id * 7919 + seed) % 600);
+        event.time = time;
+        if (place == 0) {
+            event = {
+                "Microsoft-Windows-Kernel-Boot", 27, id, time, "S-1-5-18", {{"BootType", "1"}}};
+            ++counts.boots;
+        } else if (place == 1) {
+            event = {"EventLog", 6005, id, time, "", {}};
+        } else if (place == 2) {
+            event = {"Microsoft-Windows-Winlogon",      7001, id, time, "S-1-5-18",
+                     {{"TSId", "1"}, {"UserSid", user}}};
+            ++counts.logons;
+        } else if (place == 38) {
+            event = {"Microsoft-Windows-Kernel-Power",
+                     42,
+                     id,
+                     time,
+                     "",
+                     {{"TargetState", "6"}, {"EffectiveState", "5"}}};
+        } else if (place == 39) {
+            event = {"EventLog", 6006, id, time, "", {}};
+            ++counts.shutdowns;
+        } else {
+            event = {"Service Control Manager",
+                     7036,
+                     id,
+                     time,
+                     "",
+                     {{"param1", "Windows Update"}, {"param2", place % 2 ? "running" : "stopped"}}};
+        }
+        if (!chunk.AddEvent(event)) {
+            flush();
+            chunk.AddEvent(event);
+        }
+    }
+    if (!chunk.Empty()) flush();
+    std::vector<uint8_t> header = BuildEvtx({}, static_cast<uint16_t>(counts.chunks));
+    Put(header, 16, counts.chunks == 0 ? 0 : counts.chunks - 1, 8);
+    Put(header, 24, recordCount + 1, 8);
+    SealEvtxHeader(header);
+    out.seekp(0);
+    out.write(reinterpret_cast<const char*>(header.data()), kHeaderBlock);
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+    return counts;
 }

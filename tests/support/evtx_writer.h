@@ -35,9 +35,9 @@ class EvtxBinaryXmlWriter {
     void FragmentHeader();
     void Open(const std::string& name, bool attributes = false);
     void Attribute(const std::string& name, bool more = false);
-    void CloseStart() { Byte(0x02); }
-    void CloseEmpty() { Byte(0x03); }
-    void End() { Byte(0x04); }
+    void CloseStart();
+    void CloseEmpty();
+    void End();
     void Text(const std::string& ascii);
     void Substitution(uint16_t index, uint8_t type, bool optional = false);
     void EndOfFragment() { Byte(0x00); }
@@ -51,8 +51,15 @@ class EvtxBinaryXmlWriter {
 
   private:
     void Name(const std::string& name);
+    /// Writes the sizes of the element open last, which ends here.
+    void Closed();
+    struct OpenElement {
+        std::size_t start;       ///< its token's place in out_
+        std::size_t attributes;  ///< where its attributes start in out_; 0 without
+    };
     std::vector<uint8_t>& out_;
     std::size_t base_;
+    std::vector<OpenElement> open_;
 };
 
 /// A chunk filled record after record; Finish() writes its header and checksums.
@@ -94,3 +101,13 @@ void SealEvtxHeader(std::vector<uint8_t>& file);
 
 /// The events in as many chunks as they take.
 std::vector<std::vector<uint8_t>> EvtxChunksOf(const std::vector<EvtxTestEvent>& events);
+
+/// What WriteLargeEvtx wrote.
+struct LargeEvtxCounts {
+    std::size_t chunks = 0, boots = 0, shutdowns = 0, logons = 0;
+};
+
+/// Writes a log of recordCount records to path, a chunk at a time: days of a Fast Startup
+/// boot, an EventLog 6005, a logon, service records, a hibernation and an EventLog 6006, the
+/// times varied by seed. Throws std::runtime_error when it cannot write.
+LargeEvtxCounts WriteLargeEvtx(const std::string& path, std::size_t recordCount, uint32_t seed);
