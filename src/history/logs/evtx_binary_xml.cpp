@@ -80,6 +80,9 @@ struct EvtxBinaryXml::Walk {
     Name field = Name::Other;
     bool fieldEmptyOptional = false, fieldContent = false;
     uint64_t steps = 0;
+    // Whether the event's fields are still taken: not once its identifier is one not wanted.
+    bool (*wanted)(uint16_t) = nullptr;
+    bool collecting = true;
 
     bool Fail(std::string why) {
         problem = std::move(why);
@@ -93,7 +96,7 @@ struct EvtxBinaryXml::Walk {
     }
 
     Target Here() const {
-        if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+        if (!collecting || depth != kRulesDepth || path[1] != Name::Event) return Target::None;
         const Name section = path[2], field = path[3];
         if (inAttribute) {
             if (section == Name::System) {
@@ -147,7 +150,8 @@ struct EvtxBinaryXml::Walk {
         inAttribute = false;
         if (depth > kRulesDepth) return;
         path[depth] = name;
-        if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::EventData) {
+        if (collecting && depth == kRulesDepth && path[1] == Name::Event &&
+            path[2] == Name::EventData) {
             if (name == Name::Data) event.values.emplace_back();
             if (name == Name::Binary && event.binary) return;
             if (name == Name::Binary) event.binary.emplace();
@@ -166,6 +170,11 @@ struct EvtxBinaryXml::Walk {
                 if (field == Name::Binary) event.binary.reset();
             }
             field = Name::Other;
+        }
+        if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::System &&
+            path[3] == Name::EventID && wanted != nullptr) {
+            const auto id = WholeNumber<uint32_t>(eventId);
+            collecting = id && wanted(static_cast<uint16_t>(*id & 0xFFFF));
         }
         --depth;
         inAttribute = false;
@@ -412,6 +421,8 @@ bool EvtxBinaryXml::Fragment(std::size_t begin, std::size_t end, int valueDepth,
 bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
                         Walk& walk) {
     for (const Step& step : tmpl.steps) {
+        // An event not wanted is read no further than its identifier.
+        if (!walk.collecting) return true;
         if (!walk.Step()) return false;
         switch (step.kind) {
             case Step::Kind::Open:
@@ -501,8 +512,9 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
 }
 
 bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
-                           std::string& problem) {
+                           std::string& problem, bool (*wanted)(uint16_t code)) {
     Walk walk(event, problem);
+    walk.wanted = wanted;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
     event.eventId = WholeNumber<uint32_t>(walk.eventId);

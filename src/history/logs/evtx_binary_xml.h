@@ -28,8 +28,11 @@ class EvtxBinaryXml {
 
     /// Decodes the event in the binary XML from begin to end (a record's, after its header).
     /// False with problem set when it does not parse or breaks a bound; event then holds what
-    /// was read before.
-    bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, std::string& problem);
+    /// was read before. When wanted is given and says no to the event's code (the low 16 bits
+    /// of System/EventID), it is read no further (its template and values
+    /// are still checked against the chunk and the record).
+    bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, std::string& problem,
+                bool (*wanted)(uint16_t code) = nullptr);
 
     /// The names of the elements and attributes the rules read; Other for every other name.
     enum class Name : uint8_t {

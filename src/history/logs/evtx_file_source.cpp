@@ -242,7 +242,8 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
         expected = record.id + 1;
         EvtxEvent event;
         if (!xml.Decode(record.offset + kEvtxRecordHeaderSize,
-                        record.offset + record.size - kEvtxRecordTrailerSize, event, problem)) {
+                        record.offset + record.size - kEvtxRecordTrailerSize, event, problem,
+                        MayMatter)) {
             if (unparsed_++ == 0) {
                 firstUnparsed_ =
                     "record " + std::to_string(record.id) + " at offset " +

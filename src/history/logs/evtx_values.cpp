@@ -35,8 +35,12 @@ int64_t EvtxFileTimeSeconds(uint64_t fileTime) {
 
 void AppendUtf16AsUtf8(std::string& out, const uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        char32_t c = ReadLe16(bytes + 2 * i);
+        char32_t c = bytes[2 * i] | char32_t{bytes[2 * i + 1]} << 8;
         if (c == 0) return;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
             const char32_t low = ReadLe16(bytes + 2 * (i + 1));
             if (low >= 0xDC00 && low < 0xE000) {
