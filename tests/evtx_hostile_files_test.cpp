@@ -272,19 +272,22 @@ TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
              return BuildEvtx({chunk.Finish()});
          },
          {3, 1},
-         "1 records do not parse, the first record 2 at offset 0x"},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
         {"values of binary XML nested 100 deep",
          [] { return BuildEvtx({NestedValues(1, 100)}); },
          {3, 1},
-         "its elements and values nest more than 64 deep"},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
         {"a template of 1,100 elements reused through nested values",
          [] { return BuildEvtx({NestedValues(1, 32, 1100)}); },
          {3, 1},
-         "its elements and values nest more than 64 deep"},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
         {"a template that uses its value a thousand times, reused five deep",
          [] { return BuildEvtx({NestedValues(1000, 5)}); },
          {3, 1},
-         "steps"},
+         "record 2 at offset 0x13A6 does not parse: its binary XML takes more than 131072 steps"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,19 +1,24 @@
-// The .evtx reader against libevtx on every real saved log beside the project: record by
-// record, in file order, the values the rules read must agree.
+// The .evtx reader against libevtx on every real saved log beside the project and on a made-up
+// one: record by record, in file order, the values the rules read must agree.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "history/logs/evtx_binary_xml.h"
 #include "history/logs/evtx_chunk.h"
+#include "history/logs/evtx_file_source.h"
 #include "history/logs/evtx_layout.h"
 #include "support/evtx_event_xml.h"
+#include "support/evtx_writer.h"
 #include "support/posix_evtx_library.h"
+#include "support/scratch_file.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -71,36 +76,85 @@ std::vector<EvtxEvent> OurReading(const std::string& path) {
     return events;
 }
 
-TEST(PosixEvtxCrossCheck, EveryRecordOfEveryRealLogReadsAsLibevtxReadsIt) {
+/// Every record libevtx lists, in file order, from its XML.
+std::vector<EvtxEvent> LibevtxReading(const std::string& path) {
+    std::vector<EvtxEvent> events;
+    evtx_library::File file;
+    std::string problem;
+    EXPECT_TRUE(file.Open(path, problem)) << problem;
+    for (int i = 0; i < file.RecordCount(); ++i) {
+        auto record = file.RecordAt(i, problem);
+        const auto xml = record ? record->Xml() : std::nullopt;
+        EXPECT_TRUE(xml) << i << ": " << problem;
+        events.push_back(xml ? ParseEvtxEventXml(*xml) : EvtxEvent{});
+    }
+    return events;
+}
+
+void ExpectSameEvent(const EvtxEvent& our, const EvtxEvent& theirs) {
+    EXPECT_EQ(our.recordId, theirs.recordId);
+    EXPECT_EQ(our.eventId, theirs.eventId);
+    EXPECT_EQ(our.provider, theirs.provider);
+    EXPECT_EQ(our.timeCreated, theirs.timeCreated);
+    EXPECT_EQ(our.userSid, theirs.userSid);
+    EXPECT_EQ(our.binary, theirs.binary);
+    ASSERT_EQ(our.values.size(), theirs.values.size());
+    for (std::size_t v = 0; v < our.values.size(); ++v) {
+        EXPECT_EQ(our.values[v].name, theirs.values[v].name) << v;
+        EXPECT_EQ(AsLibevtxGivesIt(our.values[v].text), theirs.values[v].text) << v;
+    }
+}
+
+TEST(PosixEvtxCrossCheck, EveryRecordReadsAsLibevtxReadsIt) {
+    // The real logs, and a made-up one of many chunks with every event the rules count.
+    std::vector<std::string> logs = RealEvtxLogs();
+    const ScratchFile generated("cross-check.evtx");
+    WriteLargeEvtx(generated.path(), 3000, 7);
+    logs.push_back(generated.path());
+    for (const std::string& path : logs) {
+        SCOPED_TRACE(path);
+        const std::vector<EvtxEvent> ours = OurReading(path);
+        const std::vector<EvtxEvent> theirs = LibevtxReading(path);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectSameEvent(ours[i], theirs[i]);
+        }
+    }
+}
+
+// What the source gives of each record that matters is what libevtx has for that record.
+TEST(PosixEvtxCrossCheck, TheRecordsGivenAreLibevtxsRecordsOfTheSameNumber) {
     const std::vector<std::string> logs = RealEvtxLogs();
     if (logs.empty()) GTEST_SKIP() << "no folder of real logs";
     for (const std::string& path : logs) {
         SCOPED_TRACE(path);
-        const std::vector<EvtxEvent> ours = OurReading(path);
-        evtx_library::File file;
-        std::string problem;
-        ASSERT_TRUE(file.Open(path, problem)) << problem;
-        ASSERT_EQ(ours.size(), static_cast<std::size_t>(file.RecordCount()));
-        for (int i = 0; i < file.RecordCount(); ++i) {
-            auto record = file.RecordAt(i, problem);
-            ASSERT_TRUE(record) << problem;
-            const auto xml = record->Xml();
-            ASSERT_TRUE(xml);
-            const EvtxEvent theirs = ParseEvtxEventXml(*xml);
-            const EvtxEvent& our = ours[static_cast<std::size_t>(i)];
-            SCOPED_TRACE(*xml);
-            EXPECT_EQ(our.recordId, theirs.recordId);
-            EXPECT_EQ(our.eventId, theirs.eventId);
-            EXPECT_EQ(our.provider, theirs.provider);
-            EXPECT_EQ(our.timeCreated, theirs.timeCreated);
-            EXPECT_EQ(our.userSid, theirs.userSid);
-            EXPECT_EQ(our.binary, theirs.binary);
-            ASSERT_EQ(our.values.size(), theirs.values.size());
-            for (std::size_t v = 0; v < our.values.size(); ++v) {
-                EXPECT_EQ(our.values[v].name, theirs.values[v].name) << v;
-                EXPECT_EQ(AsLibevtxGivesIt(our.values[v].text), theirs.values[v].text) << v;
+        std::map<uint64_t, EvtxEvent> theirs;
+        for (EvtxEvent& event : LibevtxReading(path)) {
+            if (event.recordId) theirs[*event.recordId] = std::move(event);
+        }
+        EvtxFileSource source(path);
+        ASSERT_TRUE(source.Open()) << source.Problem();
+        LogRecord record;
+        std::size_t given = 0;
+        while (source.ReadOlder(record) == ReadStatus::Record) {
+            ++given;
+            const auto found = theirs.find(source.LastRecordId().value_or(0));
+            ASSERT_NE(found, theirs.end());
+            const EvtxEvent& event = found->second;
+            EXPECT_EQ(record.Provider, event.provider);
+            EXPECT_EQ(record.EventID, event.eventId.value_or(0) & 0xFFFF);
+            EXPECT_EQ(record.TimeGenerated, event.timeCreated.value_or(-1));
+            EXPECT_EQ(source.UserSidOfLastRecord().value_or(""), event.userSid);
+            EXPECT_EQ(source.BinaryOfLastRecord(), event.binary);
+            for (const auto& value : {event_codes::kBootType, event_codes::kEffectiveState,
+                                      event_codes::kLogonUserSid}) {
+                const std::string* text = FindEventValue(event, value);
+                EXPECT_EQ(source.ValueOfLastRecord(value),
+                          text ? std::optional<std::string>(*text) : std::nullopt);
             }
         }
+        EXPECT_GT(given, 0u);
     }
 }
 

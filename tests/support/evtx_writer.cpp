@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::size_t kHeaderBlock = 4096, kChunk = 65536, kChunkHeader = 512;
+// Events leave this much of a chunk free: libevtx 20181227, the tests' second reading, drops
+// without a word a record that ends within its chunk's last bytes.
+constexpr std::size_t kEventSlack = 8;
 
 /// Bitwise, so that it shares nothing with the reader's table-driven one.
 uint32_t Crc32(const uint8_t* p, std::size_t n, uint32_t crc = 0) {
@@ -172,13 +175,14 @@ void EvtxBinaryXmlWriter::Values(
 EvtxChunkWriter::EvtxChunkWriter() : chunk_(kChunk, 0), used_(kChunkHeader) {}
 
 bool EvtxChunkWriter::AddRecord(uint64_t recordId, int64_t time,
-                                const std::function<void(EvtxBinaryXmlWriter&)>& body) {
+                                const std::function<void(EvtxBinaryXmlWriter&)>& body,
+                                std::size_t keepFree) {
     std::vector<uint8_t> record(24, 0);
     EvtxBinaryXmlWriter xml(record, used_);
     body(xml);
     xml.EndOfFragment();
     const std::size_t size = record.size() + 4;
-    if (size > kChunk - used_) return false;
+    if (size + keepFree > kChunk - used_) return false;
     std::copy_n("**\0\0", 4, record.begin());
     Put(record, 4, size, 4);
     Put(record, 8, recordId, 8);
@@ -207,55 +211,58 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
     for (const auto& d : event.data) values.push_back({0x01, Utf16(d.second)});
     const auto found = templates_.find(names);
     std::optional<std::size_t> definition;
-    const bool added = AddRecord(event.recordId, event.time, [&](EvtxBinaryXmlWriter& xml) {
-        xml.FragmentHeader();
-        if (found != templates_.end()) {
-            xml.TemplateReference(found->second);
-        } else {
-            definition = xml.InlineTemplate([&](EvtxBinaryXmlWriter& t) {
-                t.Open("Event");
-                t.CloseStart();
-                t.Open("System");
-                t.CloseStart();
-                t.Open("Provider", true);
-                t.Attribute("Name");
-                t.Substitution(0, 0x01);
-                t.CloseEmpty();
-                t.Open("EventID");
-                t.CloseStart();
-                t.Substitution(1, 0x06);
-                t.End();
-                t.Open("TimeCreated", true);
-                t.Attribute("SystemTime");
-                t.Substitution(2, 0x11);
-                t.CloseEmpty();
-                t.Open("EventRecordID");
-                t.CloseStart();
-                t.Substitution(3, 0x0A);
-                t.End();
-                t.Open("Security", true);
-                t.Attribute("UserID");
-                t.Substitution(4, 0x13, true);
-                t.CloseEmpty();
-                t.End();
-                t.Open("EventData");
-                t.CloseStart();
-                for (std::size_t i = 0; i < names.size(); ++i) {
-                    t.Open("Data", !names[i].empty());
-                    if (!names[i].empty()) {
-                        t.Attribute("Name");
-                        t.Text(names[i]);
-                    }
+    const bool added = AddRecord(
+        event.recordId, event.time,
+        [&](EvtxBinaryXmlWriter& xml) {
+            xml.FragmentHeader();
+            if (found != templates_.end()) {
+                xml.TemplateReference(found->second);
+            } else {
+                definition = xml.InlineTemplate([&](EvtxBinaryXmlWriter& t) {
+                    t.Open("Event");
                     t.CloseStart();
-                    t.Substitution(static_cast<uint16_t>(5 + i), 0x01);
+                    t.Open("System");
+                    t.CloseStart();
+                    t.Open("Provider", true);
+                    t.Attribute("Name");
+                    t.Substitution(0, 0x01);
+                    t.CloseEmpty();
+                    t.Open("EventID");
+                    t.CloseStart();
+                    t.Substitution(1, 0x06);
                     t.End();
-                }
-                t.End();
-                t.End();
-            });
-        }
-        xml.Values(values);
-    });
+                    t.Open("TimeCreated", true);
+                    t.Attribute("SystemTime");
+                    t.Substitution(2, 0x11);
+                    t.CloseEmpty();
+                    t.Open("EventRecordID");
+                    t.CloseStart();
+                    t.Substitution(3, 0x0A);
+                    t.End();
+                    t.Open("Security", true);
+                    t.Attribute("UserID");
+                    t.Substitution(4, 0x13, true);
+                    t.CloseEmpty();
+                    t.End();
+                    t.Open("EventData");
+                    t.CloseStart();
+                    for (std::size_t i = 0; i < names.size(); ++i) {
+                        t.Open("Data", !names[i].empty());
+                        if (!names[i].empty()) {
+                            t.Attribute("Name");
+                            t.Text(names[i]);
+                        }
+                        t.CloseStart();
+                        t.Substitution(static_cast<uint16_t>(5 + i), 0x01);
+                        t.End();
+                    }
+                    t.End();
+                    t.End();
+                });
+            }
+            xml.Values(values);
+        },
+        kEventSlack);
     if (added && definition) templates_[names] = *definition;
     return added;
 }

@@ -67,10 +67,11 @@ class EvtxChunkWriter {
   public:
     EvtxChunkWriter();
     /// Adds a record whose binary XML body writes (at the chunk offset it is given); false when
-    /// the chunk has no room left, the chunk unchanged.
+    /// the chunk would have less than keepFree bytes left, the chunk unchanged.
     bool AddRecord(uint64_t recordId, int64_t time,
-                   const std::function<void(EvtxBinaryXmlWriter&)>& body);
-    /// Adds the event through the chunk's template for its shape.
+                   const std::function<void(EvtxBinaryXmlWriter&)>& body, std::size_t keepFree = 0);
+    /// Adds the event through the chunk's template for its shape, leaving a few bytes of the
+    /// chunk free.
     bool AddEvent(const EvtxTestEvent& event);
     /// The whole chunk, its header numbering records first to last.
     std::vector<uint8_t> Finish();

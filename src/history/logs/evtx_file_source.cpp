@@ -201,7 +201,9 @@ void EvtxFileSource::ReadAll() {
     }
 
     if (unparsed_ > 0) {
-        Fault(std::to_string(unparsed_) + " records do not parse, the first " + firstUnparsed_);
+        Fault(unparsed_ == 1 ? firstUnparsed_
+                             : std::to_string(unparsed_) + " records do not parse, the first " +
+                                   firstUnparsed_);
     }
     if (unplaced_ > 0) {
         Fault(std::to_string(unplaced_) +
@@ -247,8 +249,8 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
             if (unparsed_++ == 0) {
                 firstUnparsed_ =
                     "record " + std::to_string(record.id) + " at offset " +
-                    Hex(kEvtxFileHeaderBlock + index * kEvtxChunkSize + record.offset) + ": " +
-                    problem;
+                    Hex(kEvtxFileHeaderBlock + index * kEvtxChunkSize + record.offset) +
+                    " does not parse: " + problem;
             }
             continue;
         }
