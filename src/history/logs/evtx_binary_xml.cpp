@@ -74,6 +74,7 @@ struct EvtxBinaryXml::Walk {
     bool inAttribute = false;
     Name attribute = Name::Other;
     std::string eventId, recordId, systemTime;
+    std::optional<uint64_t> eventIdNumber, recordIdNumber;  // when a value gives them whole
     std::optional<int64_t> fileTime;
     // The Data or Binary element open, and whether it holds only optional substitutions
     // without a value, with which it is left out, as its rendering leaves it out.
@@ -84,12 +85,24 @@ struct EvtxBinaryXml::Walk {
     bool (*wanted)(uint16_t) = nullptr;
     bool collecting = true;
 
+    std::optional<uint32_t> EventId() const {
+        if (eventIdNumber && eventId.empty() && *eventIdNumber <= UINT32_MAX) {
+            return static_cast<uint32_t>(*eventIdNumber);
+        }
+        return WholeNumber<uint32_t>(eventId);
+    }
+
+    std::optional<uint64_t> RecordId() const {
+        if (recordIdNumber && recordId.empty()) return recordIdNumber;
+        return WholeNumber<uint64_t>(recordId);
+    }
+
     bool Fail(std::string why) {
         problem = std::move(why);
         return false;
     }
 
-    bool Step() {
+    bool TakeStep() {
         if (++steps <= kEvtxRecordSteps) return true;
         return Fail("its binary XML takes more than " + std::to_string(kEvtxRecordSteps) +
                     " steps");
@@ -173,7 +186,7 @@ struct EvtxBinaryXml::Walk {
         }
         if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::System &&
             path[3] == Name::EventID && wanted != nullptr) {
-            const auto id = WholeNumber<uint32_t>(eventId);
+            const auto id = EventId();
             collecting = id && wanted(static_cast<uint16_t>(*id & 0xFFFF));
         }
         --depth;
@@ -423,7 +436,7 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
     for (const Step& step : tmpl.steps) {
         // An event not wanted is read no further than its identifier.
         if (!walk.collecting) return true;
-        if (!walk.Step()) return false;
+        if (!walk.TakeStep()) return false;
         switch (step.kind) {
             case Step::Kind::Open:
                 if (walk.depth + valueDepth >= kEvtxMaxDepth) {
@@ -488,6 +501,17 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
         }
         return true;
     }
+    // int8, uint8, int16, ... uint64 in turn: the unsigned ones, taken as they are rather than
+    // through their text.
+    const bool whole = value.type >= kEvtxInt8Value && value.type <= kEvtxUInt64Value &&
+                       (value.type - kEvtxInt8Value) % 2 == 1;
+    if ((target == Target::EventId || target == Target::RecordId) && whole &&
+        value.size == std::size_t{1} << ((value.type - kEvtxInt8Value) / 2)) {
+        uint64_t number = 0;
+        for (std::size_t i = value.size; i-- > 0;) number = number << 8 | bytes[i];
+        (target == Target::EventId ? walk.eventIdNumber : walk.recordIdNumber) = number;
+        return true;
+    }
     if (target == Target::SystemTime && value.type == kEvtxFileTimeValue && value.size == 8) {
         walk.fileTime = EvtxFileTimeSeconds(uint64_t{ReadLe32(bytes.data())} |
                                             uint64_t{ReadLe32(bytes.data() + 4)} << 32);
@@ -517,8 +541,8 @@ bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
     walk.wanted = wanted;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
-    event.eventId = WholeNumber<uint32_t>(walk.eventId);
-    event.recordId = WholeNumber<uint64_t>(walk.recordId);
+    event.eventId = walk.EventId();
+    event.recordId = walk.RecordId();
     event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
     return decoded;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/logs/evtx_event.h"
+#include "history/logs/evtx_layout.h"
 
 /// Decodes the events of one .evtx chunk's records from their binary XML, without rendering
 /// any XML: each template the chunk holds is turned once into a list of steps (open an
@@ -29,8 +30,8 @@ class EvtxBinaryXml {
     /// Decodes the event in the binary XML from begin to end (a record's, after its header).
     /// False with problem set when it does not parse or breaks a bound; event then holds what
     /// was read before. When wanted is given and says no to the event's code (the low 16 bits
-    /// of System/EventID), it is read no further (its template and values
-    /// are still checked against the chunk and the record).
+    /// of System/EventID), the event is read no further; its template and values are still
+    /// checked against the chunk and the record.
     bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, std::string& problem,
                 bool (*wanted)(uint16_t code) = nullptr);
 
@@ -93,4 +94,4 @@ class EvtxBinaryXml {
 
 inline constexpr int kEvtxMaxDepth = 64;
 inline constexpr uint64_t kEvtxRecordSteps = 1 << 17;
-inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * 65536;
+inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * kEvtxChunkSize;
