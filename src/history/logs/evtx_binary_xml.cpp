@@ -75,6 +75,13 @@ struct EvtxBinaryXml::Walk {
     Name attribute = Name::Other;
     std::string eventId, recordId, systemTime;
     std::optional<uint64_t> eventIdNumber, recordIdNumber;  // when a value gives them whole
+    // The provider's UTF-16 value, turned into text only for an event that is wanted.
+    std::span<const uint8_t> providerUnits;
+
+    void TakeProvider() {
+        AppendUtf16AsUtf8(event.provider, providerUnits.data(), providerUnits.size() / 2);
+        providerUnits = {};
+    }
     std::optional<int64_t> fileTime;
     // The Data or Binary element open, and whether it holds only optional substitutions
     // without a value, with which it is left out, as its rendering leaves it out.
@@ -139,6 +146,7 @@ struct EvtxBinaryXml::Walk {
     std::string* TextOf(Target target) {
         switch (target) {
             case Target::Provider:
+                TakeProvider();
                 return &event.provider;
             case Target::EventId:
                 return &eventId;
@@ -149,9 +157,9 @@ struct EvtxBinaryXml::Walk {
             case Target::UserSid:
                 return &event.userSid;
             case Target::DataName:
-                return &event.values.back().name;
+                return event.values.empty() ? nullptr : &event.values.back().name;
             case Target::DataText:
-                return &event.values.back().text;
+                return event.values.empty() ? nullptr : &event.values.back().text;
             default:
                 return nullptr;
         }
@@ -496,7 +504,7 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
     if (target == Target::None) return true;
     const std::span<const uint8_t> bytes = chunk_.subspan(value.at, value.size);
     if (target == Target::Binary) {
-        if (value.type == kEvtxBinaryValue) {
+        if (value.type == kEvtxBinaryValue && walk.event.binary) {
             walk.event.binary->insert(walk.event.binary->end(), bytes.begin(), bytes.end());
         }
         return true;
@@ -517,7 +525,8 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
                                             uint64_t{ReadLe32(bytes.data() + 4)} << 32);
         return true;
     }
-    if (target == Target::DataText && value.type == (kEvtxArrayFlag | kEvtxStringValue)) {
+    if (target == Target::DataText && value.type == (kEvtxArrayFlag | kEvtxStringValue) &&
+        !walk.event.values.empty()) {
         // An array repeats its element for each of its strings, each ended by a NUL.
         const std::string name = walk.event.values.back().name;
         const std::size_t units = value.size / 2;
@@ -531,7 +540,12 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
         }
         return true;
     }
-    AppendEvtxValueText(*walk.TextOf(target), value.type, bytes);
+    if (target == Target::Provider && value.type == kEvtxStringValue &&
+        walk.providerUnits.empty()) {
+        walk.providerUnits = bytes;
+        return true;
+    }
+    if (std::string* text = walk.TextOf(target)) AppendEvtxValueText(*text, value.type, bytes);
     return true;
 }
 
@@ -541,6 +555,7 @@ bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
     walk.wanted = wanted;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
+    if (walk.collecting) walk.TakeProvider();
     event.eventId = walk.EventId();
     event.recordId = walk.RecordId();
     event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
