@@ -261,6 +261,18 @@ TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
              return BuildEvtx(chunks);
          },
          all, "records 10 to 11 are missing from chunk 2 at offset 0x21000"},
+        {"a count of values whose fourfold passes 32 bits, the checksums made to agree",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             // The first record's template is defined in place: its values follow it.
+             const std::size_t definition = 512 + 24 + 4 + 10;
+             const std::size_t values = definition + 24 + Le32(chunks[1], definition + 20);
+             PutLe32(chunks[1], values, 0x40000002);
+             SealEvtxChunk(chunks[1]);
+             return BuildEvtx(chunks);
+         },
+         {9, 8, 7, 6, 5, 3, 2, 1},
+         "does not parse: a template of 1073741826 values at chunk offset "},
         {"elements nested 1,100 deep",
          [] {
              EvtxChunkWriter chunk;
