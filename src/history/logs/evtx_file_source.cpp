@@ -61,16 +61,19 @@ bool EvtxFileSource::Open() {
     header_.assign(kEvtxFileHeaderBlock, 0);
     stream_.clear();
     stream_.seekg(0);
-    if (size_ < kEvtxFileHeaderBlock ||
-        !stream_.read(reinterpret_cast<char*>(header_.data()), kEvtxFileHeaderBlock) ||
-        !Recognises(header_)) {
-        problem_ = "not a readable .evtx log: unable to read file header: " +
-                   (Recognises(header_) ? std::to_string(size_) + " bytes, less than its " +
-                                              std::to_string(kEvtxFileHeaderBlock) + "-byte header"
-                                        : std::string("no file signature"));
+    const auto refuse = [&](const std::string& why) {
+        problem_ = "not a readable .evtx log: unable to read file header: " + why;
         stream_.close();
         return false;
+    };
+    if (size_ < kEvtxFileHeaderBlock) {
+        return refuse(std::to_string(size_) + " bytes, less than its " +
+                      std::to_string(kEvtxFileHeaderBlock) + "-byte header");
     }
+    if (!stream_.read(reinterpret_cast<char*>(header_.data()), kEvtxFileHeaderBlock)) {
+        return refuse("the file cannot be read");
+    }
+    if (!Recognises(header_)) return refuse("no file signature");
     open_ = true;
     return true;
 }
