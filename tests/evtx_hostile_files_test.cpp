@@ -205,6 +205,13 @@ TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
              return b;
          },
          all, ""},
+        {"a chunk begun with no records after the chunks in use",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks.push_back(EvtxChunkWriter().Finish());
+             return BuildEvtx(chunks);
+         },
+         all, ""},
         {"a record that ends exactly at its chunk's end",
          [] {
              EvtxChunkWriter chunk;

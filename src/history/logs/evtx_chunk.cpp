@@ -48,12 +48,17 @@ bool EvtxChunk::Check(std::string& problem) const {
         problem = "its records checksum fails";
         return false;
     }
-    if (FirstRecordId() > LastRecordId()) {
+    if (FirstRecordId() > LastRecordId() && !IsEmpty()) {
         problem = "its header numbers its records from " + std::to_string(FirstRecordId()) +
                   " down to " + std::to_string(LastRecordId());
         return false;
     }
     return true;
+}
+
+bool EvtxChunk::IsEmpty() const {
+    return FreeSpace() == kEvtxChunkHeaderSize &&
+           (FirstRecordId() == 0 || FirstRecordId() > LastRecordId());
 }
 
 uint64_t EvtxChunk::FirstRecordId() const {

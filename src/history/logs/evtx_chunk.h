@@ -22,6 +22,10 @@ class EvtxChunk {
     /// the records' checksum holds; false with problem set to the first that does not.
     bool Check(std::string& problem) const;
 
+    /// True when a sound chunk holds no records and its header numbers none: one begun and not
+    /// used yet.
+    bool IsEmpty() const;
+
     /// The range of record identifiers the header gives; meaningful once Check passed.
     uint64_t FirstRecordId() const;
     uint64_t LastRecordId() const;

@@ -147,6 +147,7 @@ void EvtxFileSource::ReadAll() {
             lost.push_back({ChunkName(i) + " is damaged: " + problem, lastRead});
             continue;
         }
+        if (chunk.IsEmpty()) continue;
         const uint64_t first = chunk.FirstRecordId(), last = chunk.LastRecordId();
         auto after = ranges.upper_bound(last);
         if (after != ranges.begin() && (--after)->second.first >= first) {
