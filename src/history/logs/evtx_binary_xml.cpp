@@ -77,12 +77,7 @@ struct EvtxBinaryXml::Walk {
     std::optional<uint64_t> eventIdNumber, recordIdNumber;  // when a value gives them whole
     // The provider's UTF-16 value, turned into text only for an event that is wanted.
     std::span<const uint8_t> providerUnits;
-
-    void TakeProvider() {
-        AppendUtf16AsUtf8(event.provider, providerUnits.data(), providerUnits.size() / 2);
-        providerUnits = {};
-    }
-    std::optional<int64_t> fileTime;
+    std::optional<int64_t> fileTime;  // when TimeCreated is a FILETIME
     // The Data or Binary element open, and whether it holds only optional substitutions
     // without a value, with which it is left out, as its rendering leaves it out.
     Name field = Name::Other;
@@ -91,6 +86,11 @@ struct EvtxBinaryXml::Walk {
     // Whether the event's fields are still taken: not once its identifier is one not wanted.
     bool (*wanted)(uint16_t) = nullptr;
     bool collecting = true;
+
+    void TakeProvider() {
+        AppendUtf16AsUtf8(event.provider, providerUnits.data(), providerUnits.size() / 2);
+        providerUnits = {};
+    }
 
     std::optional<uint32_t> EventId() const {
         if (eventIdNumber && eventId.empty() && *eventIdNumber <= UINT32_MAX) {
