@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "history/logs/evt_file_source.h"
+#include "history/logs/evtx_file_source.h"
 #include "history/logs/wtmp_source.h"
 #include "history/scan/event_scan.h"
 #include "support/evt_writer.h"
+#include "support/evtx_writer.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -25,6 +27,13 @@ const std::string& WtmpFile() {
 const std::string& EvtFile() {
     static const ScratchFile file("bench-evt");
     static const bool written = (WriteLargeEvt(file.path(), kRecords, 11), true);
+    (void)written;
+    return file.path();
+}
+
+const std::string& EvtxFile() {
+    static const ScratchFile file("bench-evtx");
+    static const bool written = (WriteLargeEvtx(file.path(), kRecords, 11), true);
     (void)written;
     return file.path();
 }
@@ -71,3 +80,9 @@ BENCHMARK(BM_ReadEvt)->Unit(benchmark::kMillisecond);
 
 void BM_ScanEvt(benchmark::State& state) { ScanAll<EvtFileSource>(state, EvtFile()); }
 BENCHMARK(BM_ScanEvt)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEvtx(benchmark::State& state) { ReadAll<EvtxFileSource>(state, EvtxFile()); }
+BENCHMARK(BM_ReadEvtx)->Unit(benchmark::kMillisecond);
+
+void BM_ScanEvtx(benchmark::State& state) { ScanAll<EvtxFileSource>(state, EvtxFile()); }
+BENCHMARK(BM_ScanEvtx)->Unit(benchmark::kMillisecond);

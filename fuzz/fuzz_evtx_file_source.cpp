@@ -1,5 +1,5 @@
-// The saved .evtx reader fed whole files through libevtx, read to the end as a scan would,
-// with every value the rules may ask for.
+// The saved .evtx reader fed whole files, read to the end as a scan would, with every value
+// the rules may ask for.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         previous = *id;
         Check(++records <= size / 28);
         Check(!source.UserOfLastRecord().empty());
+        if (const auto binary = source.BinaryOfLastRecord()) Check(binary->size() < size);
         for (const auto& value :
              {event_codes::kLogonUserSid, event_codes::kBootType, event_codes::kEffectiveState}) {
             if (const auto text = source.ValueOfLastRecord(value)) {

@@ -10,6 +10,8 @@
 #include "reply_script.h"
 #include "support/event_record_writer.h"
 #include "support/evt_writer.h"
+#include "support/evtx_crafted_logs.h"
+#include "support/evtx_writer.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
@@ -104,12 +106,58 @@ void EvtSeeds(const SeedDir& dir) {
     WriteLargeEvt(dir.PathOf("machine-life"), 60, 7);
 }
 
+// A Windows 10 day: a Fast Startup boot, a logon, a shutdown asked for, the hibernation.
+Bytes EvtxDayOfUse() {
+    const std::string user = "S-1-5-21-7-1001";
+    return BuildEvtx(EvtxChunksOf({
+        {"Microsoft-Windows-Kernel-Power",
+         42,
+         4,
+         kDay - 60,
+         "",
+         {{"TargetState", "6"}, {"EffectiveState", "5"}}},
+        {"Microsoft-Windows-Kernel-Boot", 27, 5, kDay, "", {{"BootType", "1"}}},
+        {"EventLog", 6005, 6, kDay + 1, "", {}},
+        {"Microsoft-Windows-Winlogon",
+         7001,
+         7,
+         kDay + 2,
+         "S-1-5-18",
+         {{"TSId", "1"}, {"UserSid", user}}},
+        {"User32",
+         1074,
+         8,
+         kDay + 3600,
+         user,
+         {{"", "C:\\Windows\\explorer.exe"},
+          {"", "PC"},
+          {"", ""},
+          {"", "0x500ff"},
+          {"", "shutdown"},
+          {"", ""},
+          {"", "PC\\user"}}},
+        {"EventLog", 6006, 9, kDay + 3601, "", {}},
+    }));
+}
+
 // Real .evtx logs are added by scripts/fuzz.sh; these are the shapes no real log has.
 void EvtxSeeds(const SeedDir& dir) {
     dir.Add("signature-only", Text(std::string("ElfFile\0", 8)));
     Bytes zeros(4096, 0);
     std::copy_n("ElfFile", 8, zeros.begin());
     dir.Add("header-of-zeros", zeros);
+    dir.Add("day-of-use", EvtxDayOfUse());
+    dir.Add("three-chunks", BuildEvtx(ThreeChunks()));
+    dir.Add("stale-header", BuildEvtx(ThreeChunks(), 1));
+    std::vector<Bytes> repeated = ThreeChunks();
+    repeated.push_back(repeated[1]);
+    dir.Add("repeated-chunk", BuildEvtx(repeated));
+    EvtxChunkWriter deep;
+    deep.AddRecord(1, kDay, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 1, 1100); });
+    dir.Add("deep-elements", BuildEvtx({deep.Finish()}));
+    dir.Add("deep-values", BuildEvtx({NestedValues(1, 100)}));
+    dir.Add("reused-template", BuildEvtx({NestedValues(1000, 5)}));
+    dir.Add("deep-template-reused", BuildEvtx({NestedValues(1, 32, 1100)}));
 }
 
 // The input of fuzz_version_macro: the version's length, the version, then the text.
@@ -166,6 +214,7 @@ void ReportSeeds(const SeedDir& dir) {
     dir.Add("wrapped.evt",
             BuildEvt(EvtDayOfUse(), {.maxSize = 0x800, .oldestOffset = 0x600}).bytes);
     dir.Add("evtx-head", Text(std::string("ElfFile\0", 8) + std::string(56, '\0')));
+    dir.Add("day-of-use.evtx", EvtxDayOfUse());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "history/logs/evtx_event_xml.h"
+#include "support/evtx_event_xml.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ constexpr std::string_view kLogon =
 constexpr int64_t kJan4 = 1609718400;  // 2021-01-04 00:00:00 UTC
 
 TEST(EvtxEventXml, ReadsTheSystemValuesAndTheEventData) {
-    const EvtxEventXml event = ParseEvtxEventXml(kLogon);
+    const EvtxEvent event = ParseEvtxEventXml(kLogon);
     EXPECT_EQ(event.recordId, 46201u);
     EXPECT_EQ(event.timeCreated, kJan4 + 10 * 3600 + 58 * 60 + 35);
     EXPECT_EQ(event.userSid, "S-1-5-18");
@@ -46,7 +46,7 @@ TEST(EvtxEventXml, ReadsTheSystemValuesAndTheEventData) {
 TEST(EvtxEventXml, TakesValuesByPlaceWhenTheyHaveNoNames) {
     // A classic event (User32 1074 as Windows 7 writes it): values without names, empty ones
     // among them, and escaped text.
-    const EvtxEventXml event = ParseEvtxEventXml(
+    const EvtxEvent event = ParseEvtxEventXml(
         "<Event><System><Security UserID='S-1-5-21-7-1001'/></System><EventData>"
         "<Data>C:\\Windows\\system32\\winlogon.exe</Data><Data>PC</Data><Data/><Data></Data>"
         "<Data>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;</Data><Data/>"
@@ -130,13 +130,13 @@ TEST(EvtxEventXml, ReadsOnlyTheFieldsInTheirPlaceAndStaysWithinWhatIsNotWellForm
         {"an empty tag", "<><Event/>", {}, 0},
     };
     for (const auto& c : cases) {
-        const EvtxEventXml event = ParseEvtxEventXml(c.xml);
+        const EvtxEvent event = ParseEvtxEventXml(c.xml);
         EXPECT_EQ(event.recordId, c.recordId) << c.what;
         EXPECT_EQ(event.values.size(), c.values) << c.what;
     }
     // Every cut of a whole record reads without fault and gives no more than the record holds.
     for (std::size_t n = 0; n <= kLogon.size(); ++n) {
-        const EvtxEventXml event = ParseEvtxEventXml(kLogon.substr(0, n));
+        const EvtxEvent event = ParseEvtxEventXml(kLogon.substr(0, n));
         if (event.recordId) {
             EXPECT_EQ(*event.recordId, 46201u) << n;
         }

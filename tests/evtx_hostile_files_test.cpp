@@ -12,6 +12,9 @@
 
 #include "history/logs/evtx_file_source.h"
 #include "history/logs/log_file.h"
+#include "support/evtx_crafted_logs.h"
+#include "support/evtx_writer.h"
+#include "support/le_bytes.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 
@@ -71,9 +74,9 @@ uint32_t Le32(const Bytes& b, std::size_t at) {
     return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
 }
 
-/// Where the first record's template instance keeps its count of values, found as libevtx
-/// reads it: after the record's 24-byte header and the fragment header, the 10-byte template
-/// instance, then the definition when it follows the instance.
+/// Where the first record's template instance keeps its count of values: after the record's 24-byte
+/// header and the fragment header, the 10-byte template instance, then the definition when it
+/// follows the instance.
 std::size_t FirstTemplateValues(const Bytes& b) {
     const std::size_t chunk = kHeader, instance = chunk + 512 + 24 + 4;
     EXPECT_EQ(b[instance], 0x0C);
@@ -115,16 +118,16 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
         {"a chunk's header changed", [&](Bytes& b) { b[chunkAt(5) + 20] ^= 0x80; },
          "chunk 5 at offset 0x51000 is damaged: its header checksum fails"},
         {"a chunk's signature gone", [&](Bytes& b) { b[chunkAt(2)] = 'X'; },
-         "chunk 2 at offset 0x21000 is damaged: has no chunk signature"},
+         "chunk 2 at offset 0x21000 is not a chunk: records 272 to 377 lost"},
         {"a chunk wiped", [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(4), kChunk, 0); },
-         "chunk 4 at offset 0x41000 is damaged: has no chunk signature"},
+         "chunk 4 at offset 0x41000 is not a chunk: records 493 to 646 lost"},
         {"a chunk's records overwritten",
          [&](Bytes& b) { std::fill_n(b.begin() + chunkAt(0) + 512, 8192, 0xFF); },
          "chunk 0 at offset 0x1000 is damaged: its records checksum fails"},
-        {"a template's count of values made to pass 32 bits when libevtx takes it fourfold",
+        {"a template's count of values made to pass 32 bits when taken fourfold",
          [](Bytes& b) { b[FirstTemplateValues(b) + 3] ^= 0x40; },
-         "not read: the record at offset 0x1200 is one that libevtx cannot read safely: a "
-         "template of 1073741844 values at chunk offset 0x581"},
+         "chunk 0 at offset 0x1000 is damaged: its records checksum fails: the records before "
+         "166 lost"},
         {"the file header's checksum fails", [](Bytes& b) { b[100] ^= 0x01; },
          "the file header's checksum fails"},
     };
@@ -180,6 +183,146 @@ TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
     EXPECT_NE(gone.Problem().find("cannot open"), std::string::npos) << gone.Problem();
     LogRecord record;
     EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
+}
+
+TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
+    const std::vector<uint64_t> all = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    const struct {
+        const char* what;
+        std::function<Bytes()> file;
+        std::vector<uint64_t> ids;
+        const char* problem;  ///< a part of the reason given; empty when the log is sound
+    } cases[] = {
+        {"a sound log", [] { return BuildEvtx(ThreeChunks()); }, all, ""},
+        {"a stale header: one chunk counted, dirty, the next record 2, two blank chunks after",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks.insert(chunks.end(), 2, Bytes(kChunk, 0));
+             Bytes b = BuildEvtx(chunks, 1);
+             b[24] = 2;
+             b[120] = 1;
+             SealEvtxHeader(b);
+             return b;
+         },
+         all, ""},
+        {"a chunk begun with no records after the chunks in use",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks.push_back(EvtxChunkWriter().Finish());
+             return BuildEvtx(chunks);
+         },
+         all, ""},
+        {"a record that ends exactly at its chunk's end",
+         [] {
+             EvtxChunkWriter chunk;
+             chunk.AddRecord(1, 1700000000, [](EvtxBinaryXmlWriter& xml) { PlainEvent(xml, 1); });
+             const std::size_t room = chunk.Room();
+             chunk.AddRecord(2, 1700000060, [&](EvtxBinaryXmlWriter& xml) {
+                 PlainEvent(xml, 2);
+                 while (xml.Here() < kChunk - 5) xml.Byte(0);
+             });
+             EXPECT_EQ(chunk.Room(), 0u) << room;
+             return BuildEvtx({chunk.Finish()});
+         },
+         {2, 1},
+         ""},
+        {"a zeroed chunk among those in use",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             std::fill(chunks[1].begin(), chunks[1].end(), 0);
+             return BuildEvtx(chunks);
+         },
+         {9, 8, 7, 3, 2, 1},
+         "chunk 1 at offset 0x11000 is not a chunk: records 4 to 6 lost"},
+        {"a zeroed last chunk the header counts",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             std::fill(chunks[2].begin(), chunks[2].end(), 0);
+             return BuildEvtx(chunks);
+         },
+         {6, 5, 4, 3, 2, 1},
+         "chunk 2 at offset 0x21000 is not a chunk: the records after 6 lost"},
+        {"a chunk repeated",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks.insert(chunks.begin() + 2, chunks[1]);
+             return BuildEvtx(chunks);
+         },
+         all, "chunk 2 at offset 0x21000 repeats records 4 to 6 of chunk 1"},
+        {"a record's size past its chunk, the checksums made to agree",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             PutLe32(chunks[1], 512 + 4, 0x20000);
+             SealEvtxChunk(chunks[1]);
+             return BuildEvtx(chunks);
+         },
+         {9, 8, 7, 3, 2, 1},
+         "chunk 1 at offset 0x11000: the record at chunk offset 0x200 gives its size as 131072, "
+         "past the chunk's records; records 4 to 6 lost"},
+        {"records missing from a chunk's own range",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             chunks[2][32] = 11;
+             chunks[2][16] = 11;
+             SealEvtxChunk(chunks[2]);
+             return BuildEvtx(chunks);
+         },
+         all, "records 10 to 11 are missing from chunk 2 at offset 0x21000"},
+        {"a count of values whose fourfold passes 32 bits, the checksums made to agree",
+         [] {
+             std::vector<Bytes> chunks = ThreeChunks();
+             // The first record's template is defined in place: its values follow it.
+             const std::size_t definition = 512 + 24 + 4 + 10;
+             const std::size_t values = definition + 24 + Le32(chunks[1], definition + 20);
+             PutLe32(chunks[1], values, 0x40000002);
+             SealEvtxChunk(chunks[1]);
+             return BuildEvtx(chunks);
+         },
+         {9, 8, 7, 6, 5, 3, 2, 1},
+         "does not parse: a template of 1073741826 values at chunk offset "},
+        {"elements nested 1,100 deep",
+         [] {
+             EvtxChunkWriter chunk;
+             for (uint64_t id = 1; id <= 3; ++id) {
+                 chunk.AddRecord(id, 1700000000, [id](EvtxBinaryXmlWriter& xml) {
+                     PlainEvent(xml, id, id == 2 ? 1100 : 0);
+                 });
+             }
+             return BuildEvtx({chunk.Finish()});
+         },
+         {3, 1},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
+        {"values of binary XML nested 100 deep",
+         [] { return BuildEvtx({NestedValues(1, 100)}); },
+         {3, 1},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
+        {"a template of 1,100 elements reused through nested values",
+         [] { return BuildEvtx({NestedValues(1, 32, 1100)}); },
+         {3, 1},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
+        {"a template that uses its value a thousand times, reused five deep",
+         [] { return BuildEvtx({NestedValues(1000, 5)}); },
+         {3, 1},
+         "record 2 at offset 0x13A6 does not parse: its binary XML takes more than 131072 steps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFile file("made-up.evtx");
+        WriteBytes(file.path(), c.file());
+        const Reading r = Read(file.path());
+        ASSERT_TRUE(r.opened) << r.problem;
+        EXPECT_EQ(r.ids, c.ids);
+        if (*c.problem == '\0') {
+            EXPECT_EQ(r.last, ReadStatus::End);
+            EXPECT_EQ(r.problem, "");
+        } else {
+            EXPECT_EQ(r.last, ReadStatus::Failed);
+            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
+        }
+    }
 }
 
 }  // namespace

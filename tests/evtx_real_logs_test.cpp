@@ -104,7 +104,10 @@ TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) 
          {{"0", 1}, {"1", 31}, {"2", 1}},
          47133,
          44612,
-         "the file is cut short: its header counts 320 chunks, it holds 22 whole ones"},
+         "the file is cut short: its header counts 320 chunks, it holds 22 whole ones; records "
+         "47170 "
+         "to 47256 lost with chunk 22 at offset 0x161000, cut short, and those of the 297 chunks "
+         "the header counts after it"},
     };
     if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
     for (const auto& c : cases) {

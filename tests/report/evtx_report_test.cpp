@@ -26,7 +26,8 @@ TEST(ReportRealLogs, ReadsEachSavedEvtxAndSaysWhichIsIncomplete) {
         {"menna-zeus-win7-System.evtx", 0, 2, ""},
         {"nanw01-win10-System.evtx", 3, 36,
          "nanw01-win10-System.evtx: reading stopped: the file is cut short: its header counts "
-         "320 chunks, it holds 22 whole ones\n"},
+         "320 chunks, it holds 22 whole ones; records 47170 to 47256 lost with chunk 22 at offset "
+         "0x161000, cut short, and those of the 297 chunks the header counts after it\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -3,28 +3,33 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "history/logs/event_source.h"
-#include "history/logs/evtx_event_xml.h"
+#include "history/logs/evtx_event.h"
 
-namespace evtx_library {
-class File;
-}
+class EvtxChunk;
 
-/// A saved Windows XML event log (.evtx, Windows Vista and later), read through libevtx.
+/// A saved Windows XML event log (.evtx, Windows Vista and later), read by its own layout:
+/// the file header, then 64 KiB chunks of records whose events are binary XML (EvtxChunk,
+/// EvtxBinaryXml).
 ///
-/// libevtx gives the records in file order, which a log that has wrapped does not keep in time
-/// order, so the whole file is read before the first record is given, and the records that
-/// matter are then given newest first by their EventRecordID. Only those are rendered and read:
-/// the events that IsSessionEvent keeps, among them the User32 shutdown records
-/// (kUser32Shutdown), which also give the account of a SID. Record numbers, times and values come
-/// from each record's own XML as libevtx renders it, since its header accessors disagree with it on
-/// real files.
+/// The chunks are in file order, which a log that has wrapped does not keep in time order, so
+/// the whole file is read before the first record is given, and the records that matter are
+/// then given newest first by their EventRecordID: the events that IsSessionEvent keeps, among them
+/// the User32 shutdown records (kUser32Shutdown), which also give the account of a SID. Record
+/// numbers, times and values come from each record's event (System/EventRecordID,
+/// System/TimeCreated@SystemTime).
+///
+/// A header behind the chunks in use (its chunk count, last record and dirty flag, as a copy
+/// of a log in use has them) is no fault: the chunks that are there are read. Damage is what
+/// the file's own checks show: a checksum that fails (file header, a chunk's header, a chunk's
+/// records), a block that is not a chunk among the chunks in use, a record that does not
+/// parse or breaks a bound of EvtxBinaryXml, records missing from a chunk's own range, a chunk
+/// that repeats the records of another, a file cut short. Each is told with what was lost.
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
@@ -37,17 +42,15 @@ class EvtxFileSource : public EventSource {
     /// "ElfFile" and its NUL.
     static bool Recognises(std::span<const uint8_t> head);
 
-    /// Opens the file through libevtx, which checks its header and walks its chunks. False with
-    /// Problem() set when it cannot be opened, holds a record that libevtx cannot be given
-    /// safely (EvtxRecordsAreSafe), or libevtx does not take it.
+    /// Opens the file and reads its header. False with Problem() set when it cannot be opened
+    /// or is shorter than its header.
     bool Open() override;
 
     /// The next older record that matters. The first call reads the whole file, telling its
-    /// progress in records. End after the oldest; Failed instead when something was amiss, with
-    /// Problem() saying what, once every record that could be read has been given: libevtx
-    /// found the file damaged (a checksum fails, chunks are missing), could not give a record,
-    /// or a record that matters has no record number or a time outside 1970 to 2106. Records
-    /// libevtx recovers from free space are not read.
+    /// progress in chunks. End after the oldest; Failed instead when something was amiss, with
+    /// Problem() saying what, once every record that could be read has been given: the damage
+    /// above, or a record that matters has no record number or a time outside 1970 to 2106.
+    /// Records left in a chunk's free space are not read.
     ReadStatus ReadOlder(LogRecord& record) override;
 
     /// The account of the record's own user (System/Security@UserID) by AccountOfSid alone;
@@ -71,29 +74,38 @@ class EvtxFileSource : public EventSource {
 
   private:
     struct Kept {
-        std::string provider;
         uint16_t code = 0;
         uint32_t time = 0;
-        EvtxEventXml xml;
+        EvtxEvent event;
+    };
+    /// A chunk that could not be read, told once the sound chunks around it are known.
+    struct Lost {
+        std::string what;
+        std::optional<uint64_t> after;  ///< the last record of the sound chunk before it
     };
 
-    /// Reads every record into kept_ and accounts_; sets problem_ when anything was amiss.
+    /// Reads every chunk into kept_ and accounts_; sets problem_ when anything was amiss.
     void ReadAll();
-    /// Keeps the record at index when it matters, a shutdown record in shutdowns; counts it when
-    /// libevtx cannot give it or it cannot be placed.
-    void ReadRecord(int index, std::vector<Kept>& shutdowns);
+    /// Reads the records of a sound chunk, the index-th of the file.
+    void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<Kept>& shutdowns);
+    /// Keeps event when it matters, a shutdown record in shutdowns.
+    void Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns);
+    /// Tells the chunks in lost, whose records lie between after and before.
+    void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
+    void Fault(std::string fault);
 
     std::string path_;
-    std::ifstream stream_;  ///< the file while it is read, for the checks of our own
+    std::ifstream stream_;  ///< the file while it is read
     uint64_t size_ = 0;
+    std::vector<uint8_t> header_;
     std::string problem_;
-    std::unique_ptr<evtx_library::File> file_;
-    bool readAll_ = false;
+    bool open_ = false, readAll_ = false;
     std::vector<Kept> kept_;  ///< the records that matter, newest first once read
     std::size_t next_ = 0;    ///< the next of kept_ to give
     const Kept* last_ = nullptr;
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
-    uint64_t unreadable_ = 0, unplaced_ = 0;  ///< records not given, and why
-    std::string firstUnreadable_;
+    std::vector<std::string> faults_;
+    uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
+    std::string firstUnparsed_;
 };

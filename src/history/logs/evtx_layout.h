@@ -13,6 +13,7 @@ inline constexpr std::size_t kEvtxFileHeaderBlock = 4096;
 inline constexpr std::size_t kEvtxFirstChunkNumberOffset = 8;  // 64 bits
 inline constexpr std::size_t kEvtxLastChunkNumberOffset = 16;  // 64 bits
 inline constexpr std::size_t kEvtxChunkCountOffset = 42;       // 16 bits
+inline constexpr std::size_t kEvtxFileFlagsOffset = 120;       // 32 bits: 1 dirty, 2 full
 inline constexpr std::size_t kEvtxFileChecksumOffset = 124;    // CRC-32 of the bytes before 120
 inline constexpr std::size_t kEvtxFileChecksummed = 120;
 
@@ -20,8 +21,11 @@ inline constexpr std::size_t kEvtxFileChecksummed = 120;
 // the records checksum covers the records, from the header's end to the free space.
 inline constexpr std::size_t kEvtxChunkSize = 65536;
 inline constexpr std::size_t kEvtxChunkHeaderSize = 512;
-inline constexpr char kEvtxChunkSignature[] = "ElfChnk";  // with its NUL, 8 bytes
-inline constexpr std::size_t kEvtxFreeSpaceOffset = 48;   // 32 bits, from the chunk's start
+inline constexpr char kEvtxChunkSignature[] = "ElfChnk";     // with its NUL, 8 bytes
+inline constexpr std::size_t kEvtxFirstRecordIdOffset = 24;  // 64 bits
+inline constexpr std::size_t kEvtxLastRecordIdOffset = 32;   // 64 bits
+inline constexpr std::size_t kEvtxLastRecordOffset = 44;     // 32 bits, from the chunk's start
+inline constexpr std::size_t kEvtxFreeSpaceOffset = 48;      // 32 bits, from the chunk's start
 inline constexpr std::size_t kEvtxRecordsChecksumOffset = 52;
 inline constexpr std::size_t kEvtxChunkChecksummedEnd = 120;  // then the flags and the checksum
 inline constexpr std::size_t kEvtxChunkChecksumOffset = 124;
@@ -29,10 +33,33 @@ inline constexpr std::size_t kEvtxChunkChecksummedRest = 128;
 
 // A record's header: signature, size, record identifier, time written; its binary XML follows.
 inline constexpr uint8_t kEvtxRecordSignature[] = {'*', '*', 0, 0};
+inline constexpr std::size_t kEvtxRecordSizeOffset = 4;      // 32 bits, repeated at its end
+inline constexpr std::size_t kEvtxRecordIdOffset = 8;        // 64 bits
+inline constexpr std::size_t kEvtxRecordWrittenOffset = 16;  // 64-bit FILETIME
 inline constexpr std::size_t kEvtxRecordHeaderSize = 24;
+inline constexpr std::size_t kEvtxRecordTrailerSize = 4;
 
-// Binary XML. A token's low bits name it; bit 0x40 only says that more follows.
+// Binary XML. A token's low bits name it; bit 0x40 says that more follows (attributes after an
+// element's name, another attribute, more text).
 inline constexpr uint8_t kEvtxTokenTypeMask = 0xBF;
+inline constexpr uint8_t kEvtxMoreFlag = 0x40;
+inline constexpr uint8_t kEvtxEndOfFragmentToken = 0x00;
+inline constexpr uint8_t kEvtxOpenElementToken = 0x01;  // token, dependency, size, name
+inline constexpr std::size_t kEvtxOpenElementSize = 11;
+inline constexpr std::size_t kEvtxAttributeListSize = 4;  // after the name, with kEvtxMoreFlag
+inline constexpr uint8_t kEvtxCloseStartToken = 0x02;
+inline constexpr uint8_t kEvtxCloseEmptyToken = 0x03;
+inline constexpr uint8_t kEvtxEndElementToken = 0x04;
+inline constexpr uint8_t kEvtxTextToken = 0x05;       // token, value type 1, counted UTF-16
+inline constexpr uint8_t kEvtxAttributeToken = 0x06;  // token, name
+inline constexpr uint8_t kEvtxCDataToken = 0x07;      // token, counted UTF-16
+inline constexpr uint8_t kEvtxCharRefToken = 0x08;    // token, 16-bit character
+inline constexpr uint8_t kEvtxEntityRefToken = 0x09;  // token, name
+inline constexpr uint8_t kEvtxPiTargetToken = 0x0A;   // token, name
+inline constexpr uint8_t kEvtxPiDataToken = 0x0B;     // token, counted UTF-16
+inline constexpr uint8_t kEvtxNormalSubstitutionToken = 0x0D;    // token, 16-bit index, type
+inline constexpr uint8_t kEvtxOptionalSubstitutionToken = 0x0E;  // the same, left out if empty
+inline constexpr std::size_t kEvtxSubstitutionSize = 4;
 inline constexpr uint8_t kEvtxFragmentHeaderToken = 0x0F;  // token, major, minor, flags
 inline constexpr std::size_t kEvtxFragmentHeaderSize = 4;
 inline constexpr uint8_t kEvtxTemplateInstanceToken = 0x0C;
@@ -45,4 +72,28 @@ inline constexpr std::size_t kEvtxTemplateDataSizeOffset = 20;
 inline constexpr std::size_t kEvtxValueCountSize = 4;
 inline constexpr std::size_t kEvtxValueDescriptorSize = 4;
 inline constexpr std::size_t kEvtxValueTypeOffset = 2;
+// A name: the next name's offset, a hash, the count of UTF-16 units, the units and a NUL. An
+// element's or attribute's name offset that points right behind itself holds the name there.
+inline constexpr std::size_t kEvtxNameHeaderSize = 8;
+inline constexpr std::size_t kEvtxNameCountOffset = 6;
+
+// Value types of the substitutions; kEvtxArrayFlag marks an array of the type.
+inline constexpr uint8_t kEvtxNullValue = 0x00;
+inline constexpr uint8_t kEvtxStringValue = 0x01;  // UTF-16
+inline constexpr uint8_t kEvtxAnsiStringValue = 0x02;
+inline constexpr uint8_t kEvtxInt8Value = 0x03;  // signed and unsigned in turn up to 64 bits
+inline constexpr uint8_t kEvtxUInt64Value = 0x0A;
+inline constexpr uint8_t kEvtxBoolValue = 0x0D;  // 32 bits
+inline constexpr uint8_t kEvtxBinaryValue = 0x0E;
+inline constexpr uint8_t kEvtxGuidValue = 0x0F;
+inline constexpr uint8_t kEvtxFileTimeValue = 0x11;
+inline constexpr uint8_t kEvtxSystemTimeValue = 0x12;
+inline constexpr uint8_t kEvtxSidValue = 0x13;
+inline constexpr uint8_t kEvtxHexInt32Value = 0x14;
+inline constexpr uint8_t kEvtxHexInt64Value = 0x15;
 inline constexpr uint8_t kEvtxBinaryXmlValue = 0x21;
+inline constexpr uint8_t kEvtxArrayFlag = 0x80;
+
+// FILETIME counts 100 ns from 1601-01-01 UTC.
+inline constexpr uint64_t kEvtxTicksPerSecond = 10000000;
+inline constexpr uint64_t kEvtxSecondsFrom1601To1970 = 11644473600;

@@ -1,4 +1,4 @@
-#include "history/logs/xml_tag_reader.h"
+#include "support/xml_tag_reader.h"
 
 #include <array>
 #include <charconv>

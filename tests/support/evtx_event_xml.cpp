@@ -1,17 +1,18 @@
-#include "history/logs/evtx_event_xml.h"
+#include "support/evtx_event_xml.h"
 
 #include <array>
 #include <charconv>
 
-#include "history/logs/xml_tag_reader.h"
 #include "history/time/utc_date_time.h"
+#include "support/xml_tag_reader.h"
 
 namespace {
 
 constexpr std::size_t kEvent = 1, kSection = 2, kField = 3;  // depths of the elements read
 
-std::optional<uint64_t> WholeNumber(std::string_view text) {
-    uint64_t value = 0;
+template <typename T = uint64_t>
+std::optional<T> WholeNumber(std::string_view text) {
+    T value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
@@ -26,6 +27,7 @@ int HexDigit(char c) {
     return -1;
 }
 
+/// Nothing unless the text is whole pairs of hexadecimal digits.
 std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;
     std::vector<uint8_t> bytes;
@@ -40,8 +42,8 @@ std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
 
 }  // namespace
 
-EvtxEventXml ParseEvtxEventXml(std::string_view xml) {
-    EvtxEventXml event;
+EvtxEvent ParseEvtxEventXml(std::string_view xml) {
+    EvtxEvent event;
     XmlTagReader reader(xml);
     // Names of the open elements down to the fields read; deeper ones are only counted.
     std::array<std::string_view, kField + 1> open{};
@@ -53,10 +55,12 @@ EvtxEventXml ParseEvtxEventXml(std::string_view xml) {
                 const std::string_view section = open[kSection], field = open[kField];
                 if (section == "System" && field == "EventRecordID") {
                     event.recordId = WholeNumber(tag->textBefore);
-                } else if (section == "EventData" && field == "Data" && !event.values.empty()) {
-                    event.values.back().text = XmlUnescape(tag->textBefore);
+                } else if (section == "System" && field == "EventID") {
+                    event.eventId = WholeNumber<uint32_t>(tag->textBefore);
                 } else if (section == "EventData" && field == "Binary") {
                     event.binary = HexBytes(tag->textBefore);
+                } else if (section == "EventData" && field == "Data" && !event.values.empty()) {
+                    event.values.back().text = XmlUnescape(tag->textBefore);
                 }
             }
             --depth;
@@ -69,6 +73,10 @@ EvtxEventXml ParseEvtxEventXml(std::string_view xml) {
                 if (auto time = XmlAttribute(tag->attributes, "SystemTime")) {
                     event.timeCreated = ParseUtcDateTime(*time);
                 }
+            } else if (open[kSection] == "System" && tag->name == "Provider") {
+                event.provider = XmlAttribute(tag->attributes, "Name").value_or("");
+            } else if (open[kSection] == "EventData" && tag->name == "Binary" && tag->empty) {
+                event.binary.emplace();
             } else if (open[kSection] == "System" && tag->name == "Security") {
                 event.userSid = XmlAttribute(tag->attributes, "UserID").value_or("");
             } else if (open[kSection] == "EventData" && tag->name == "Data") {
@@ -78,14 +86,4 @@ EvtxEventXml ParseEvtxEventXml(std::string_view xml) {
         if (!tag->empty) depth = level;
     }
     return event;
-}
-
-const std::string* FindEventValue(const EvtxEventXml& event, const event_codes::EventValue& value) {
-    bool named = false;
-    for (const EvtxEventXml::Value& v : event.values) {
-        if (v.name == value.name) return &v.text;
-        named = named || !v.name.empty();
-    }
-    if (named || value.position >= event.values.size()) return nullptr;
-    return &event.values[value.position].text;
 }

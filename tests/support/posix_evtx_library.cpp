@@ -1,4 +1,4 @@
-#include "history/logs/evtx_library.h"
+#include "support/posix_evtx_library.h"
 
 #include <libevtx.h>
 

@@ -1,0 +1,137 @@
+// One record's binary XML decoded into what the rules read, in made-up chunks.
+#include "history/logs/evtx_binary_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "history/logs/evtx_layout.h"
+#include "support/evtx_writer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Body = std::function<void(EvtxBinaryXmlWriter&)>;
+
+Bytes Utf16(const std::string& ascii) {
+    Bytes bytes;
+    for (char c : ascii) bytes.insert(bytes.end(), {static_cast<uint8_t>(c), 0});
+    return bytes;
+}
+
+/// The event of a chunk's only record, its template the body with values.
+EvtxEvent Decoded(const Body& body, const std::vector<std::pair<uint8_t, Bytes>>& values,
+                  bool& parsed) {
+    EvtxChunkWriter writer;
+    writer.AddRecord(1, 0, [&](EvtxBinaryXmlWriter& xml) {
+        xml.FragmentHeader();
+        xml.InlineTemplate(body);
+        xml.Values(values);
+    });
+    const Bytes chunk = writer.Finish();
+    const std::size_t size = chunk[kEvtxChunkHeaderSize + 4] | chunk[kEvtxChunkHeaderSize + 5] << 8;
+    EvtxBinaryXml xml(chunk);
+    EvtxEvent event;
+    std::string problem;
+    parsed = xml.Decode(kEvtxChunkHeaderSize + kEvtxRecordHeaderSize,
+                        kEvtxChunkHeaderSize + size - kEvtxRecordTrailerSize, event, problem);
+    return event;
+}
+
+/// <Event><EventData>...</EventData></Event> around inner.
+Body InEventData(const Body& inner) {
+    return [inner](EvtxBinaryXmlWriter& t) {
+        t.Open("Event");
+        t.CloseStart();
+        t.Open("EventData");
+        t.CloseStart();
+        inner(t);
+        t.End();
+        t.End();
+    };
+}
+
+void Data(EvtxBinaryXmlWriter& t, uint16_t value, bool optional = false) {
+    t.Open("Data");
+    t.CloseStart();
+    t.Substitution(value, 0x01, optional);
+    t.End();
+}
+
+TEST(EvtxBinaryXml, ReadsTheEventDataAsItsRenderingShowsIt) {
+    bool parsed = false;
+    // A string array repeats its element; an optional value left empty drops its element.
+    EvtxEvent event = Decoded(InEventData([](EvtxBinaryXmlWriter& t) {
+                                  t.Open("Data");
+                                  t.CloseStart();
+                                  t.Substitution(0, 0x81);
+                                  t.End();
+                                  Data(t, 1, true);
+                                  Data(t, 2);
+                                  t.Open("Binary");
+                                  t.CloseStart();
+                                  t.Substitution(3, 0x0E);
+                                  t.End();
+                              }),
+                              {{0x81, Utf16(std::string("a\0\0b&c\0", 7))},
+                               {0x00, {}},
+                               {0x01, Utf16("last")},
+                               {0x0E, {0x01, 0x02}}},
+                              parsed);
+    EXPECT_TRUE(parsed);
+    std::vector<std::string> texts;
+    for (const auto& v : event.values) texts.push_back(v.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "", "b&c", "last"}));
+    EXPECT_EQ(event.binary, (Bytes{0x01, 0x02}));
+    ASSERT_NE(FindEventValue(event, {"param3", 2}), nullptr);
+    EXPECT_EQ(*FindEventValue(event, {"param3", 2}), "b&c");
+
+    // Text written in the template, with references to characters and entities.
+    event = Decoded(InEventData([](EvtxBinaryXmlWriter& t) {
+                        t.Open("Data", true);
+                        t.Attribute("Name");
+                        t.Text("UserSid");
+                        t.CloseStart();
+                        t.Text("S-1-5");
+                        t.Byte(0x08);  // &#45;
+                        t.Le('-', 2);
+                        t.Text("18");
+                        t.End();
+                    }),
+                    {}, parsed);
+    EXPECT_TRUE(parsed);
+    ASSERT_NE(FindEventValue(event, event_codes::kLogonUserSid), nullptr);
+    EXPECT_EQ(*FindEventValue(event, event_codes::kLogonUserSid), "S-1-5-18");
+}
+
+TEST(EvtxBinaryXml, RefusesWhatDoesNotParse) {
+    const struct {
+        const char* what;
+        Body body;
+        std::vector<std::pair<uint8_t, Bytes>> values;
+    } cases[] = {
+        {"a substitution past the values",
+         InEventData([](EvtxBinaryXmlWriter& t) { Data(t, 3); }),
+         {{0x01, Utf16("x")}}},
+        {"an element closed that is not open", [](EvtxBinaryXmlWriter& t) { t.End(); }, {}},
+        {"an unknown token", [](EvtxBinaryXmlWriter& t) { t.Byte(0x1F); }, {}},
+        {"an element's name past the chunk",
+         [](EvtxBinaryXmlWriter& t) {
+             t.Byte(0x01);
+             t.Le(0xFFFF, 2);
+             t.Le(0, 4);
+             t.Le(0xFFFC, 4);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool parsed = true;
+        Decoded(c.body, c.values, parsed);
+        EXPECT_FALSE(parsed);
+    }
+}
+
+}  // namespace
