@@ -18,7 +18,7 @@ logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench \
-  vantor_window_bench window_start
+  vantor_window_bench window_start evtx_bench
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
 wtmp=$logs/large.wtmp
@@ -128,12 +128,16 @@ limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 10
 limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500
 
 # The largest real .evtx beside the project, against evtxexport, which renders every record
-# where the report renders only those of boots, shutdowns and users.
+# where the report decodes only the values of the records that count.
 evtx=$(ls -S "$real_logs"/*.[Ee][Vv][Tt][Xx] 2>/dev/null | head -n 1 || true)
 if [ -n "$evtx" ]; then
   echo
   echo "vantor-report on $(basename "$evtx") ($(du -k "$evtx" | cut -f1) KiB), medians of $runs runs:"
   report_evtx=$(median_seconds "$runs" "$report" --format csv "$evtx")
   evtxexport=$(median_seconds "$runs" evtxexport -f xml "$evtx")
-  ratio_line "vantor-report --format csv, .evtx" "$report_evtx" "evtxexport -f xml" "$evtxexport" 0.6
+  ratio_line "vantor-report --format csv, .evtx" "$report_evtx" "evtxexport -f xml" "$evtxexport" 0.02
 fi
+# The .evtx reader alone against a walk of the headers and against evtxexport, on that log and a
+# generated one of 100,000 records.
+echo
+"$build/bench/evtx_bench"

@@ -2,9 +2,8 @@
 # Cross-builds Vantor for 64-bit Windows with MinGW-w64 into build-mingw: the core, vantor.exe,
 # vantor-report.exe and every test suite. The window is built against the static Qt of
 # scripts/build-windows-qt.sh, which the first run builds into a cache outside the clone (about
-# 25 minutes on two cores) and later runs find there; every program finds beside it the libevtx
-# DLL of scripts/build-libevtx-windows.sh, kept in build-mingw/cache. Its arguments go to the
-# configure, after the project's own.
+# 25 minutes on two cores) and later runs find there. Its arguments go to the configure, after
+# the project's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +20,9 @@ if [ -f "$BUILD/CMakeCache.txt" ] &&
     ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$qt_toolchain" "$BUILD/CMakeCache.txt"; then
     rm -rf "$BUILD"
 fi
-# libevtx as a DLL beside the programs, built once into the build folder's cache.
-libevtx=$(JOBS=$JOBS scripts/build-libevtx-windows.sh "$BUILD/cache")
 # Qt's own toolchain file finds that Qt and hands over to the project's for everything else.
 # Later configures name the toolchain again, unused: --no-warn-unused-cli keeps that quiet.
 cmake --preset mingw --no-warn-unused-cli -DVANTOR_BUILD_GUI=ON \
     -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DVANTOR_LIBEVTX_PREFIX="$libevtx" "$@"
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" "$@"
 cmake --build --preset mingw -j "$JOBS"

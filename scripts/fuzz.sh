@@ -27,8 +27,8 @@ for log in "$real_logs"/*.[Ee][Vv][Tt]; do
   [ -f "$log" ] && cp --no-preserve=mode "$log" "$seeds/fuzz_evt_file_source/"
 done
 # The real .evtx logs seed the .evtx reader and the report, each cut to its header and first
-# chunk: libevtx reads every chunk of a file whole, so a smaller input runs many times faster,
-# and the cut is one of the damages to reach.
+# chunk: the reader reads every chunk of a file, so a smaller input runs many times faster, and
+# the cut is one of the damages to reach.
 for log in "$real_logs"/*.[Ee][Vv][Tt][Xx]; do
   [ -f "$log" ] || continue
   for target in fuzz_evtx_file_source fuzz_report_json; do

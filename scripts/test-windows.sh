@@ -4,7 +4,7 @@
 # cases are the build's own (tests/windows/CMakeLists.txt and tests/gui/CMakeLists.txt name those
 # only Wine runs); this script installs, builds, makes a fresh Wine prefix and starts ctest. The
 # build is scripts/build-windows.sh's, whose first run also builds a static Qt for Windows (about
-# 25 minutes on two cores) and libevtx as a DLL. Fails loudly when Wine cannot run a program at
+# 25 minutes on two cores). Fails loudly when Wine cannot run a program at
 # all: a Windows run that did not happen never counts as passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
