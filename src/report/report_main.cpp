@@ -125,6 +125,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             source = MakeLocalSystemLog();
             path = LocalSystemLogPath();
             name = path.empty() ? "System log" : path;
+            // This computer may keep more than one kind of log: say which one is read.
+            err << "vantor-report: reading " << name << " (" << source->Kind() << ")\n";
         } else {
             std::string problem;
             source = OpenLogFile(options.file, problem);
