@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "history/logs/chained_source.h"
+#include "history/logs/posix_journal_source.h"
 #include "history/logs/posix_wtmpdb_source.h"
 #include "history/logs/wtmp_source.h"
 
@@ -13,6 +14,8 @@ namespace fs = std::filesystem;
 constexpr char kWtmpdbPath[] = "var/lib/wtmpdb/wtmp.db";
 constexpr char kWtmpPath[] = "var/log/wtmp";
 constexpr char kRotatedWtmpPath[] = "var/log/wtmp.1";
+// The persistent journal, then the one kept in memory until it is flushed (or for good).
+constexpr const char* kJournalPaths[] = {"var/log/journal", "run/log/journal"};
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -26,7 +29,14 @@ LoginLogChoice ChooseLoginLog(const std::string& root) {
     if (const fs::path wtmpdb = base / kWtmpdbPath; Exists(wtmpdb)) {
         return {LoginLogChoice::Kind::Wtmpdb, {wtmpdb.string()}};
     }
-    LoginLogChoice choice{LoginLogChoice::Kind::Wtmp, {(base / kWtmpPath).string()}};
+    const fs::path wtmp = base / kWtmpPath;
+    if (!Exists(wtmp)) {
+        for (const char* journal : kJournalPaths) {
+            if (Exists(base / journal))
+                return {LoginLogChoice::Kind::Journal, {(base / journal).string()}};
+        }
+    }
+    LoginLogChoice choice{LoginLogChoice::Kind::Wtmp, {wtmp.string()}};
     if (const fs::path rotated = base / kRotatedWtmpPath; Exists(rotated)) {
         choice.files.push_back(rotated.string());
     }
@@ -34,8 +44,13 @@ LoginLogChoice ChooseLoginLog(const std::string& root) {
 }
 
 std::unique_ptr<EventSource> MakeLoginLog(const LoginLogChoice& choice) {
-    if (choice.kind == LoginLogChoice::Kind::Wtmpdb) {
-        return std::make_unique<WtmpdbSource>(choice.files.front());
+    switch (choice.kind) {
+        case LoginLogChoice::Kind::Wtmpdb:
+            return std::make_unique<WtmpdbSource>(choice.files.front());
+        case LoginLogChoice::Kind::Journal:
+            return std::make_unique<JournalSource>(choice.files.front());
+        case LoginLogChoice::Kind::Wtmp:
+            break;
     }
     std::unique_ptr<EventSource> log = std::make_unique<WtmpSource>(choice.files.front());
     if (choice.files.size() > 1) {

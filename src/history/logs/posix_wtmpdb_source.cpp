@@ -2,12 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "history/event_codes.h"
@@ -15,9 +12,6 @@
 namespace {
 
 constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: the file's first 16 bytes
-constexpr int64_t kMicrosPerSecond = 1000000;
-constexpr int64_t kLastMicros =
-    (int64_t{std::numeric_limits<uint32_t>::max()} + 1) * kMicrosPerSecond - 1;
 // Long enough for wtmpdb's writer to finish a login, short enough not to hang on a locked file.
 constexpr int kBusyTimeoutMs = 2000;
 
@@ -79,13 +73,12 @@ bool HasWtmpTable(sqlite3* db, std::string& problem) {
     return false;
 }
 
-/// A time column in microseconds as whole seconds; nothing for NULL, text or a time outside
-/// the unsigned 32-bit seconds.
-std::optional<std::pair<uint32_t, int64_t>> TimeColumn(sqlite3_stmt* row, int column) {
+/// A time column in microseconds; nothing for NULL, text or a time before 1970.
+std::optional<uint64_t> TimeColumn(sqlite3_stmt* row, int column) {
     if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
     const int64_t micros = sqlite3_column_int64(row, column);
-    if (micros < 0 || micros > kLastMicros) return std::nullopt;
-    return std::pair{static_cast<uint32_t>(micros / kMicrosPerSecond), micros};
+    if (micros < 0) return std::nullopt;
+    return static_cast<uint64_t>(micros);
 }
 
 std::string TextColumn(sqlite3_stmt* row, int column) {
@@ -108,66 +101,28 @@ bool WtmpdbSource::HoldsWtmpTable(const std::string& path, std::string& problem)
     return db && HasWtmpTable(db.get(), problem);
 }
 
-bool WtmpdbSource::Open() {
-    problem_.clear();
-    damage_.clear();
-    events_.clear();
-    next_ = 0;
-    last_ = nullptr;
-    opened_ = false;
-
-    const Database db = OpenReadOnly(path_, problem_);
-    if (!db || !HasWtmpTable(db.get(), problem_)) return false;
+bool WtmpdbSource::Gather(std::string& problem, std::string& damage) {
+    const Database db = OpenReadOnly(path_, problem);
+    if (!db || !HasWtmpTable(db.get(), problem)) return false;
     const Statement rows =
-        Prepare(db.get(), "SELECT ID, Type, User, Login, Logout FROM wtmp", problem_);
+        Prepare(db.get(), "SELECT ID, Type, User, Login, Logout FROM wtmp", problem);
     if (!rows) return false;
 
     int rc;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const int64_t type = sqlite3_column_int64(rows.get(), 1);
         if (type != kBootTime && type != kUserProcess) continue;
-        const auto login = TimeColumn(rows.get(), 3);
-        const auto logout = type == kBootTime ? TimeColumn(rows.get(), 4) : std::nullopt;
-        if (!login && !logout) continue;
         const int64_t id = sqlite3_column_int64(rows.get(), 0);
-        std::string user = TextColumn(rows.get(), 2);
-        if (login) {
-            const uint32_t event = type == kBootTime ? kBootEvent : kServiceControlEvent;
-            events_.push_back({login->first, login->second, id, event, user});
+        const std::string user = TextColumn(rows.get(), 2);
+        if (const auto login = TimeColumn(rows.get(), 3)) {
+            Add(type == kBootTime ? kBootEvent : kServiceControlEvent, *login, id, user);
         }
-        if (logout) events_.push_back({logout->first, logout->second, id, kShutdownEvent, user});
+        if (type != kBootTime) continue;
+        if (const auto logout = TimeColumn(rows.get(), 4)) Add(kShutdownEvent, *logout, id, user);
     }
     if (rc != SQLITE_DONE) {
-        damage_ = "the database is damaged after " + std::to_string(events_.size()) +
-                  " events: " + sqlite3_errmsg(db.get());
+        damage = "the database is damaged after " + std::to_string(EventCount()) +
+                 " events: " + sqlite3_errmsg(db.get());
     }
-    // Newest first; of one row, its shutdown before its boot.
-    const auto newer = [](const Event& a, const Event& b) {
-        const bool aEnds = a.eventId == kShutdownEvent, bEnds = b.eventId == kShutdownEvent;
-        return std::tie(a.micros, a.id, aEnds) > std::tie(b.micros, b.id, bEnds);
-    };
-    std::sort(events_.begin(), events_.end(), newer);
-    opened_ = true;
     return true;
-}
-
-ReadStatus WtmpdbSource::ReadOlder(LogRecord& record) {
-    if (!opened_) {
-        if (problem_.empty()) problem_ = "not opened";
-        return ReadStatus::Failed;
-    }
-    if (next_ == events_.size()) {
-        last_ = nullptr;
-        if (damage_.empty()) return ReadStatus::End;
-        problem_ = damage_;
-        return ReadStatus::Failed;
-    }
-    last_ = &events_[next_++];
-    record.EventID = last_->eventId;
-    record.TimeGenerated = last_->time;
-    return ReadStatus::Record;
-}
-
-std::string WtmpdbSource::UserOfLastRecord() {
-    return last_ == nullptr || last_->user.empty() ? std::string(kNoAccountName) : last_->user;
 }
