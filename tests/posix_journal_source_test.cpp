@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,61 @@ TEST(JournalSource, SaysWhyItCannotOpen) {
         EXPECT_NE(scan.outcome.problem.find(c.reason), std::string::npos) << scan.outcome.problem;
         EXPECT_EQ(scan.history.count(), 0u);
     }
+}
+
+/// The first and last entry times, in seconds, of each boot journalctl --list-boots finds in
+/// directory.
+std::vector<std::pair<uint32_t, uint32_t>> JournalctlBoots(const std::string& directory) {
+    const std::string command = "journalctl --no-pager -o json --list-boots -D '" + directory + "'";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    const std::regex boot(R"re("first_entry":(\d+),"last_entry":(\d+))re");
+    std::vector<std::pair<uint32_t, uint32_t>> boots;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), boot);
+         it != std::sregex_iterator(); ++it) {
+        boots.emplace_back(std::stoull((*it)[1]) / 1000000, std::stoull((*it)[2]) / 1000000);
+    }
+    return boots;
+}
+
+TEST(JournalSource, FindsTheBootsJournalctlLists) {
+    const ScratchDir dir("journal");
+    std::vector<JournalEntry> entries;
+    std::set<uint32_t> cleanEnds;
+    for (int day = 0; day < 5; ++day) {
+        const std::string boot = std::string(31, 'b') + std::to_string(day);
+        entries.push_back(PlainEntry(boot, At(day, 7, day), "boot"));
+        entries.push_back(PlainEntry(boot, At(day, 12), "noon"));
+        if (day % 2 == 0) {
+            entries.push_back(LogindShutdown(boot, At(day, 20)));
+            entries.push_back(PlainEntry(boot, At(day, 20, 1), "Journal stopped"));
+            cleanEnds.insert(At(day, 20, 1));
+        }
+    }
+    WriteJournal(dir.Path("j"), entries);
+    const auto listed = JournalctlBoots(dir.Path("j"));
+    ASSERT_EQ(listed.size(), 5u);
+
+    JournalSource source(dir.Path("j"));
+    ASSERT_TRUE(source.Open()) << source.Problem();
+    std::set<uint32_t> boots, shutdowns;
+    LogRecord record;
+    while (source.ReadOlder(record) == ReadStatus::Record) {
+        (record.EventID == 6005 ? boots : shutdowns).insert(record.TimeGenerated);
+    }
+    std::set<uint32_t> firsts, lastsOfClean;
+    for (const auto& [first, last] : listed) {
+        firsts.insert(first);
+        if (cleanEnds.count(last) != 0) lastsOfClean.insert(last);
+    }
+    EXPECT_EQ(boots, firsts);
+    EXPECT_EQ(shutdowns, lastsOfClean);
+    EXPECT_EQ(shutdowns, cleanEnds);
 }
 
 // Damaged journal files are libsystemd's to check; the reader must not crash on them and must
