@@ -38,7 +38,9 @@ void ExpectSession(const std::string& csv, const std::string& boot, const std::s
     const std::string line = LineWith(csv, boot);
     ASSERT_FALSE(line.empty()) << csv;
     EXPECT_TRUE(Has(line, boot + "," + shutdown + ",")) << line;
-    if (!user.empty()) EXPECT_TRUE(Has(line, "," + user + ",")) << line;
+    if (!user.empty()) {
+        EXPECT_TRUE(Has(line, "," + user + ",")) << line;
+    }
 }
 
 TEST(ReportLinuxLogs, ReadsAWtmpdbDatabaseAsTheSessionsItHolds) {
