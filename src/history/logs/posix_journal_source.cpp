@@ -3,8 +3,8 @@
 #include <systemd/sd-journal.h>
 #include <systemd/sd-messages.h>
 
-#include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -39,8 +39,8 @@ std::optional<std::string> Field(sd_journal* journal, const char* field) {
     return std::string(entry.substr(prefix));
 }
 
-/// Reads the journal with its matches into events, one step at a time; the error of a failed
-/// step is left in problem.
+/// Steps through the entries of the journal that match; the reason of the first step that
+/// fails is kept in problem.
 class Walk {
   public:
     Walk(sd_journal* journal, std::string& problem) : journal_(journal), problem_(problem) {}
