@@ -12,6 +12,7 @@
 #include "support/evt_writer.h"
 #include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"
+#include "support/posix_wtmpdb_writer.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
@@ -52,6 +53,15 @@ std::vector<WtmpEntry> DayOfUse() {
             LogoutEntry("tty1", kDay + 7200),
             ShutdownEntry(kDay + 7300),
             BootEntry(kDay + 86400)};
+}
+
+void WtmpdbSeeds(const SeedDir& dir) {
+    WriteWtmpdb(
+        dir.PathOf("day-of-use"),
+        {BootRow(kDay + 3600, kDay + 7300), UserRow("alice", "tty1", kDay + 3700, kDay + 7200),
+         BootRow(kDay + 86400), UserRow("bob", "pts/0", kDay + 86500)});
+    WriteWtmpdb(dir.PathOf("empty-table"), {});
+    WriteSqlite(dir.PathOf("no-wtmp-table"), "CREATE TABLE other(x INTEGER)");
 }
 
 void EventRecordSeeds(const SeedDir& dir) {
@@ -228,6 +238,7 @@ int main(int argc, char** argv) {
     try {
         EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
+        WtmpdbSeeds(SeedDir(root, "fuzz_wtmpdb_source"));
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
         EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));

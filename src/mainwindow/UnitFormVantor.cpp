@@ -38,7 +38,10 @@ TFormVantor::SourceFactory TFormVantor::DefaultSource() { return MakeLocalSystem
 
 QString TFormVantor::DefaultLogName() {
     const std::string path = LocalSystemLogPath();
-    return path.empty() ? QStringLiteral("系统日志") : QString::fromLocal8Bit(path);
+    if (path.empty()) return QStringLiteral("系统日志");
+    // Linux keeps one of several login logs: the notice names the kind read with the file.
+    return QStringLiteral("%1（%2）")
+        .arg(QString::fromLocal8Bit(path), QString::fromLatin1(MakeLocalSystemLog()->Kind()));
 }
 
 QString TFormVantor::VersionText() { return WithVersion(LabVerLayoutText()); }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <iostream>
 
+#include "history/logs/journal_log.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/saved_log_source.h"
@@ -39,14 +40,17 @@ void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string&
 
 int RunVantor(int argc, char** argv) {
     std::string file;
+    bool journal = false;
     CLI::App cli{
         "Shows when this computer was switched on and off: a window with the sessions as a "
         "list, a bar chart of run hours and four summary figures, read from this computer's "
         "system log or from a saved log.",
         "vantor"};
     cli.add_option("FILE", file,
-                   "A saved log to show instead: a Windows .evt or .evtx file or a wtmp file, "
-                   "recognised by its content");
+                   "A saved log to show instead: a Windows .evt or .evtx file, a wtmp file or a "
+                   "wtmpdb database, recognised by its content")
+        ->excludes(cli.add_flag("--journal", journal,
+                                "Show this computer's systemd journal instead (Linux)"));
     cli.set_version_flag("--version", TFormVantor::VersionText().toStdString(),
                          "Print the version the window shows and exit");
     cli.footer(
@@ -79,8 +83,17 @@ int RunVantor(int argc, char** argv) {
     app.setFont(LayoutFont(11));
 
     const bool saved = !file.empty();
-    const QString logName = saved ? QString::fromLocal8Bit(file) : TFormVantor::DefaultLogName();
-    TFormVantor window(saved ? SavedLogSource(file) : TFormVantor::DefaultSource(), logName);
+    QString logName = saved ? QString::fromLocal8Bit(file) : TFormVantor::DefaultLogName();
+    TFormVantor::SourceFactory source = saved ? SavedLogSource(file) : TFormVantor::DefaultSource();
+    if (journal) {
+        if (!MakeJournalLog({})) {
+            std::cerr << "vantor: the systemd journal is read on Linux only\n";
+            return kCannotOpen;
+        }
+        logName = QStringLiteral("systemd 日志");
+        source = [] { return MakeJournalLog({}); };
+    }
+    TFormVantor window(std::move(source), logName);
     // The first Refresh, run while the window is built, is the check, so that the log is read
     // once at start: a saved log it cannot open is refused in a box, and the window is never
     // shown (a source tells no progress, which would show it, before it opens).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "history/logs/journal_log.h"
 #include "history/logs/local_system_log.h"
 #include "history/logs/log_file.h"
 #include "history/time/local_clock.h"
@@ -38,6 +39,8 @@ struct ReportOptions {
     std::string format{kReportFormats.front().name};
     std::optional<int32_t> offset;
     std::string file;
+    bool journal = false;
+    std::string journalDir;
 };
 
 // Takes an offset written as a whole decimal number of minutes, an optional sign first, and
@@ -82,8 +85,8 @@ std::string FormatHelp() {
 int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     ReportOptions options;
     CLI::App app{
-        "Shows when this computer was switched on and off, from its system log or a "
-        "saved log (.evt, .evtx or wtmp).",
+        "Shows when this computer was switched on and off, from its system log, a saved log "
+        "(.evt, .evtx, wtmp or wtmpdb) or the systemd journal.",
         "vantor-report"};
     std::vector<std::string> formatNames;
     for (const ReportFormat& format : kReportFormats) formatNames.emplace_back(format.name);
@@ -94,8 +97,17 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         ->transform(CLI::Validator(CheckOffsetMinutes,
                                    "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
                                        std::to_string(kMaxOffsetMinutes) + "]"));
-    app.add_option("FILE", options.file,
-                   "A saved log (.evt, .evtx or wtmp); without it, this computer's own log");
+    CLI::Option* file =
+        app.add_option("FILE", options.file,
+                       "A saved log (.evt, .evtx, wtmp or wtmpdb); without it, this computer's own "
+                       "log");
+    CLI::Option* journal =
+        app.add_flag("--journal", options.journal, "Read this computer's systemd journal (Linux)");
+    CLI::Option* journalDir = app.add_option(
+        "--journal-dir", options.journalDir,
+        "Read the systemd journal files of a folder, such as a copied /var/log/journal (Linux)");
+    file->excludes(journal)->excludes(journalDir);
+    journal->excludes(journalDir);
     app.set_version_flag("--version", "vantor-report " VANTOR_VERSION,
                          "Print the version and exit");
     app.footer(kExitStatuses);
@@ -121,10 +133,20 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         std::unique_ptr<EventSource> source;
         std::string path = options.file;
         std::string name = options.file;
-        if (options.file.empty()) {
+        if (options.journal || !options.journalDir.empty()) {
+            source = MakeJournalLog(options.journalDir);
+            if (!source) {
+                err << "vantor-report: the systemd journal is read on Linux only\n";
+                return kCannotOpen;
+            }
+            path = options.journalDir;
+            name = path.empty() ? "systemd journal" : path;
+        } else if (options.file.empty()) {
             source = MakeLocalSystemLog();
             path = LocalSystemLogPath();
             name = path.empty() ? "System log" : path;
+            // This computer may keep more than one kind of log: say which one is read.
+            err << "vantor-report: reading " << name << " (" << source->Kind() << ")\n";
         } else {
             std::string problem;
             source = OpenLogFile(options.file, problem);

@@ -5,9 +5,11 @@
 
 #include "history/logs/event_source.h"
 
-/// The local computer's own log, not yet opened: the Windows System log on Windows, the login
-/// records in /var/log/wtmp elsewhere.
+/// The local computer's own log, not yet opened: the Windows System log on Windows; elsewhere
+/// the best login log it keeps (ChooseLoginLog): wtmpdb's database, else /var/log/wtmp with
+/// its rotated /var/log/wtmp.1.
 std::unique_ptr<EventSource> MakeLocalSystemLog();
 
-/// The file the local log is read from; empty for the Windows System log.
+/// The file the local log is read from (the newest, where it is two); empty for the Windows
+/// System log.
 std::string LocalSystemLogPath();

@@ -8,6 +8,7 @@
 #include "history/logs/evt_file_source.h"
 #include "history/logs/evtx_file_source.h"
 #include "history/logs/log_file_stream.h"
+#include "history/logs/login_database.h"
 #include "history/logs/wtmp_source.h"
 
 namespace {
@@ -38,6 +39,8 @@ std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& p
     }
     if (EvtFileSource::Recognises(head)) return std::make_unique<EvtFileSource>(path);
     if (WtmpSource::Recognises(head, size)) return std::make_unique<WtmpSource>(path);
+    if (auto database = OpenLoginDatabase(path, head, problem)) return database;
+    if (!problem.empty()) return nullptr;
     problem = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
     return nullptr;
 }

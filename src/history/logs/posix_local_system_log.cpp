@@ -1,14 +1,6 @@
 #include "history/logs/local_system_log.h"
-#include "history/logs/wtmp_source.h"
+#include "history/logs/posix_login_log_choice.h"
 
-namespace {
+std::unique_ptr<EventSource> MakeLocalSystemLog() { return MakeLoginLog(ChooseLoginLog("/")); }
 
-constexpr char kWtmpPath[] = "/var/log/wtmp";
-
-}  // namespace
-
-std::unique_ptr<EventSource> MakeLocalSystemLog() {
-    return std::make_unique<WtmpSource>(kWtmpPath);
-}
-
-std::string LocalSystemLogPath() { return kWtmpPath; }
+std::string LocalSystemLogPath() { return ChooseLoginLog("/").files.front(); }

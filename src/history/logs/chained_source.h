@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "history/logs/event_source.h"
+
+/// Two logs read as one: every record of newer, then those of older, as when a rotated wtmp
+/// (wtmp.1) holds the month before the current file. older is opened when newer ends; a
+/// failure of either stops reading with its reason.
+class ChainedSource : public EventSource {
+  public:
+    ChainedSource(std::unique_ptr<EventSource> newer, std::unique_ptr<EventSource> older);
+
+    bool Open() override;
+    ReadStatus ReadOlder(LogRecord& record) override;
+    std::string UserOfLastRecord() override { return current_->UserOfLastRecord(); }
+    std::string Problem() const override { return current_->Problem(); }
+    /// The newer log's kind.
+    const char* Kind() const override { return newer_->Kind(); }
+
+  private:
+    std::unique_ptr<EventSource> newer_;
+    std::unique_ptr<EventSource> older_;
+    EventSource* current_;
+};

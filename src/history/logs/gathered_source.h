@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/logs/event_source.h"
+
+/// A log whose records are in no time order (wtmpdb's rows, the journal's boots): Open gathers
+/// its boots, shutdowns and logins whole, and ReadOlder gives them newest first, as the pairing
+/// reads them.
+class GatheredSource : public EventSource {
+  public:
+    /// False when Gather cannot open the log; Problem() says why.
+    bool Open() final;
+    /// The next older event; Failed before Open, and after the last event of a log whose
+    /// gathering stopped early.
+    ReadStatus ReadOlder(LogRecord& record) final;
+    /// The user of the last login given; "N/A" for a boot or shutdown or when none is held.
+    std::string UserOfLastRecord() final;
+    std::string Problem() const final { return problem_; }
+
+  protected:
+    /// Reads the whole log through Add. False when it cannot be opened, with problem set; true
+    /// otherwise, with damage set when reading stopped early.
+    virtual bool Gather(std::string& problem, std::string& damage) = 0;
+
+    /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
+    /// Events of one microsecond are ordered by order, the greater newer; of one order, a
+    /// shutdown is newer than a login, which is newer than a boot.
+    void Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user);
+    std::size_t EventCount() const { return events_.size(); }
+
+  private:
+    struct Event {
+        uint32_t eventId;
+        uint32_t time;
+        uint64_t micros;
+        int64_t order;
+        std::string user;
+    };
+
+    std::string problem_;
+    std::string damage_;
+    std::vector<Event> events_;  ///< newest first once gathered
+    std::size_t next_ = 0;
+    const Event* last_ = nullptr;
+    bool opened_ = false;
+};

@@ -1,0 +1,117 @@
+// Damaged and made-up wtmpdb databases, read the way the program reads a file it is given:
+// picked by OpenLogFile, scanned by ScanEventLog. Each must give the sessions of the rows read
+// and say why reading stopped, or be refused with a reason; never crash. (Beside the hostile
+// files of the other readers, but only off Windows, where SQLite is read.)
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "history/logs/log_file.h"
+#include "history/scan/event_scan.h"
+#include "support/posix_wtmpdb_writer.h"
+#include "support/scratch_file.h"
+
+namespace {
+
+constexpr uint32_t kT0 = 1333771200;     // 2012-04-07 04:00 UTC
+constexpr std::size_t kPageSize = 4096;  // SQLite's default
+constexpr int kBoots = 2000;             // some twenty pages of rows
+
+std::vector<uint8_t> DatabaseOfBoots() {
+    std::vector<WtmpdbRow> rows;
+    for (int i = 0; i < kBoots; ++i) {
+        const uint32_t boot = kT0 + static_cast<uint32_t>(i) * 86400;
+        rows.push_back(BootRow(boot, boot + 3600));
+        rows.push_back(UserRow("anna", "tty1", boot + 60));
+    }
+    ScratchFile file("boots.db");
+    WriteWtmpdb(file.path(), rows);
+    std::ifstream in(file.path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+enum class Ends { Complete, Stopped, Refused };
+
+struct Scan {
+    Ends ends = Ends::Refused;
+    std::string reason;
+    TSessionList history;
+};
+
+Scan ScanBytes(const std::vector<uint8_t>& bytes) {
+    ScratchFile file("hostile.db");
+    WriteBytes(file.path(), bytes);
+    Scan scan;
+    auto source = OpenLogFile(file.path(), scan.reason);
+    if (!source) return scan;
+    const ScanOutcome outcome = ScanEventLog(*source, LocalTimeRule::Fixed(0), scan.history);
+    scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
+    scan.reason = outcome.problem;
+    return scan;
+}
+
+std::vector<uint8_t> WithGarbage(std::vector<uint8_t> bytes, std::size_t from, std::size_t size) {
+    for (std::size_t i = from; i < from + size && i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 131 + 7);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
+    const std::vector<uint8_t> whole = DatabaseOfBoots();
+    const std::size_t pages = whole.size() / kPageSize;
+    ASSERT_GT(pages, 10u);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Ends ends;
+        std::size_t fewestSessions, mostSessions;
+        std::string reason;  ///< part of it; empty when complete
+    } cases[] = {
+        {"whole", whole, Ends::Complete, kBoots, kBoots, ""},
+        {"last page garbage", WithGarbage(whole, (pages - 1) * kPageSize, kPageSize), Ends::Stopped,
+         1, kBoots - 1, "the database is damaged"},
+        {"a middle page garbage", WithGarbage(whole, pages / 2 * kPageSize, kPageSize),
+         Ends::Stopped, 1, kBoots - 1, "the database is damaged"},
+        {"cut to half its pages", Cut(whole, pages / 2 * kPageSize), Ends::Stopped, 1, kBoots - 1,
+         "the database is damaged"},
+        {"cut inside the header", Cut(whole, 60), Ends::Refused, 0, 0, "is no wtmpdb"},
+        {"schema page garbage", WithGarbage(whole, 100, kPageSize - 100), Ends::Refused, 0, 0,
+         "is no wtmpdb"},
+        {"header only", Cut(whole, 100), Ends::Refused, 0, 0, "is no wtmpdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scan scan = ScanBytes(c.bytes);
+        EXPECT_EQ(scan.ends, c.ends) << scan.reason;
+        if (c.reason.empty()) {
+            EXPECT_EQ(scan.reason, "");
+        } else {
+            EXPECT_NE(scan.reason.find(c.reason), std::string::npos) << scan.reason;
+        }
+        EXPECT_GE(scan.history.count(), c.fewestSessions);
+        EXPECT_LE(scan.history.count(), c.mostSessions);
+    }
+}
+
+TEST(HostileWtmpdbFile, AnEmptyTableIsALogWithoutSessions) {
+    ScratchFile file("empty.db");
+    WriteWtmpdb(file.path(), {});
+    std::ifstream in(file.path(), std::ios::binary);
+    const Scan scan =
+        ScanBytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    EXPECT_EQ(scan.ends, Ends::Complete) << scan.reason;
+    EXPECT_EQ(scan.history.count(), 0u);
+}
+
+}  // namespace

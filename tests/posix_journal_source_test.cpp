@@ -1,0 +1,207 @@
+#include "history/logs/posix_journal_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "history/scan/event_scan.h"
+#include "history/time/date_time.h"
+#include "support/history_expectations.h"
+#include "support/posix_journal_writer.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kDay0 = 1709856000;  // 2024-03-08 00:00 UTC
+const std::string kBoot1 = "0123456789abcdef0123456789abcdef";
+const std::string kBoot2 = "fedcba9876543210fedcba9876543210";
+const std::string kBoot3 = "00112233445566778899aabbccddeeff";
+
+uint32_t At(int day, int hour, int minute = 0) {
+    return kDay0 + static_cast<uint32_t>(day * 86400 + hour * 3600 + minute * 60);
+}
+TDateTime T(int day, int hour, int minute = 0) { return EventTime(At(day, hour, minute), 0); }
+
+struct Scan {
+    ScanOutcome outcome;
+    TSessionList history;
+};
+
+Scan ScanJournal(const std::string& directory) {
+    JournalSource source(directory);
+    Scan scan;
+    scan.outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), scan.history);
+    return scan;
+}
+
+TEST(JournalSource, GivesEachBootWithItsCleanEndAndUsers) {
+    // A clean boot with two logins, one that crashed, one still running.
+    const ScratchDir dir("journal");
+    WriteJournal(
+        dir.Path("j"),
+        {PlainEntry(kBoot1, At(1, 8), "Linux version 6.1"),
+         LogindSessionStart(kBoot1, At(1, 8, 1), "alice"),
+         LogindSessionStart(kBoot1, At(1, 9), "bob"), LogindShutdown(kBoot1, At(1, 17, 59)),
+         PlainEntry(kBoot1, At(1, 18), "Journal stopped"),
+         PlainEntry(kBoot2, At(2, 8), "Linux version 6.1"),
+         LogindSessionStart(kBoot2, At(2, 8, 5), "carol"),
+         PlainEntry(kBoot2, At(2, 12), "the last word before the power went"),
+         PlainEntry(kBoot3, At(3, 8), "Linux version 6.1")});
+    const Scan scan = ScanJournal(dir.Path("j"));
+    EXPECT_TRUE(scan.outcome.opened && scan.outcome.complete) << scan.outcome.problem;
+    // A boot that ended cleanly ends at its last entry, as journalctl --list-boots shows it.
+    ExpectHistory(scan.history,
+                  {{T(3, 8), 0, ""}, {T(2, 8), 0, "carol"}, {T(1, 8), T(1, 18), "alice"}});
+}
+
+TEST(JournalSource, CountsOnlyLogindsMessagesWrittenByRoot) {
+    const struct {
+        const char* name;
+        std::string field, value;
+    } cases[] = {
+        {"another user's process", "_UID", "1000"},
+        {"another program of root", "_COMM", "logger"},
+        {"another message", "MESSAGE_ID", "d93fb3c9c24d451a97cea615ce59c00b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir("journal");
+        WriteJournal(dir.Path("j"),
+                     {PlainEntry(kBoot1, At(1, 8), "boot"),
+                      With(LogindSessionStart(kBoot1, At(1, 9), "mallory"), c.field, c.value),
+                      With(LogindShutdown(kBoot1, At(1, 18)), c.field, c.value)});
+        const Scan scan = ScanJournal(dir.Path("j"));
+        EXPECT_TRUE(scan.outcome.complete) << scan.outcome.problem;
+        ExpectHistory(scan.history, {{T(1, 8), 0, ""}});
+    }
+}
+
+TEST(JournalSource, SaysWhyItCannotOpen) {
+    const ScratchDir dir("journal");
+    fs::create_directories(dir.Path("empty"));
+    const struct {
+        const char* name;
+        std::string directory;
+        const char* reason;
+    } cases[] = {
+        {"missing folder", dir.Path("missing"), "cannot open the journal"},
+        {"no journal files", dir.Path("empty"), "holds no journal entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scan scan = ScanJournal(c.directory);
+        EXPECT_FALSE(scan.outcome.opened);
+        EXPECT_NE(scan.outcome.problem.find(c.reason), std::string::npos) << scan.outcome.problem;
+        EXPECT_EQ(scan.history.count(), 0u);
+    }
+}
+
+/// The first and last entry times, in seconds, of each boot journalctl --list-boots finds in
+/// directory.
+std::vector<std::pair<uint32_t, uint32_t>> JournalctlBoots(const std::string& directory) {
+    const std::string command = "journalctl --no-pager -o json --list-boots -D '" + directory + "'";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    const std::regex boot(R"re("first_entry":(\d+),"last_entry":(\d+))re");
+    std::vector<std::pair<uint32_t, uint32_t>> boots;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), boot);
+         it != std::sregex_iterator(); ++it) {
+        boots.emplace_back(std::stoull((*it)[1]) / 1000000, std::stoull((*it)[2]) / 1000000);
+    }
+    return boots;
+}
+
+TEST(JournalSource, FindsTheBootsJournalctlLists) {
+    const ScratchDir dir("journal");
+    std::vector<JournalEntry> entries;
+    std::set<uint32_t> cleanEnds;
+    for (int day = 0; day < 5; ++day) {
+        const std::string boot = std::string(31, 'b') + std::to_string(day);
+        entries.push_back(PlainEntry(boot, At(day, 7, day), "boot"));
+        entries.push_back(PlainEntry(boot, At(day, 12), "noon"));
+        if (day % 2 == 0) {
+            entries.push_back(LogindShutdown(boot, At(day, 20)));
+            entries.push_back(PlainEntry(boot, At(day, 20, 1), "Journal stopped"));
+            cleanEnds.insert(At(day, 20, 1));
+        }
+    }
+    WriteJournal(dir.Path("j"), entries);
+    const auto listed = JournalctlBoots(dir.Path("j"));
+    ASSERT_EQ(listed.size(), 5u);
+
+    JournalSource source(dir.Path("j"));
+    ASSERT_TRUE(source.Open()) << source.Problem();
+    std::set<uint32_t> boots, shutdowns;
+    LogRecord record;
+    while (source.ReadOlder(record) == ReadStatus::Record) {
+        (record.EventID == 6005 ? boots : shutdowns).insert(record.TimeGenerated);
+    }
+    std::set<uint32_t> firsts, lastsOfClean;
+    for (const auto& [first, last] : listed) {
+        firsts.insert(first);
+        if (cleanEnds.count(last) != 0) lastsOfClean.insert(last);
+    }
+    EXPECT_EQ(boots, firsts);
+    EXPECT_EQ(shutdowns, lastsOfClean);
+    EXPECT_EQ(shutdowns, cleanEnds);
+}
+
+// Damaged journal files are libsystemd's to check; the reader must not crash on them and must
+// either give sessions or say why it gives none.
+TEST(HostileJournalFile, ACutOrDamagedFileNeverCrashes) {
+    const ScratchDir dir("journal");
+    std::vector<JournalEntry> entries;
+    for (int day = 0; day < 200; ++day) {
+        const std::string boot = std::string(24, 'a') + std::to_string(10000000 + day);
+        entries.push_back(PlainEntry(boot, At(day, 8), "boot"));
+        entries.push_back(LogindSessionStart(boot, At(day, 9), "anna"));
+        entries.push_back(LogindShutdown(boot, At(day, 18)));
+    }
+    WriteJournal(dir.Path("whole"), entries);
+    const std::string whole = dir.Path("whole/system.journal");
+    const auto size = fs::file_size(whole);
+    ASSERT_EQ(ScanJournal(dir.Path("whole")).history.count(), 200u);
+
+    const struct {
+        const char* name;
+        uintmax_t cutAt;      ///< 0: not cut
+        uintmax_t garbageAt;  ///< 0: no garbage
+    } cases[] = {
+        {"cut inside the header", 100, 0},      {"cut in the middle", size / 2, 0},
+        {"cut to a tenth", size / 10, 0},       {"garbage over the header", 0, 16},
+        {"garbage in the middle", 0, size / 2}, {"garbage near the start of the data", 0, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.Path(c.name);
+        fs::create_directories(folder);
+        const std::string copy = folder + "/system.journal";
+        fs::copy_file(whole, copy);
+        if (c.cutAt != 0) fs::resize_file(copy, c.cutAt);
+        if (c.garbageAt != 0) {
+            std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(c.garbageAt));
+            for (int i = 0; i < 4096; ++i) file.put(static_cast<char>(i * 131 + 7));
+        }
+        const Scan scan = ScanJournal(folder);
+        EXPECT_LE(scan.history.count(), 200u);
+        if (!scan.outcome.opened || !scan.outcome.complete) {
+            EXPECT_FALSE(scan.outcome.problem.empty());
+        }
+    }
+}
+
+}  // namespace

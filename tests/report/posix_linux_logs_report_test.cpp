@@ -1,0 +1,100 @@
+// vantor-report on the login logs of today's Linux: a wtmpdb database and a journal folder,
+// each made by the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "report_run.h"
+#include "support/posix_journal_writer.h"
+#include "support/posix_wtmpdb_writer.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+constexpr uint32_t kDay0 = 1709856000;  // 2024-03-08 00:00 UTC
+
+uint32_t At(int day, int hour) { return kDay0 + static_cast<uint32_t>(day * 86400 + hour * 3600); }
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+/// The line of text that holds part; empty when none does. The checks look at a session's
+/// line, not at its columns' order.
+std::string LineWith(const std::string& text, const std::string& part) {
+    const std::size_t at = text.find(part);
+    if (at == std::string::npos) return {};
+    const std::size_t start = text.rfind('\n', at);
+    const std::size_t begin = start == std::string::npos ? 0 : start + 1;
+    return text.substr(begin, text.find('\n', at) - begin);
+}
+
+/// The session booted at boot: its shutdown time ("" while it runs) and user.
+void ExpectSession(const std::string& csv, const std::string& boot, const std::string& shutdown,
+                   const std::string& user) {
+    const std::string line = LineWith(csv, boot);
+    ASSERT_FALSE(line.empty()) << csv;
+    EXPECT_TRUE(Has(line, boot + "," + shutdown + ",")) << line;
+    if (!user.empty()) {
+        EXPECT_TRUE(Has(line, "," + user + ",")) << line;
+    }
+}
+
+TEST(ReportLinuxLogs, ReadsAWtmpdbDatabaseAsTheSessionsItHolds) {
+    const ScratchDir dir("report");
+    const std::string db = dir.Path("wtmp.db");
+    WriteWtmpdb(db, {BootRow(At(1, 8), At(1, 18)), UserRow("alice", "tty1", At(1, 9), At(1, 17)),
+                     BootRow(At(2, 8)), UserRow("bob", "pts/0", At(2, 9))});
+    const ReportRun run = Report({"--format=csv", "--offset=0", db});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ExpectSession(run.out, "2024-03-10 08:00:00", "", "bob");
+    ExpectSession(run.out, "2024-03-09 08:00:00", "2024-03-09 18:00:00", "alice");
+}
+
+TEST(ReportLinuxLogs, ADamagedWtmpdbDatabaseStopsWithThreeAndItsReason) {
+    const ScratchDir dir("report");
+    const std::string db = dir.Path("wtmp.db");
+    std::vector<WtmpdbRow> rows;
+    for (int day = 0; day < 2000; ++day) rows.push_back(BootRow(At(day, 8), At(day, 18)));
+    WriteWtmpdb(db, rows);
+    std::filesystem::resize_file(db, std::filesystem::file_size(db) / 2);
+    const ReportRun run = Report({"--format=csv", "--offset=0", db});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(Has(run.err, "reading stopped: the database is damaged")) << run.err;
+    EXPECT_TRUE(Has(run.out, ",")) << run.out;
+}
+
+TEST(ReportLinuxLogs, ReadsAJournalFolder) {
+    const ScratchDir dir("report");
+    const std::string boot1 = "0123456789abcdef0123456789abcdef";
+    const std::string boot2 = "fedcba9876543210fedcba9876543210";
+    WriteJournal(dir.Path("journal"),
+                 {PlainEntry(boot1, At(1, 8), "boot"), LogindSessionStart(boot1, At(1, 9), "alice"),
+                  LogindShutdown(boot1, At(1, 18)), PlainEntry(boot2, At(2, 8), "boot")});
+    const ReportRun csv =
+        Report({"--format=csv", "--offset=0", "--journal-dir", dir.Path("journal")});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    ExpectSession(csv.out, "2024-03-10 08:00:00", "", "");
+    ExpectSession(csv.out, "2024-03-09 08:00:00", "2024-03-09 18:00:00", "alice");
+
+    const ReportRun json = Report({"--format", FormatName(ReportKind::Json), "--offset=0",
+                                   "--journal-dir", dir.Path("journal")});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["source"]["kind"], "journal") << json.out;
+}
+
+TEST(ReportLinuxLogs, TakesOneLogAtATime) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--journal", "wtmp.db"},
+          std::vector<std::string>{"--journal-dir", "j", "wtmp.db"},
+          std::vector<std::string>{"--journal", "--journal-dir", "j"}}) {
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(Report(args).status, 2);
+    }
+}
+
+}  // namespace
