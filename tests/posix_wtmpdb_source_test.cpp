@@ -138,6 +138,28 @@ TEST(WtmpdbSource, GivesSessionsByThePairingRules) {
         {{T(3, 8, 0), 0, ""}, {T(2, 8, 0), 0, "carol"}, {T(1, 8, 0), T(1, 18, 0), "alice"}});
 }
 
+TEST(WtmpdbSource, KeepsEveryUserOfABootWithTerminalAndHost) {
+    WtmpdbRow remote = UserRow("bob", "pts/0", At(1, 9, 0));
+    remote.host = "192.0.2.7";
+    const std::vector<WtmpdbRow> rows = {BootRow(At(1, 8, 0), At(1, 18, 0)),
+                                         UserRow("alice", "tty1", At(1, 8, 1)), remote,
+                                         UserRow("alice", "tty1", At(1, 12, 0))};
+    ScratchFile file("places.db");
+    WriteWtmpdb(file.path(), rows);
+    WtmpdbSource source(file.path());
+    TSessionList history;
+    ASSERT_TRUE(ScanEventLog(source, LocalTimeRule::Fixed(0), history).complete);
+    ASSERT_EQ(history.count(), 1u);
+    const std::vector<SessionUser>& users = history[0].Users;
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0].name, "alice");
+    EXPECT_EQ(users[0].terminal, "tty1");
+    EXPECT_EQ(users[0].host, "");
+    EXPECT_EQ(users[1].name, "bob");
+    EXPECT_EQ(users[1].terminal, "pts/0");
+    EXPECT_EQ(users[1].host, "192.0.2.7");
+}
+
 TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
     const struct {
         const char* name;

@@ -64,9 +64,10 @@ void WriteWtmpdb(const std::string& path, const std::vector<WtmpdbRow>& rows) {
     db.Run(kCreateTable);
     db.Run("BEGIN");
     sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db.get(),
-                           "INSERT INTO wtmp (Type, User, Login, Logout, TTY) VALUES (?,?,?,?,?)",
-                           -1, &insert, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db.get(),
+            "INSERT INTO wtmp (Type, User, Login, Logout, TTY, RemoteHost) VALUES (?,?,?,?,?,?)",
+            -1, &insert, nullptr) != SQLITE_OK) {
         db.Fail("prepare");
     }
     for (const WtmpdbRow& row : rows) {
@@ -76,6 +77,8 @@ void WriteWtmpdb(const std::string& path, const std::vector<WtmpdbRow>& rows) {
         BindTime(db, insert, 3, row.login);
         BindTime(db, insert, 4, row.logout);
         sqlite3_bind_text(insert, 5, row.tty.data(), static_cast<int>(row.tty.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, row.host.data(), static_cast<int>(row.host.size()),
                           SQLITE_TRANSIENT);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             sqlite3_finalize(insert);

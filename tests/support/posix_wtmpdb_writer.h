@@ -20,6 +20,7 @@ struct WtmpdbRow {
     std::optional<int64_t> login;
     std::optional<int64_t> logout;
     std::string tty;
+    std::string host;  ///< RemoteHost; empty for a login at the computer
 };
 
 /// The rows wtmpdb itself writes: a boot ("reboot" on "~") whose Logout is the clean shutdown,

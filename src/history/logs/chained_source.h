@@ -15,6 +15,7 @@ class ChainedSource : public EventSource {
     bool Open() override;
     ReadStatus ReadOlder(LogRecord& record) override;
     std::string UserOfLastRecord() override { return current_->UserOfLastRecord(); }
+    LoginPlace LoginPlaceOfLastRecord() override { return current_->LoginPlaceOfLastRecord(); }
     std::string Problem() const override { return current_->Problem(); }
     /// The newer log's kind.
     const char* Kind() const override { return newer_->Kind(); }

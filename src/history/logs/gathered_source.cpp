@@ -62,8 +62,14 @@ std::string GatheredSource::UserOfLastRecord() {
     return last_ == nullptr || last_->user.empty() ? std::string(kNoAccountName) : last_->user;
 }
 
-void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user) {
+LoginPlace GatheredSource::LoginPlaceOfLastRecord() {
+    return last_ == nullptr ? LoginPlace{} : last_->place;
+}
+
+void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
+                         LoginPlace place) {
     const uint64_t seconds = micros / kMicrosPerSecond;
     if (seconds > std::numeric_limits<uint32_t>::max()) return;
-    events_.push_back({eventId, static_cast<uint32_t>(seconds), micros, order, std::move(user)});
+    events_.push_back({eventId, static_cast<uint32_t>(seconds), micros, order, std::move(user),
+                       std::move(place)});
 }

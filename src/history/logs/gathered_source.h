@@ -19,6 +19,8 @@ class GatheredSource : public EventSource {
     ReadStatus ReadOlder(LogRecord& record) final;
     /// The user of the last login given; "N/A" for a boot or shutdown or when none is held.
     std::string UserOfLastRecord() final;
+    /// The terminal and remote host of the last login given, where the log keeps them.
+    LoginPlace LoginPlaceOfLastRecord() final;
     std::string Problem() const final { return problem_; }
 
   protected:
@@ -29,7 +31,8 @@ class GatheredSource : public EventSource {
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
     /// Events of one microsecond are ordered by order, the greater newer; of one order, a
     /// shutdown is newer than a login, which is newer than a boot.
-    void Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user);
+    void Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
+             LoginPlace place = {});
     std::size_t EventCount() const { return events_.size(); }
 
   private:
@@ -39,6 +42,7 @@ class GatheredSource : public EventSource {
         uint64_t micros;
         int64_t order;
         std::string user;
+        LoginPlace place;
     };
 
     std::string problem_;

@@ -104,8 +104,8 @@ bool WtmpdbSource::HoldsWtmpTable(const std::string& path, std::string& problem)
 bool WtmpdbSource::Gather(std::string& problem, std::string& damage) {
     const Database db = OpenReadOnly(path_, problem);
     if (!db || !HasWtmpTable(db.get(), problem)) return false;
-    const Statement rows =
-        Prepare(db.get(), "SELECT ID, Type, User, Login, Logout FROM wtmp", problem);
+    const Statement rows = Prepare(
+        db.get(), "SELECT ID, Type, User, Login, Logout, TTY, RemoteHost FROM wtmp", problem);
     if (!rows) return false;
 
     int rc;
@@ -115,7 +115,12 @@ bool WtmpdbSource::Gather(std::string& problem, std::string& damage) {
         const int64_t id = sqlite3_column_int64(rows.get(), 0);
         const std::string user = TextColumn(rows.get(), 2);
         if (const auto login = TimeColumn(rows.get(), 3)) {
-            Add(type == kBootTime ? kBootEvent : kServiceControlEvent, *login, id, user);
+            if (type == kBootTime) {
+                Add(kBootEvent, *login, id, user);
+            } else {
+                Add(kServiceControlEvent, *login, id, user,
+                    {TextColumn(rows.get(), 5), TextColumn(rows.get(), 6)});
+            }
         }
         if (type != kBootTime) continue;
         if (const auto logout = TimeColumn(rows.get(), 4)) Add(kShutdownEvent, *logout, id, user);
