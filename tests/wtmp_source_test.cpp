@@ -10,42 +10,11 @@
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
+#include "support/login_records.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
 namespace {
-
-constexpr uint32_t kDay0 = 1709856000;  // 2024-03-08 00:00 UTC
-
-uint32_t At(int day, int hour, int minute) {
-    return kDay0 + static_cast<uint32_t>(day * 86400 + hour * 3600 + minute * 60);
-}
-TDateTime T(int day, int hour, int minute) { return EventTime(At(day, hour, minute), 0); }
-
-struct Read {
-    uint32_t eventId;
-    uint32_t time;
-    std::string user;
-    bool operator==(const Read&) const = default;
-};
-
-void PrintTo(const Read& r, std::ostream* os) {
-    *os << "{" << r.eventId << ", " << r.time << ", \"" << r.user << "\"}";
-}
-
-struct ReadResult {
-    std::vector<Read> records;  ///< newest first, as read
-    ReadStatus last;            ///< End or Failed
-};
-
-ReadResult ReadAll(WtmpSource& source) {
-    ReadResult result;
-    LogRecord record;
-    while ((result.last = source.ReadOlder(record)) == ReadStatus::Record) {
-        result.records.push_back({record.EventID, record.TimeGenerated, source.UserOfLastRecord()});
-    }
-    return result;
-}
 
 ReadResult ReadFile(const std::string& path) {
     WtmpSource source(path);
