@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     UseBinaryStandardStreams();
     PrepareStandardStreams();
-    return RunReport(argc, argv, std::cout, std::cerr);
+    ReportStreams streams;
+    streams.outIsTerminal = StandardOutputIsTerminal();
+    return RunReport(argc, argv, std::cout, std::cerr, streams);
 }

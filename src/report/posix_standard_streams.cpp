@@ -26,3 +26,5 @@ WriteFailure LastWriteFailure() {
     if (error == 0) return {"the stream refused the write", false};
     return {std::strerror(error), error == EPIPE};
 }
+
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }

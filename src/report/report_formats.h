@@ -22,6 +22,7 @@ struct ReportInput {
     const VantorTexts& texts;
     char timeSeparator;
     std::string sourcePath;  ///< as the user gave it, for the JSON
+    CsvOptions csv;
 };
 
 /// The formats, in the order of kReportFormats.
@@ -45,7 +46,7 @@ inline constexpr std::array<ReportFormat, 3> kReportFormats = {{
      }},
     {ReportKind::Csv, "csv", "RFC 4180, a line per session",
      [](const ReportInput& in, std::ostream& out) {
-         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, out);
+         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, in.csv, out);
      }},
     {ReportKind::Json, "json", "one object: sessions, chart points and figures",
      [](const ReportInput& in, std::ostream& out) {

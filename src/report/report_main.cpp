@@ -38,6 +38,7 @@ struct ReportOptions {
     std::string format{kReportFormats.front().name};
     std::optional<int32_t> offset;
     std::string file;
+    bool byteOrderMark = false;
 };
 
 // Takes an offset written as a whole decimal number of minutes, an optional sign first, and
@@ -79,7 +80,8 @@ std::string FormatHelp() {
 
 }  // namespace
 
-int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+              const ReportStreams& streams) {
     ReportOptions options;
     CLI::App app{
         "Shows when this computer was switched on and off, from its system log or a "
@@ -94,6 +96,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         ->transform(CLI::Validator(CheckOffsetMinutes,
                                    "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
                                        std::to_string(kMaxOffsetMinutes) + "]"));
+    app.add_flag("--bom", options.byteOrderMark,
+                 "CSV: a UTF-8 byte-order mark first, so that Excel reads the file as UTF-8");
     app.add_option("FILE", options.file,
                    "A saved log (.evt, .evtx or wtmp); without it, this computer's own log");
     app.set_version_flag("--version", "vantor-report " VANTOR_VERSION,
@@ -146,7 +150,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const char separator = RegionalTimeSeparator();
         // Each format is written while the log is read, so that memory stays flat whatever
         // its size.
-        const ReportInput input{*source, localTime, offset, texts, separator, path};
+        const CsvOptions csv{streams.outIsTerminal ? CsvTarget::Terminal : CsvTarget::File,
+                             options.byteOrderMark};
+        const ReportInput input{*source, localTime, offset, texts, separator, path, csv};
         const ScanOutcome scan = FindReportFormat(options.format)->write(input, out);
         progress.reset();
         if (!scan.opened) {

@@ -59,13 +59,14 @@ void AppendEndFieldNames(std::string& line) {
     }
 }
 
-void AppendEndFields(std::string& line, const TVantorData& record) {
+void AppendEndFields(std::string& line, const TVantorData& record, CsvTarget target) {
     line += ',';
     line += SessionEndName(record.End);
     line += ',';
-    AppendCsvField(line, ShutdownBy(record.Detail));
+    AppendCsvField(line, ShutdownBy(record.Detail), target);
     line += ',';
-    AppendCsvField(line, record.Detail ? UserNameToUtf8(record.Detail->reason) : std::string());
+    AppendCsvField(line, record.Detail ? UserNameToUtf8(record.Detail->reason) : std::string(),
+                   target);
     line += ',';
-    AppendCsvField(line, UserNames(record.Users));
+    AppendCsvField(line, UserNames(record.Users), target);
 }

@@ -16,3 +16,7 @@ struct WriteFailure {
 
 /// The failure of the write just made, from errno (and on Windows the system's last error).
 WriteFailure LastWriteFailure();
+
+/// True when standard output is a terminal (on Windows a console), where a report shows control
+/// characters as escapes; false for a file or a pipe, which get every byte as it is.
+bool StandardOutputIsTerminal();

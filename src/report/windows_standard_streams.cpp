@@ -1,6 +1,8 @@
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "report/standard_streams.h"
@@ -18,3 +20,5 @@ WriteFailure LastWriteFailure() {
     if (error == 0) return {"the stream refused the write", brokenPipe};
     return {std::strerror(error), brokenPipe};
 }
+
+bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
