@@ -1,6 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "history/session_history.h"
@@ -9,9 +8,9 @@
 /// How a completed session ended, why, and who used it, as the reports add them after the run
 /// time, in UTF-8 (names and the detail decoded as UserNameToUtf8 decodes a user name).
 
-/// Adds end_kind, shutdown_detail (an object, or null without one) and users (an array of
-/// objects with name, terminal and host, oldest first) to a JSON session.
-void AddEndFields(nlohmann::ordered_json& session, const TVantorData& record);
+/// Appends end_kind, shutdown_detail (an object, or null without one) and users (an array of
+/// objects with name, terminal and host, oldest first) to a JSON session, each after a comma.
+void AppendEndFieldsJson(std::string& text, const TVantorData& record);
 
 /// The names of the CSV fields, each after a comma: end_kind, shutdown_by, shutdown_reason,
 /// users.

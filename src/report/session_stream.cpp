@@ -28,6 +28,7 @@ class SessionStream {
         const auto records = static_cast<int32_t>(listed_);
         const int32_t days = listed_ == 0 ? 0 : DaysSpanned(newest_, oldest_);
         end.summary = ComputeSummary(records, days, totalSeconds_, texts_);
+        end.totalSeconds = totalSeconds_;
     }
 
   private:

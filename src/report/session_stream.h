@@ -13,6 +13,7 @@ struct RefreshEnd {
     ScanOutcome scan;
     bool userColumnVisible = true;  ///< as the window's user column after the fill
     SummaryFigures summary;
+    int64_t totalSeconds = 0;  ///< the run time of every listed session
 };
 
 /// Gets each listed session of a streamed Refresh, newest first: its record completed
