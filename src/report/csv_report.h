@@ -6,6 +6,7 @@
 #include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
 #include "report/csv_field.h"
+#include "report/session_filter.h"
 
 /// How a CSV is written besides its rows.
 struct CsvOptions {
@@ -20,4 +21,5 @@ struct CsvOptions {
 /// refuses a write, which ends the scan there. Every text field is guarded as AppendCsvField
 /// guards it, in every target.
 ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                           char timeSeparator, const CsvOptions& options, std::ostream& out);
+                           char timeSeparator, const CsvOptions& options,
+                           const SessionFilter& filter, std::ostream& out);

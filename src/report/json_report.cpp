@@ -168,11 +168,13 @@ class JsonWriter {
 
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
                             const VantorTexts& texts, char timeSeparator,
-                            const std::string& sourcePath, std::ostream& out) {
+                            const std::string& sourcePath, const SessionFilter& filter,
+                            std::ostream& out) {
     JsonWriter json(source.Kind(), sourcePath, offsetMinutes, texts, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator,
-        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); });
+        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },
+        filter);
     if (end.scan.opened) json.Finish(end);
     return end.scan;
 }

@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
     PrepareStandardStreams();
     ReportStreams streams;
     streams.outIsTerminal = StandardOutputIsTerminal();
+    streams.in = &std::cin;
+    streams.inIsPipe = StandardInputIsPipe();
     return RunReport(argc, argv, std::cout, std::cerr, streams);
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -8,7 +9,7 @@
 #include "report/standard_streams.h"
 
 // Windows has no SIGPIPE, and a closed standard handle is not handed to files opened later.
-void PrepareStandardStreams() {}
+void PrepareStandardStreams() { _setmode(_fileno(stdin), _O_BINARY); }
 
 WriteFailure LastWriteFailure() {
     const int error = errno;
@@ -22,3 +23,5 @@ WriteFailure LastWriteFailure() {
 }
 
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+bool StandardInputIsPipe() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_PIPE; }
