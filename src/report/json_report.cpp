@@ -28,7 +28,9 @@ void AppendInstantJson(std::string& text, std::string_view isoKey, std::string_v
     const bool set = IsTimeSet(local);
     AppendJsonKey(text, isoKey);
     if (set) {
-        AppendJsonString(text, IsoDateTime(local, offsetSeconds));
+        text += '"';
+        AppendIsoDateTime(text, local, offsetSeconds);
+        text += '"';
     } else {
         AppendJsonNull(text);
     }

@@ -1,7 +1,8 @@
 #include "report/json_text.h"
 
-#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -30,8 +31,9 @@ void AppendJsonString(std::string& text, std::string_view value) {
 
 void AppendJsonKey(std::string& text, std::string_view key, bool first) {
     if (!first) text += ',';
-    AppendJsonString(text, key);
-    text += ':';
+    text += '"';
+    text += key;
+    text += "\":";
 }
 
 void AppendJsonNumber(std::string& text, int64_t value) {
@@ -39,7 +41,18 @@ void AppendJsonNumber(std::string& text, int64_t value) {
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-void AppendJsonNumber(std::string& text, double value) { AppendDump(text, nlohmann::json(value)); }
+void AppendJsonNumber(std::string& text, double value) {
+    if (!std::isfinite(value)) {
+        AppendJsonNull(text);
+        return;
+    }
+    // nlohmann's own shortest round-trip form, as its dump writes a double, without a value
+    // made for it.
+    std::array<char, 64> digits;
+    const char* end =
+        nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
 
 void AppendJsonBool(std::string& text, bool value) { text += value ? "true" : "false"; }
 

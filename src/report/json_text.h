@@ -11,7 +11,8 @@
 /// may hold them).
 void AppendJsonString(std::string& text, std::string_view value);
 
-/// "key": with the comma before it unless first.
+/// "key": with the comma before it unless first; key is one of the report's own, which need no
+/// escape.
 void AppendJsonKey(std::string& text, std::string_view key, bool first = false);
 
 void AppendJsonNumber(std::string& text, int64_t value);
