@@ -139,9 +139,13 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
 }
 
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    const std::string guarded =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos
+            ? "'" + text
+            : text;
+    if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
     std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : guarded) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + '"';
 }
 
