@@ -34,3 +34,5 @@ bool StandardInputIsPipe() {
     struct stat info {};
     return fstat(STDIN_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
 }
+
+void AttachParentConsole() {}

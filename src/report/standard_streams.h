@@ -24,3 +24,8 @@ bool StandardOutputIsTerminal();
 
 /// True when standard input is a pipe, from which a report reads the log when no file is named.
 bool StandardInputIsPipe();
+
+/// For a window program, which has no console of its own: standard output and error that are
+/// not redirected go to the console of the process that started it, if any, so that --help and
+/// --version print there. Does nothing off Windows.
+void AttachParentConsole();
