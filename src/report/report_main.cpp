@@ -189,16 +189,17 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             return UsageFailure(e.what(), err);
         }
 
+        // Before the source, which must be closed before its file can go on Windows.
+        InputSpool spool;
         std::unique_ptr<EventSource> source;
         std::string path = options.file;
         std::string name = options.file;
-        InputSpool spool;
         const bool fromInput = options.file == kStandardInput ||
                                (options.file.empty() && streams.inIsPipe && streams.in);
         if (fromInput) {
             name = "standard input";
             path = kStandardInput;
-            std::string problem;
+            std::string problem = "no standard input to read";
             if (streams.in == nullptr || !spool.Fill(*streams.in, problem) ||
                 !(source = OpenLogFile(spool.path(), problem))) {
                 err << "vantor-report: " << name << ": " << problem << '\n';
