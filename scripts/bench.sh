@@ -17,7 +17,7 @@ build=build-bench
 logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench \
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench vantor_report_bench \
   vantor_window_bench window_start
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
@@ -27,6 +27,7 @@ sessions=$logs/sessions-10000.wtmp
 
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/vantor_core_bench"
+"$build/bench/vantor_report_bench"
 "$build/bench/vantor_window_bench" --benchmark_out="$build/window-bench.csv" \
   --benchmark_out_format=csv 2> >(grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' >&2)
 
