@@ -18,7 +18,7 @@ logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench \
-  vantor_window_bench window_start evtx_bench
+  vantor_report_bench vantor_window_bench window_start evtx_bench
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
 wtmp=$logs/large.wtmp
@@ -27,6 +27,7 @@ sessions=$logs/sessions-10000.wtmp
 
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/vantor_core_bench"
+"$build/bench/vantor_report_bench"
 "$build/bench/vantor_window_bench" --benchmark_out="$build/window-bench.csv" \
   --benchmark_out_format=csv 2> >(grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' >&2)
 
@@ -107,6 +108,14 @@ ratio_line "vantor-report --format csv, .evt" "$report_evt" "cat > /dev/null" "$
 ratio_line "vantor-report --format csv, .evt" "$report_evt" "evtexport" "$evtexport" 0.02
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "cat > /dev/null" "$cat_wtmp" 3
 ratio_line "vantor-report --format csv, wtmp" "$report_wtmp" "last -x -f" "$last" 0.1
+# JSON is written straight to the stream as CSV is, so it keeps close to CSV's time; every
+# format stays well under last's.
+for format in json table; do
+  "$report" --format "$format" "$wtmp" >/dev/null
+  took=$(median_seconds "$runs" "$report" --format "$format" "$wtmp")
+  ratio_line "vantor-report --format $format, wtmp" "$took" "--format csv" "$report_wtmp" 1.3
+  ratio_line "vantor-report --format $format, wtmp" "$took" "last -x -f" "$last" 0.1
+done
 # Every format is written while the log is read: the peak must stay under the goal on both
 # large logs and must not grow with the log, compared here on two wtmp files (a MiB of slack for
 # the allocator's own ups and downs).

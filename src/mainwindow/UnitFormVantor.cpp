@@ -1,8 +1,10 @@
 #include "mainwindow/UnitFormVantor.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -24,6 +26,7 @@
 #include "refresh/chart_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
+#include "report/report_export.h"
 #include "shared/UPub_Version.h"
 
 namespace {
@@ -155,3 +158,30 @@ void TFormVantor::TBAboutClick() {
 }
 
 void TFormVantor::TBExitClick() { close(); }
+
+bool TFormVantor::exportList(const QString& path, QString& problem) {
+    const std::unique_ptr<EventSource> source = FOpenSource();
+    const ReportInput input{*source,
+                            LocalOffsetRule,
+                            ComputeLocalOffset(),
+                            FTexts,
+                            RegionalTimeSeparator(),
+                            FLogName.toStdString(),
+                            {},
+                            {}};
+    const ReportKind kind = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)
+                                ? ReportKind::Json
+                                : ReportKind::Csv;
+    std::string reason;
+    if (ExportReport(input, kind, path.toLocal8Bit().toStdString(), reason)) return true;
+    problem = QString::fromStdString(reason);
+    return false;
+}
+
+void TFormVantor::ExportClick() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QString(),
+                                                      QStringLiteral("CSV (*.csv);;JSON (*.json)"));
+    if (path.isEmpty()) return;
+    QString problem;
+    if (!exportList(path, problem)) QMessageBox::warning(this, QStringLiteral("导出"), problem);
+}

@@ -46,6 +46,10 @@ class TFormVantor : public QMainWindow {
     /// The text of LabVer once the version is filled in: 版本 followed by the version.
     static QString VersionText();
 
+    /// Writes the log shown, read anew, into path as vantor-report does: CSV with the byte-order
+    /// mark, or JSON for a name ending in .json. False, with problem set, when it cannot.
+    bool exportList(const QString& path, QString& problem);
+
     ToolBarPanel* RzToolbar1 = nullptr;
     QToolButton* TBRefresh = nullptr;
     QFrame* RzSpacer1 = nullptr;
@@ -99,6 +103,8 @@ class TFormVantor : public QMainWindow {
     /// Shows the About dialog modally over the window, with LabVer's version, until it is
     /// closed.
     void TBAboutClick();
+    /// Ctrl+S: asks where, then exportList.
+    void ExportClick();
 
     /// The duration text of Seconds with the window's four suffixes.
     std::string FormatDuration(int64_t Seconds) const;

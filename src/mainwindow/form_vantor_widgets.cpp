@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -97,6 +98,9 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* par
     column->addWidget(RzPageControl1, 1);
     setCentralWidget(client);
     buildStatusBar();
+
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &TFormVantor::ExportClick);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

@@ -62,9 +62,11 @@ int RunVantor(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
+        AttachParentConsole();
         std::cout << cli.help();
         return kDone;
     } catch (const CLI::CallForVersion& e) {
+        AttachParentConsole();
         std::cout << e.what() << '\n';
         return kDone;
     } catch (const CLI::ParseError& e) {

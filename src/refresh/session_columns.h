@@ -89,3 +89,37 @@ static_assert(kSessionEndNames.size() == static_cast<std::size_t>(SessionEnd::Ru
 constexpr std::string_view SessionEndName(SessionEnd end) {
     return kSessionEndNames[static_cast<std::size_t>(end)];
 }
+
+/// The keys the JSON adds to each session after users: each time in ISO 8601 with the offset
+/// applied to that record and in Unix seconds (null without a time), and the status as a stable
+/// English key.
+inline constexpr std::string_view kBootIsoKey = "boot_iso";
+inline constexpr std::string_view kBootUtcKey = "boot_utc";
+inline constexpr std::string_view kShutdownIsoKey = "shutdown_iso";
+inline constexpr std::string_view kShutdownUtcKey = "shutdown_utc";
+inline constexpr std::string_view kStatusKeyKey = "status_key";
+
+/// status_key's value of each status text.
+inline constexpr std::array<std::pair<std::string VantorTexts::*, std::string_view>, 6>
+    kStatusKeys = {{
+        {&VantorTexts::FStatusRunning, "running"},
+        {&VantorTexts::FStatusNormal, "clean"},
+        {&VantorTexts::FStatusAbnormal, "abnormal"},
+        {&VantorTexts::FStatusNoBoot, "no_boot"},
+        {&VantorTexts::FStatusSleep, "sleep"},
+        {&VantorTexts::FStatusHibernate, "hibernate"},
+    }};
+
+/// The keys of the JSON object besides the sessions' and the chart's, in their order.
+inline constexpr std::string_view kFormatVersionKey = "format_version";
+inline constexpr std::string_view kSourceKey = "source";
+inline constexpr std::string_view kOffsetMinutesKey = "offset_minutes";
+inline constexpr std::string_view kSessionsKey = "sessions";
+inline constexpr std::string_view kChartKey = "chart";
+inline constexpr std::string_view kCompleteKey = "complete";
+inline constexpr std::string_view kProblemKey = "problem";  ///< why reading stopped, or null
+inline constexpr std::string_view kUserColumnVisibleKey = "user_column_visible";
+inline constexpr std::string_view kSummaryKey = "summary";
+/// The number of the JSON's layout, raised when a key changes its meaning or goes away (new keys
+/// keep it).
+inline constexpr int kJsonFormatVersion = 1;

@@ -15,7 +15,7 @@ namespace {
 /// none), then a line per session.
 class CsvWriter {
   public:
-    explicit CsvWriter(std::ostream& out) : out_(out) {}
+    CsvWriter(const CsvOptions& options, std::ostream& out) : options_(options), out_(out) {}
 
     void Write(const TVantorData& record, const SessionRow& row) {
         if (!headerWritten_) WriteHeader();
@@ -24,12 +24,12 @@ class CsvWriter {
             if (kSessionColumns[c].text == ColumnText::Marker) {
                 AppendCsvNumber(line, static_cast<int>(row.marker));
             } else {
-                AppendCsvField(line, decode_(row, c));
+                AppendCsvField(line, decode_(row, c), options_.target);
             }
             line += ',';
         }
         AppendCsvNumber(line, record.RunSeconds);
-        AppendEndFields(line, record);
+        AppendEndFields(line, record, options_.target);
         line += "\r\n";
         out_.FlushWhenFull();
     }
@@ -42,6 +42,7 @@ class CsvWriter {
   private:
     void WriteHeader() {
         std::string& line = out_.Pending();
+        if (options_.byteOrderMark) line += "\xEF\xBB\xBF";
         for (const SessionColumn& column : kSessionColumns) {
             line += column.key;
             line += ',';
@@ -52,6 +53,7 @@ class CsvWriter {
         headerWritten_ = true;
     }
 
+    CsvOptions options_;
     ReportOutput out_;
     RowDecoder decode_;
     bool headerWritten_ = false;
@@ -60,11 +62,13 @@ class CsvWriter {
 }  // namespace
 
 ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                           char timeSeparator, std::ostream& out) {
-    CsvWriter csv(out);
+                           char timeSeparator, const CsvOptions& options,
+                           const SessionFilter& filter, std::ostream& out) {
+    CsvWriter csv(options, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator,
-        [&csv](const TVantorData& record, const SessionRow& row) { csv.Write(record, row); });
+        [&csv](const TVantorData& record, const SessionRow& row) { csv.Write(record, row); },
+        filter);
     if (end.scan.opened) csv.Finish();
     return end.scan;
 }

@@ -5,11 +5,21 @@
 
 #include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
+#include "report/csv_field.h"
+#include "report/session_filter.h"
+
+/// How a CSV is written besides its rows.
+struct CsvOptions {
+    CsvTarget target = CsvTarget::File;
+    bool byteOrderMark = false;  ///< a UTF-8 byte-order mark first, for spreadsheets
+};
 
 /// RFC 4180 CSV of the sessions in source, CRLF line ends: a header line once the log is open,
 /// then one line per session, newest first, the same as the rows of a Refresh. Each session is
 /// written as soon as the scan is done with it and then dropped, so memory stays the same
 /// whatever the log's size. Returns how the scan ended; throws ReportWriteError when out
-/// refuses a write, which ends the scan there.
+/// refuses a write, which ends the scan there. Every text field is guarded as AppendCsvField
+/// guards it, in every target.
 ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                           char timeSeparator, std::ostream& out);
+                           char timeSeparator, const CsvOptions& options,
+                           const SessionFilter& filter, std::ostream& out);

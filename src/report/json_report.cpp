@@ -1,31 +1,55 @@
 #include "report/json_report.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 #include "refresh/session_columns.h"
 #include "report/chart_spool.h"
+#include "report/json_text.h"
 #include "report/report_document.h"
 #include "report/report_output.h"
 #include "report/row_decoder.h"
 #include "report/session_end_fields.h"
+#include "report/session_instants.h"
 #include "report/session_stream.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// status_key's value of a completed record's status; null for a text none of the statuses has.
+std::optional<std::string_view> StatusKey(const std::string& status, const VantorTexts& texts) {
+    for (const auto& [text, key] : kStatusKeys) {
+        if (texts.*text == status) return key;
+    }
+    return std::nullopt;
+}
 
-// Texts are valid UTF-8 already; a path given by the user may not be.
-void AppendJson(std::string& text, const Json& value) {
-    text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+void AppendInstantJson(std::string& text, std::string_view isoKey, std::string_view utcKey,
+                       TDateTime local, int32_t offsetSeconds) {
+    const bool set = IsTimeSet(local);
+    AppendJsonKey(text, isoKey);
+    if (set) {
+        text += '"';
+        AppendIsoDateTime(text, local, offsetSeconds);
+        text += '"';
+    } else {
+        AppendJsonNull(text);
+    }
+    AppendJsonKey(text, utcKey);
+    if (set) {
+        AppendJsonNumber(text, UnixSeconds(local, offsetSeconds));
+    } else {
+        AppendJsonNull(text);
+    }
 }
 
 class JsonWriter {
   public:
     JsonWriter(std::string sourceKind, std::string sourcePath, int32_t offsetMinutes,
-               std::ostream& out)
+               const VantorTexts& texts, std::ostream& out)
         : sourceKind_(std::move(sourceKind)),
           sourcePath_(std::move(sourcePath)),
           offsetMinutes_(offsetMinutes),
+          texts_(texts),
           out_(out) {}
 
     void Write(const TVantorData& record, const SessionRow& row) {
@@ -35,18 +59,29 @@ class JsonWriter {
         } else {
             text += ',';
         }
-        Json session = Json::object();
+        text += '{';
         for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
-            const std::string key(kSessionColumns[c].key);
+            AppendJsonKey(text, kSessionColumns[c].key, c == 0);
             if (kSessionColumns[c].text == ColumnText::Marker) {
-                session[key] = static_cast<int>(row.marker);
+                AppendJsonNumber(text, int64_t{static_cast<int>(row.marker)});
             } else {
-                session[key] = decode_(row, c);
+                AppendJsonString(text, decode_(row, c));
             }
         }
-        session[std::string(kRunSecondsKey)] = record.RunSeconds;
-        AddEndFields(session, record);
-        AppendJson(text, session);
+        AppendJsonKey(text, kRunSecondsKey);
+        AppendJsonNumber(text, record.RunSeconds);
+        AppendEndFieldsJson(text, record);
+        AppendInstantJson(text, kBootIsoKey, kBootUtcKey, record.BootTime,
+                          record.BootOffsetSeconds);
+        AppendInstantJson(text, kShutdownIsoKey, kShutdownUtcKey, record.ShutdownTime,
+                          record.ShutdownOffsetSeconds);
+        AppendJsonKey(text, kStatusKeyKey);
+        if (const auto key = StatusKey(record.Status, texts_)) {
+            AppendJsonString(text, *key);
+        } else {
+            AppendJsonNull(text);
+        }
+        text += '}';
         ++sessions_;
         chart_.Add(record);
         out_.FlushWhenFull();
@@ -55,41 +90,76 @@ class JsonWriter {
     void Finish(const RefreshEnd& end) {
         if (sessions_ == 0) WriteHead();
         std::string& text = out_.Pending();
-        text += "],\"chart\":[";
+        text += ']';
+        AppendJsonKey(text, kChartKey);
+        text += '[';
         bool first = true;
         chart_.ForEachOldestFirst([&](const ChartPoint& point) {
             if (!first) text += ',';
             first = false;
-            AppendJson(text, {{"label", point.label}, {"hours", point.hours}});
+            text += '{';
+            AppendJsonKey(text, "label", true);
+            AppendJsonString(text, point.label);
+            AppendJsonKey(text, "hours");
+            AppendJsonNumber(text, point.hours);
+            text += '}';
             out_.FlushWhenFull();
         });
         const ReportDocument doc = MakeReportDocument(end);
-        text += "],\"complete\":";
-        AppendJson(text, doc.complete);
-        text += ",\"user_column_visible\":";
-        AppendJson(text, doc.userColumnVisible);
-        text += ",\"summary\":";
-        AppendJson(text, {{"records", doc.records},
-                          {"days", doc.days},
-                          {"total_hours", doc.totalHours},
-                          {"average_hours", doc.averageHours},
-                          {"panes", doc.panes}});
-        text += "}\n";
+        text += ']';
+        AppendJsonKey(text, kCompleteKey);
+        AppendJsonBool(text, doc.complete);
+        AppendJsonKey(text, kProblemKey);
+        if (doc.complete) {
+            AppendJsonNull(text);
+        } else {
+            AppendJsonString(text, doc.problem);
+        }
+        AppendJsonKey(text, kUserColumnVisibleKey);
+        AppendJsonBool(text, doc.userColumnVisible);
+        AppendJsonKey(text, kSummaryKey);
+        text += '{';
+        AppendJsonKey(text, "records", true);
+        AppendJsonNumber(text, int64_t{doc.records});
+        AppendJsonKey(text, "days");
+        AppendJsonNumber(text, int64_t{doc.days});
+        AppendJsonKey(text, "total_hours");
+        AppendJsonNumber(text, doc.totalHours);
+        AppendJsonKey(text, "total_seconds");
+        AppendJsonNumber(text, doc.totalSeconds);
+        AppendJsonKey(text, "average_hours");
+        AppendJsonNumber(text, doc.averageHours);
+        AppendJsonKey(text, "panes");
+        for (std::size_t i = 0; i < doc.panes.size(); ++i) {
+            text += i == 0 ? '[' : ',';
+            AppendJsonString(text, doc.panes[i]);
+        }
+        text += "]}}\n";
         out_.Flush();
     }
 
   private:
     void WriteHead() {
         std::string& text = out_.Pending();
-        text += "{\"source\":";
-        AppendJson(text, {{"kind", sourceKind_}, {"path", sourcePath_}});
-        text += ",\"offset_minutes\":";
-        AppendJson(text, offsetMinutes_);
-        text += ",\"sessions\":[";
+        text += '{';
+        AppendJsonKey(text, kFormatVersionKey, true);
+        AppendJsonNumber(text, int64_t{kJsonFormatVersion});
+        AppendJsonKey(text, kSourceKey);
+        text += '{';
+        AppendJsonKey(text, "kind", true);
+        AppendJsonString(text, sourceKind_);
+        AppendJsonKey(text, "path");
+        AppendJsonString(text, sourcePath_);
+        text += '}';
+        AppendJsonKey(text, kOffsetMinutesKey);
+        AppendJsonNumber(text, int64_t{offsetMinutes_});
+        AppendJsonKey(text, kSessionsKey);
+        text += '[';
     }
 
     std::string sourceKind_, sourcePath_;
     int32_t offsetMinutes_;
+    const VantorTexts& texts_;
     ReportOutput out_;
     RowDecoder decode_;
     std::size_t sessions_ = 0;
@@ -100,11 +170,13 @@ class JsonWriter {
 
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
                             const VantorTexts& texts, char timeSeparator,
-                            const std::string& sourcePath, std::ostream& out) {
-    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, out);
+                            const std::string& sourcePath, const SessionFilter& filter,
+                            std::ostream& out) {
+    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, texts, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator,
-        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); });
+        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },
+        filter);
     if (end.scan.opened) json.Finish(end);
     return end.scan;
 }

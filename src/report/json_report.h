@@ -6,6 +6,7 @@
 
 #include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
+#include "report/session_filter.h"
 
 /// One Refresh of source as one UTF-8 JSON object and a newline, keys in this order: source
 /// (kind, and sourcePath as given), offset_minutes, sessions (newest first, as the list), chart
@@ -17,4 +18,5 @@
 /// ReportWriteError when out refuses a write, which ends the scan there.
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
                             const VantorTexts& texts, char timeSeparator,
-                            const std::string& sourcePath, std::ostream& out);
+                            const std::string& sourcePath, const SessionFilter& filter,
+                            std::ostream& out);

@@ -1,6 +1,9 @@
 #include <clocale>
 #include <iostream>
+#include <memory>
+#include <ostream>
 
+#include "report/console_output.h"
 #include "report/report_main.h"
 #include "report/standard_streams.h"
 #include "shared/binary_stdout.h"
@@ -9,5 +12,15 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     UseBinaryStandardStreams();
     PrepareStandardStreams();
-    return RunReport(argc, argv, std::cout, std::cerr);
+    ReportStreams streams;
+    streams.outIsTerminal = StandardOutputIsTerminal();
+    streams.in = &std::cin;
+    streams.inIsPipe = StandardInputIsPipe();
+    // A console shows text in its own code page, not UTF-8: it gets it through its Unicode call.
+    const std::unique_ptr<ConsoleWriter> console = StandardOutputConsole();
+    if (!console) return RunReport(argc, argv, std::cout, std::cerr, streams);
+    ConsoleStreamBuf buffer(*console);
+    std::ostream out(&buffer);
+    streams.outIsTerminal = true;
+    return RunReport(argc, argv, out, std::cerr, streams);
 }

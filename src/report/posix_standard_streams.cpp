@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,3 +27,12 @@ WriteFailure LastWriteFailure() {
     if (error == 0) return {"the stream refused the write", false};
     return {std::strerror(error), error == EPIPE};
 }
+
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool StandardInputIsPipe() {
+    struct stat info {};
+    return fstat(STDIN_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+void AttachParentConsole() {}

@@ -7,15 +7,26 @@
 
 #include "report/temporary_file.h"
 
-std::FILE* OpenTemporaryFile() {
+std::FILE* OpenNamedTemporaryFile(std::string& path) {
     const char* dir = std::getenv("TMPDIR");
     std::string name = dir != nullptr && *dir != '\0' ? dir : "/tmp";
     name += "/vantor-report-XXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0) return nullptr;
-    unlink(name.c_str());
     std::FILE* file = fdopen(fd, "w+b");
-    if (file == nullptr) close(fd);
+    if (file == nullptr) {
+        close(fd);
+        unlink(name.c_str());
+        return nullptr;
+    }
+    path = std::move(name);
+    return file;
+}
+
+std::FILE* OpenTemporaryFile() {
+    std::string name;
+    std::FILE* file = OpenNamedTemporaryFile(name);
+    if (file != nullptr) unlink(name.c_str());
     return file;
 }
 

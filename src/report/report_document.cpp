@@ -6,6 +6,7 @@
 ReportDocument MakeReportDocument(const RefreshEnd& end) {
     ReportDocument doc;
     doc.complete = end.scan.opened && end.scan.complete;
+    if (!doc.complete) doc.problem = end.scan.problem;
     doc.userColumnVisible = end.userColumnVisible;
 
     const SummaryFigures& s = end.summary;
@@ -13,6 +14,7 @@ ReportDocument MakeReportDocument(const RefreshEnd& end) {
     doc.days = s.days;
     doc.totalHours = s.totalHours;
     doc.averageHours = s.averageHours;
+    doc.totalSeconds = end.totalSeconds;
     for (std::size_t i = 0; i < doc.panes.size(); ++i) doc.panes[i] = Cp936ToUtf8(s.captions[i]);
     return doc;
 }

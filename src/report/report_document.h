@@ -14,6 +14,8 @@ struct ReportDocument {
     bool userColumnVisible = true;
     int32_t records = 0, days = 0;
     int64_t totalHours = 0, averageHours = 0;
+    int64_t totalSeconds = 0;
+    std::string problem;  ///< why reading stopped, when not complete
     std::array<std::string, 4> panes;
 };
 

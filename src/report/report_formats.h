@@ -22,6 +22,8 @@ struct ReportInput {
     const VantorTexts& texts;
     char timeSeparator;
     std::string sourcePath;  ///< as the user gave it, for the JSON
+    CsvOptions csv;
+    SessionFilter filter;  ///< the sessions to keep
 };
 
 /// The formats, in the order of kReportFormats.
@@ -41,16 +43,18 @@ struct ReportFormat {
 inline constexpr std::array<ReportFormat, 3> kReportFormats = {{
     {ReportKind::Table, "table", "aligned columns for a terminal",
      [](const ReportInput& in, std::ostream& out) {
-         return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, out);
+         return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, in.filter,
+                                 out);
      }},
     {ReportKind::Csv, "csv", "RFC 4180, a line per session",
      [](const ReportInput& in, std::ostream& out) {
-         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, out);
+         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, in.csv,
+                               in.filter, out);
      }},
     {ReportKind::Json, "json", "one object: sessions, chart points and figures",
      [](const ReportInput& in, std::ostream& out) {
          return WriteJsonReport(in.source, in.localTime, in.offsetMinutes, in.texts,
-                                in.timeSeparator, in.sourcePath, out);
+                                in.timeSeparator, in.sourcePath, in.filter, out);
      }},
 }};
 

@@ -1,10 +1,14 @@
 #include "report/report_main.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/logs/journal_log.h"
@@ -12,9 +16,12 @@
 #include "history/logs/log_file.h"
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
+#include "report/input_spool.h"
 #include "report/progress_line.h"
 #include "report/report_formats.h"
 #include "report/report_output.h"
+#include "report/session_filter.h"
+#include "report/standard_streams.h"
 #include "shared/UPub_Version.h"
 #include "shared/terminal.h"
 
@@ -33,7 +40,11 @@ constexpr int32_t kMaxOffsetMinutes = 2 * kMinutesPerDay;
 constexpr char kExitStatuses[] =
     "Exit status: 0 done; 1 the log cannot be opened or is not a log, or the report cannot be\n"
     "written (without a word when the reader of a pipe went away, as with | head); 2 a usage\n"
-    "error; 3 reading stopped at a damaged record (the sessions read before it are printed).";
+    "error; 3 reading stopped at a damaged record (the sessions read before it are printed).\n"
+    "On Windows a console gets the report through its Unicode call, so Chinese shows right on\n"
+    "any code page; a file or a pipe gets UTF-8.";
+
+constexpr char kStandardInput[] = "-";
 
 struct ReportOptions {
     std::string format{kReportFormats.front().name};
@@ -41,7 +52,34 @@ struct ReportOptions {
     std::string file;
     bool journal = false;
     std::string journalDir;
+    std::string output;
+    bool byteOrderMark = false;
+    std::string since, until;
+    std::optional<std::size_t> count;
 };
+
+// A usage error found after parsing, told as CLI11 tells its own.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The filter of --since, --until and -n.
+SessionFilter FilterOf(const ReportOptions& options) {
+    SessionFilter filter;
+    for (const auto& [text, endOfDay, bound, name] :
+         {std::tuple{&options.since, false, &filter.since, "--since"},
+          std::tuple{&options.until, true, &filter.until, "--until"}}) {
+        if (text->empty()) continue;
+        *bound = ParseFilterDate(*text, endOfDay);
+        if (!*bound) {
+            throw UsageError(std::string(name) + ": not a date (yyyy-MM-dd) or date-time " +
+                             "(yyyy-MM-ddThh:mm[:ss]): " + *text);
+        }
+    }
+    filter.count = options.count;
+    return filter;
+}
 
 // Takes an offset written as a whole decimal number of minutes, an optional sign first, and
 // writes it back in the form the conversion reads (which would take "010" as octal).
@@ -80,9 +118,16 @@ std::string FormatHelp() {
     return help;
 }
 
+// A usage error: one line, and where the options are told.
+int UsageFailure(const std::string& what, std::ostream& err) {
+    err << "vantor-report: " << what << "\nTry vantor-report --help for the options.\n";
+    return kUsage;
+}
+
 }  // namespace
 
-int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+              const ReportStreams& streams) {
     ReportOptions options;
     CLI::App app{
         "Shows when this computer was switched on and off, from its system log, a saved log "
@@ -90,25 +135,37 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         "vantor-report"};
     std::vector<std::string> formatNames;
     for (const ReportFormat& format : kReportFormats) formatNames.emplace_back(format.name);
-    app.add_option("--format", options.format, FormatHelp())->check(CLI::IsMember(formatNames));
+    app.add_option("-f,--format", options.format, FormatHelp())
+        ->transform(CLI::IsMember(formatNames, CLI::ignore_case));
     app.add_option("--offset", options.offset,
                    "Minutes to add to UTC for local time, the same for every record "
                    "(default: this computer's zone rules at each record's date)")
         ->transform(CLI::Validator(CheckOffsetMinutes,
                                    "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
                                        std::to_string(kMaxOffsetMinutes) + "]"));
-    CLI::Option* file =
-        app.add_option("FILE", options.file,
-                       "A saved log (.evt, .evtx, wtmp or wtmpdb); without it, this computer's own "
-                       "log");
-    CLI::Option* journal =
-        app.add_flag("--journal", options.journal, "Read this computer's systemd journal (Linux)");
-    CLI::Option* journalDir = app.add_option(
+    app.add_option("-o,--output", options.output, "Write the report to this file")
+        ->type_name("FILE");
+    app.add_option("--since", options.since,
+                   "Only the sessions that started at or after this local date or date-time "
+                   "(yyyy-MM-dd or yyyy-MM-ddThh:mm[:ss])")
+        ->type_name("DATE");
+    app.add_option("--until", options.until,
+                   "Only the sessions that started at or before it (a date: until its end)")
+        ->type_name("DATE");
+    app.add_option("-n", options.count, "Only the newest N of them")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bom", options.byteOrderMark,
+                 "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
+                 "UTF-8");
+    app.add_option("FILE", options.file,
+                   "A saved log (.evt, .evtx, wtmp or wtmpdb), or - for standard input; without "
+                   "it, standard input when that is a pipe, else this computer's own log");
+    app.add_flag("--journal", options.journal, "Read this computer's systemd journal (Linux)");
+    app.add_option(
         "--journal-dir", options.journalDir,
         "Read the systemd journal files of a folder, such as a copied /var/log/journal (Linux)");
-    file->excludes(journal)->excludes(journalDir);
-    journal->excludes(journalDir);
-    app.set_version_flag("--version", "vantor-report " VANTOR_VERSION,
+    app.set_version_flag("-V,--version", "vantor-report " VANTOR_VERSION,
                          "Print the version and exit");
     app.footer(kExitStatuses);
     // CLI11 would read "/name" as an option on Windows; the same syntax everywhere keeps a
@@ -126,13 +183,32 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             FlushChecked(out);
             return kDone;
         } catch (const CLI::ParseError& e) {
-            err << "vantor-report: " << e.what() << '\n' << app.help();
-            return kUsage;
+            return UsageFailure(e.what(), err);
+        }
+        const ReportFormat& format = *FindReportFormat(options.format);
+        SessionFilter filter;
+        try {
+            filter = FilterOf(options);
+            // Checked here, not by CLI11's excludes, whose help lists them in no fixed order.
+            if (int{options.journal} + int{!options.journalDir.empty()} +
+                    int{!options.file.empty()} >
+                1) {
+                throw UsageError("FILE, --journal and --journal-dir exclude each other");
+            }
+            if (options.byteOrderMark && format.kind != ReportKind::Csv) {
+                throw UsageError("--bom is for --format csv");
+            }
+        } catch (const UsageError& e) {
+            return UsageFailure(e.what(), err);
         }
 
+        // Before the source, which must be closed before its file can go on Windows.
+        InputSpool spool;
         std::unique_ptr<EventSource> source;
         std::string path = options.file;
         std::string name = options.file;
+        const bool fromInput = options.file == kStandardInput ||
+                               (options.file.empty() && streams.inIsPipe && streams.in);
         if (options.journal || !options.journalDir.empty()) {
             source = MakeJournalLog(options.journalDir);
             if (!source) {
@@ -141,6 +217,15 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
             path = options.journalDir;
             name = path.empty() ? "systemd journal" : path;
+        } else if (fromInput) {
+            name = "standard input";
+            path = kStandardInput;
+            std::string problem = "no standard input to read";
+            if (streams.in == nullptr || !spool.Fill(*streams.in, problem) ||
+                !(source = OpenLogFile(spool.path(), problem))) {
+                err << "vantor-report: " << name << ": " << problem << '\n';
+                return kCannotOpen;
+            }
         } else if (options.file.empty()) {
             source = MakeLocalSystemLog();
             path = LocalSystemLogPath();
@@ -168,8 +253,22 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const char separator = RegionalTimeSeparator();
         // Each format is written while the log is read, so that memory stays flat whatever
         // its size.
-        const ReportInput input{*source, localTime, offset, texts, separator, path};
-        const ScanOutcome scan = FindReportFormat(options.format)->write(input, out);
+        std::ofstream outputFile;
+        if (!options.output.empty()) {
+            errno = 0;
+            outputFile.open(options.output, std::ios::binary | std::ios::trunc);
+            if (!outputFile.is_open()) {
+                err << "vantor-report: " << options.output
+                    << ": cannot write: " << LastWriteFailure().reason << '\n';
+                return kCannotOpen;
+            }
+        }
+        std::ostream& target = options.output.empty() ? out : outputFile;
+        const bool terminal = options.output.empty() && streams.outIsTerminal;
+        const CsvOptions csv{terminal ? CsvTarget::Terminal : CsvTarget::File,
+                             options.byteOrderMark};
+        const ReportInput input{*source, localTime, offset, texts, separator, path, csv, filter};
+        const ScanOutcome scan = format.write(input, target);
         progress.reset();
         if (!scan.opened) {
             err << "vantor-report: " << name << ": " << scan.problem << '\n';

@@ -2,31 +2,40 @@
 
 #include "refresh/session_columns.h"
 #include "report/csv_field.h"
+#include "report/json_text.h"
 #include "shared/text_encoding.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json DetailJson(const std::optional<ShutdownDetail>& detail) {
-    if (!detail) return nullptr;
-    Json object = Json::object();
-    for (const auto& [key, field] : kShutdownDetailKeys) {
-        object[std::string(key)] = UserNameToUtf8(*detail.*field);
+void AppendDetailJson(std::string& text, const std::optional<ShutdownDetail>& detail) {
+    if (!detail) {
+        AppendJsonNull(text);
+        return;
     }
-    return object;
+    bool first = true;
+    text += '{';
+    for (const auto& [key, field] : kShutdownDetailKeys) {
+        AppendJsonKey(text, key, first);
+        AppendJsonString(text, UserNameToUtf8(*detail.*field));
+        first = false;
+    }
+    text += '}';
 }
 
-Json UsersJson(const std::vector<SessionUser>& users) {
-    Json array = Json::array();
-    for (const SessionUser& user : users) {
-        Json object = Json::object();
+void AppendUsersJson(std::string& text, const std::vector<SessionUser>& users) {
+    text += '[';
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (i > 0) text += ',';
+        bool first = true;
+        text += '{';
         for (const auto& [key, field] : kSessionUserKeys) {
-            object[std::string(key)] = UserNameToUtf8(user.*field);
+            AppendJsonKey(text, key, first);
+            AppendJsonString(text, UserNameToUtf8(users[i].*field));
+            first = false;
         }
-        array.push_back(std::move(object));
+        text += '}';
     }
-    return array;
+    text += ']';
 }
 
 std::string ShutdownBy(const std::optional<ShutdownDetail>& detail) {
@@ -46,10 +55,13 @@ std::string UserNames(const std::vector<SessionUser>& users) {
 
 }  // namespace
 
-void AddEndFields(Json& session, const TVantorData& record) {
-    session[std::string(kEndKindKey)] = SessionEndName(record.End);
-    session[std::string(kShutdownDetailKey)] = DetailJson(record.Detail);
-    session[std::string(kUsersKey)] = UsersJson(record.Users);
+void AppendEndFieldsJson(std::string& text, const TVantorData& record) {
+    AppendJsonKey(text, kEndKindKey);
+    AppendJsonString(text, SessionEndName(record.End));
+    AppendJsonKey(text, kShutdownDetailKey);
+    AppendDetailJson(text, record.Detail);
+    AppendJsonKey(text, kUsersKey);
+    AppendUsersJson(text, record.Users);
 }
 
 void AppendEndFieldNames(std::string& line) {
@@ -59,13 +71,14 @@ void AppendEndFieldNames(std::string& line) {
     }
 }
 
-void AppendEndFields(std::string& line, const TVantorData& record) {
+void AppendEndFields(std::string& line, const TVantorData& record, CsvTarget target) {
     line += ',';
     line += SessionEndName(record.End);
     line += ',';
-    AppendCsvField(line, ShutdownBy(record.Detail));
+    AppendCsvField(line, ShutdownBy(record.Detail), target);
     line += ',';
-    AppendCsvField(line, record.Detail ? UserNameToUtf8(record.Detail->reason) : std::string());
+    AppendCsvField(line, record.Detail ? UserNameToUtf8(record.Detail->reason) : std::string(),
+                   target);
     line += ',';
-    AppendCsvField(line, UserNames(record.Users));
+    AppendCsvField(line, UserNames(record.Users), target);
 }

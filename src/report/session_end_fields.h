@@ -1,16 +1,16 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "history/session_history.h"
+#include "report/csv_field.h"
 
 /// How a completed session ended, why, and who used it, as the reports add them after the run
 /// time, in UTF-8 (names and the detail decoded as UserNameToUtf8 decodes a user name).
 
-/// Adds end_kind, shutdown_detail (an object, or null without one) and users (an array of
-/// objects with name, terminal and host, oldest first) to a JSON session.
-void AddEndFields(nlohmann::ordered_json& session, const TVantorData& record);
+/// Appends end_kind, shutdown_detail (an object, or null without one) and users (an array of
+/// objects with name, terminal and host, oldest first) to a JSON session, each after a comma.
+void AppendEndFieldsJson(std::string& text, const TVantorData& record);
 
 /// The names of the CSV fields, each after a comma: end_kind, shutdown_by, shutdown_reason,
 /// users.
@@ -18,5 +18,6 @@ void AppendEndFieldNames(std::string& line);
 
 /// The CSV fields, each after a comma: end_kind; shutdown_by, the detail's process and user
 /// joined by "; " (empty when the detail names neither, or there is none); shutdown_reason; users,
-/// the names joined by "; ".
-void AppendEndFields(std::string& line, const TVantorData& record);
+/// the names joined by "; ". Each text is written as AppendCsvField writes it for target.
+void AppendEndFields(std::string& line, const TVantorData& record,
+                     CsvTarget target = CsvTarget::File);

@@ -9,11 +9,16 @@ namespace {
 /// used again and again, and so is its strings' room.
 class SessionStream {
   public:
-    SessionStream(const VantorTexts& texts, char timeSeparator, const SessionSink& sink)
-        : texts_(texts), timeSeparator_(timeSeparator), sink_(sink) {}
+    SessionStream(const VantorTexts& texts, char timeSeparator, const SessionFilter& filter,
+                  const SessionSink& sink)
+        : texts_(texts), timeSeparator_(timeSeparator), filter_(filter), sink_(sink) {}
 
     void List(TVantorData& record) {
-        CompleteSession(record, listed_ == 0, texts_, timeSeparator_, row_);
+        // The newest of the log is the running one, whether the filter keeps it or not.
+        CompleteSession(record, completed_ == 0, texts_, timeSeparator_, row_);
+        ++completed_;
+        if (!filter_.InRange(SpanDate(record))) return;
+        if (filter_.count && listed_ >= *filter_.count) return;
         sink_(record, row_);
         if (listed_ == 0) newest_ = SpanDate(record);
         oldest_ = SpanDate(record);
@@ -28,13 +33,16 @@ class SessionStream {
         const auto records = static_cast<int32_t>(listed_);
         const int32_t days = listed_ == 0 ? 0 : DaysSpanned(newest_, oldest_);
         end.summary = ComputeSummary(records, days, totalSeconds_, texts_);
+        end.totalSeconds = totalSeconds_;
     }
 
   private:
     const VantorTexts& texts_;
     char timeSeparator_;
+    const SessionFilter& filter_;
     const SessionSink& sink_;
     SessionRow row_;
+    std::size_t completed_ = 0;
     std::size_t listed_ = 0;
     int64_t totalSeconds_ = 0;
     bool noUser_ = true;
@@ -44,8 +52,8 @@ class SessionStream {
 }  // namespace
 
 RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                         char timeSeparator, const SessionSink& sink) {
-    SessionStream stream(texts, timeSeparator, sink);
+                         char timeSeparator, const SessionSink& sink, const SessionFilter& filter) {
+    SessionStream stream(texts, timeSeparator, filter, sink);
     TSessionList history;
     history.retireOnAppend([&stream](TVantorData& record) { stream.List(record); });
     RefreshEnd end;

@@ -121,11 +121,11 @@ class TableWriter {
 }  // namespace
 
 ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                             char timeSeparator, std::ostream& out) {
+                             char timeSeparator, const SessionFilter& filter, std::ostream& out) {
     TableWriter table(out);
-    const RefreshEnd end =
-        StreamRefresh(source, localTime, texts, timeSeparator,
-                      [&table](const TVantorData&, const SessionRow& row) { table.Write(row); });
+    const RefreshEnd end = StreamRefresh(
+        source, localTime, texts, timeSeparator,
+        [&table](const TVantorData&, const SessionRow& row) { table.Write(row); }, filter);
     if (end.scan.opened) table.Finish(end);
     return end.scan;
 }

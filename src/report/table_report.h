@@ -5,6 +5,7 @@
 
 #include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
+#include "report/session_filter.h"
 
 /// One Refresh of source as aligned columns for a terminal (the user column only while the
 /// window would show it), then the four captions on one line. Control characters of a field
@@ -13,4 +14,4 @@
 /// same whatever its size. Nothing is written unless the log opens. Returns how the scan
 /// ended; throws ReportWriteError when out refuses a write.
 ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                             char timeSeparator, std::ostream& out);
+                             char timeSeparator, const SessionFilter& filter, std::ostream& out);

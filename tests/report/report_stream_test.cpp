@@ -18,6 +18,7 @@
 #include "report/report_formats.h"
 #include "report/row_decoder.h"
 #include "report/session_end_fields.h"
+#include "report/session_instants.h"
 #include "report/terminal_text.h"
 #include "report_run.h"
 #include "shared/text_encoding.h"
@@ -77,6 +78,7 @@ std::vector<std::string> Panes(const RefreshResult& refresh) {
 
 std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
     Json sessions = Json::array();
+    int64_t totalSeconds = 0;
     for (const auto& s : whole.sessions) {
         Json session = Json::object();
         for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
@@ -88,7 +90,28 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
             }
         }
         session[std::string(kRunSecondsKey)] = s.runSeconds;
-        AddEndFields(session, s.record);
+        std::string end;
+        AppendEndFieldsJson(end, s.record);
+        const Json endFields = Json::parse("{" + end.substr(1) + "}");
+        for (const auto& item : endFields.items()) {
+            session[item.key()] = item.value();
+        }
+        const auto instant = [](TDateTime local, int32_t offset) {
+            return IsTimeSet(local) ? Json(IsoDateTime(local, offset)) : Json(nullptr);
+        };
+        const auto utc = [](TDateTime local, int32_t offset) {
+            return IsTimeSet(local) ? Json(UnixSeconds(local, offset)) : Json(nullptr);
+        };
+        const TVantorData& r = s.record;
+        session["boot_iso"] = instant(r.BootTime, r.BootOffsetSeconds);
+        session["boot_utc"] = utc(r.BootTime, r.BootOffsetSeconds);
+        session["shutdown_iso"] = instant(r.ShutdownTime, r.ShutdownOffsetSeconds);
+        session["shutdown_utc"] = utc(r.ShutdownTime, r.ShutdownOffsetSeconds);
+        session["status_key"] = nullptr;
+        for (const auto& [text, key] : kStatusKeys) {
+            if (DefaultVantorTexts().*text == r.Status) session["status_key"] = key;
+        }
+        totalSeconds += s.runSeconds;
         sessions.push_back(session);
     }
     Json chart = Json::array();
@@ -96,16 +119,19 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
         chart.push_back({{"label", p.label}, {"hours", p.hours}});
     const SummaryFigures& f = whole.refresh.summary;
     const Json report = {
+        {"format_version", 1},
         {"source", {{"kind", whole.kind}, {"path", path}}},
         {"offset_minutes", 480},
         {"sessions", sessions},
         {"chart", chart},
         {"complete", whole.refresh.scan.complete},
+        {"problem", whole.refresh.scan.complete ? Json(nullptr) : Json(whole.refresh.scan.problem)},
         {"user_column_visible", whole.refresh.userColumn.width > 0},
         {"summary",
          {{"records", f.records},
           {"days", f.days},
           {"total_hours", f.totalHours},
+          {"total_seconds", totalSeconds},
           {"average_hours", f.averageHours},
           {"panes", Panes(whole.refresh)}}},
     };
@@ -113,9 +139,13 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
 }
 
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    const std::string guarded =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos
+            ? "'" + text
+            : text;
+    if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
     std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : guarded) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + '"';
 }
 

@@ -37,24 +37,34 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
     for (const auto& item : j.items()) keys.push_back(item.key());
     // The sessions and the chart are written while the log is read; what is known only at its
     // end comes after them.
-    EXPECT_EQ(keys, (std::vector<std::string>{"source", "offset_minutes", "sessions", "chart",
-                                              "complete", "user_column_visible", "summary"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"format_version", "source", "offset_minutes",
+                                              "sessions", "chart", "complete", "problem",
+                                              "user_column_visible", "summary"}));
+    EXPECT_EQ(j["format_version"], 1);
+    EXPECT_EQ(j["problem"], nullptr);
     EXPECT_EQ(j["source"]["kind"], "wtmp");
     EXPECT_EQ(j["source"]["path"], file.path());
     EXPECT_EQ(j["offset_minutes"], 480);
     EXPECT_EQ(j["complete"], true);
     ASSERT_EQ(j["sessions"].size(), 3u);
-    EXPECT_EQ(j["sessions"][0],
-              (nlohmann::ordered_json{{"marker", 0},
-                                      {"boot", "2024-03-10 08:00:00"},
-                                      {"shutdown", ""},
-                                      {"run_time", ""},
-                                      {"user", ""},
-                                      {"status", "正常,运行中..."},
-                                      {"run_seconds", 0},
-                                      {"end_kind", "running"},
-                                      {"shutdown_detail", nullptr},
-                                      {"users", nlohmann::ordered_json::array()}}));
+    EXPECT_EQ(j["sessions"][0], (nlohmann::ordered_json{{"marker", 0},
+                                                        {"boot", "2024-03-10 08:00:00"},
+                                                        {"shutdown", ""},
+                                                        {"run_time", ""},
+                                                        {"user", ""},
+                                                        {"status", "正常,运行中..."},
+                                                        {"run_seconds", 0},
+                                                        {"end_kind", "running"},
+                                                        {"shutdown_detail", nullptr},
+                                                        {"users", nlohmann::ordered_json::array()},
+                                                        {"boot_iso", "2024-03-10T08:00:00+08:00"},
+                                                        {"boot_utc", 1710028800},
+                                                        {"shutdown_iso", nullptr},
+                                                        {"shutdown_utc", nullptr},
+                                                        {"status_key", "running"}}));
+    EXPECT_EQ(j["sessions"][1]["shutdown_iso"], "2024-03-09T17:30:00+08:00");
+    EXPECT_EQ(j["sessions"][1]["shutdown_utc"], 1709976600);
+    EXPECT_EQ(j["sessions"][1]["status_key"], "clean");
     // Stamps 30600 s apart give 30600 s, though their doubles' difference falls just short.
     EXPECT_EQ(j["sessions"][1]["run_seconds"], 30600);
     EXPECT_EQ(j["sessions"][1]["run_time"], "8 时30 分");
@@ -69,6 +79,7 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                   {"records", 3},
                   {"days", 3},
                   {"total_hours", 11},
+                  {"total_seconds", 41400},
                   {"average_hours", 3},
                   {"panes", {"记录数:3", "天数:3", "总计:11小时", "平均:3(小时/次)"}}}));
 }

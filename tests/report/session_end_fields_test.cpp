@@ -15,6 +15,13 @@ TVantorData EndedAs(SessionEnd end) {
     return r;
 }
 
+// The JSON fields of record as one object.
+Json JsonFields(const TVantorData& record) {
+    std::string text;
+    AppendEndFieldsJson(text, record);
+    return Json::parse("{" + text.substr(1) + "}");
+}
+
 std::string CsvFields(const TVantorData& record) {
     std::string line;
     AppendEndFields(line, record);
@@ -35,8 +42,7 @@ TEST(SessionEndFields, NamesEachEndKind) {
         {SessionEnd::Running, "running"},
     };
     for (const auto& c : cases) {
-        Json session = Json::object();
-        AddEndFields(session, EndedAs(c.end));
+        const Json session = JsonFields(EndedAs(c.end));
         EXPECT_EQ(
             session,
             (Json{{"end_kind", c.name}, {"shutdown_detail", nullptr}, {"users", Json::array()}}))
@@ -52,8 +58,7 @@ TEST(SessionEndFields, CarryTheDetailAndEveryUser) {
                               "NT AUTHORITY\\SYSTEM", "restart",
                               "Operating System: Service pack (Planned)", "\xD5\xC5, nightly"};
     r.Users = {{"anna", "tty1", ""}, {"\xD5\xC5", "pts/0", "10.0.0.2"}};
-    Json session = Json::object();
-    AddEndFields(session, r);
+    const Json session = JsonFields(r);
     EXPECT_EQ(session, (Json{{"end_kind", "shutdown"},
                              {"shutdown_detail",
                               {{"process", "C:\\Windows\\servicing\\TrustedInstaller.exe (WS22)"},

@@ -1,0 +1,173 @@
+// The options as a user types them, and the sessions --since, --until and -n keep.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "report/report_main.h"
+#include "report_run.h"
+#include "support/scratch_file.h"
+#include "support/test_paths.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+constexpr uint32_t kMar7 = 1709769600;  // 2024-03-07 00:00 UTC
+
+// A session a day from 2024-03-07, booting at 08:00 UTC and shut down at 11:00; the newest, on
+// 2024-03-11, still running.
+std::vector<WtmpEntry> FiveDays() {
+    std::vector<WtmpEntry> log;
+    for (uint32_t day = 0; day < 5; ++day) {
+        const uint32_t boot = kMar7 + day * 86400 + 8 * 3600;
+        log.push_back(BootEntry(boot));
+        if (day < 4) log.push_back(ShutdownEntry(boot + 3 * 3600));
+    }
+    return log;
+}
+
+std::vector<std::string> Boots(const std::string& json) {
+    std::vector<std::string> boots;
+    const auto report = nlohmann::json::parse(json);
+    for (const auto& session : report["sessions"]) {
+        boots.push_back(session["boot"].get<std::string>().substr(0, 10));
+    }
+    return boots;
+}
+
+TEST(ReportFilter, KeepsTheSessionsWithinSinceAndUntilAndTheNewestN) {
+    ScratchFile file("five.wtmp");
+    WriteWtmp(file.path(), FiveDays());
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> boots;
+        int records;
+    } cases[] = {
+        {{}, {"2024-03-11", "2024-03-10", "2024-03-09", "2024-03-08", "2024-03-07"}, 5},
+        {{"--since", "2024-03-10"}, {"2024-03-11", "2024-03-10"}, 2},
+        // A date-time: the boot at 08:00:00 is in, one second later it is not.
+        {{"--since", "2024-03-10T08:00:00"}, {"2024-03-11", "2024-03-10"}, 2},
+        {{"--since", "2024-03-10 08:00:01"}, {"2024-03-11"}, 1},
+        // A date alone for --until means through its end.
+        {{"--until", "2024-03-08"}, {"2024-03-08", "2024-03-07"}, 2},
+        {{"--until", "2024-03-08T07:59"}, {"2024-03-07"}, 1},
+        {{"--since", "2024-03-08", "--until", "2024-03-08"}, {"2024-03-08"}, 1},
+        {{"--since", "2024-03-09", "--until", "2024-03-08"}, {}, 0},
+        {{"-n", "2"}, {"2024-03-11", "2024-03-10"}, 2},
+        {{"-n", "0"}, {}, 0},
+        {{"-n", "9"}, {"2024-03-11", "2024-03-10", "2024-03-09", "2024-03-08", "2024-03-07"}, 5},
+        {{"--until", "2024-03-09", "-n", "1"}, {"2024-03-09"}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"-f", "json", "--offset", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(file.path());
+        const ReportRun run = Report(args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Boots(run.out), c.boots);
+        const auto j = nlohmann::json::parse(run.out);
+        EXPECT_EQ(j["summary"]["records"], c.records);
+        EXPECT_EQ(j["chart"].size(), static_cast<std::size_t>(c.records));
+        // Three hours each, but the running session's.
+        const bool running = !c.boots.empty() && c.boots.front() == "2024-03-11";
+        EXPECT_EQ(j["summary"]["total_seconds"], 3 * 3600 * (c.records - (running ? 1 : 0)));
+    }
+    // The newest session is the running one even where the filter leaves it out.
+    const ReportRun old =
+        Report({"-f", "json", "--offset", "0", "--until", "2024-03-10", file.path()});
+    EXPECT_EQ(nlohmann::json::parse(old.out)["sessions"][0]["status_key"], "clean");
+}
+
+TEST(ReportCommandLine, TakesTheShortFormsAndAnyCaseOfAFormat) {
+    ScratchFile file("forms.wtmp");
+    WriteWtmp(file.path(), FiveDays());
+    const ReportRun csv = Report({"--format", "csv", "--offset", "0", file.path()});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-f", "csv", "--offset", "0", file.path()},
+          {"-f", "CSV", "--offset", "0", file.path()},
+          {"--format", "Csv", "--offset", "0", file.path()},
+          {"--offset", "0", file.path(), "-f", "csv"}}) {
+        const ReportRun run = Report(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, csv.out) << testing::PrintToString(args);
+    }
+    EXPECT_EQ(Report({"-V"}).out, Report({"--version"}).out);
+    EXPECT_EQ(Report({"-h"}).out, Report({"--help"}).out);
+
+    ScratchFile output("forms.csv");
+    const ReportRun toFile =
+        Report({"-f", "csv", "--offset", "0", "-o", output.path(), file.path()});
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    std::ifstream written(output.path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), csv.out);
+}
+
+TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
+    const std::vector<std::string> cases[] = {
+        {"--format", "xml"},
+        {"-f"},
+        {"--since", "2024-3-7"},
+        {"--until", "2024-02-30"},
+        {"-n", "-1"},
+        {"-n", "many"},
+        {"--bom", "-f", "json"},
+        {"--no-such-option"},
+        {"a.evt", "b.evt"},
+        {"--since", "2024-03-07T25:00"},
+    };
+    for (const auto& args : cases) {
+        const ReportRun run = Report(args);
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::size_t lineEnd = run.err.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("vantor-report: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.substr(lineEnd + 1), "Try vantor-report --help for the options.\n");
+    }
+}
+
+// The report of a log read from standard input, as main reads it for "-" or a pipe.
+ReportRun FromInput(const std::string& log, const std::string& file, bool pipe) {
+    std::ifstream in(log, std::ios::binary);
+    std::vector<const char*> argv = {"vantor-report", "-f", "csv", "--offset", "0"};
+    if (!file.empty()) argv.push_back(file.c_str());
+    std::ostringstream out, err;
+    ReportStreams streams;
+    streams.in = &in;
+    streams.inIsPipe = pipe;
+    ReportRun run;
+    run.status = RunReport(static_cast<int>(argv.size()), argv.data(), out, err, streams);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(ReportInput, ReadsEachKindOfLogFromStandardInputAsFromItsFile) {
+    ScratchFile wtmp("input.wtmp");
+    WriteWtmp(wtmp.path(), FiveDays());
+    for (const std::string& log : {wtmp.path(), RealLogsDir() + "/plaso-winxp-SysEvent.Evt",
+                                   RealLogsDir() + "/plaso-win7x64-System.evtx"}) {
+        SCOPED_TRACE(log);
+        const ReportRun direct = Report({"-f", "csv", "--offset", "0", log});
+        ASSERT_NE(direct.out, "");
+        for (const auto& [file, pipe] : {std::pair{"-", false}, std::pair{"", true}}) {
+            const ReportRun run = FromInput(log, file, pipe);
+            EXPECT_EQ(run.status, direct.status) << run.err;
+            EXPECT_TRUE(run.out == direct.out);
+        }
+    }
+    ScratchFile empty("empty.bin");
+    std::ofstream(empty.path(), std::ios::binary) << "not a log";
+    const ReportRun notALog = FromInput(empty.path(), "-", false);
+    EXPECT_EQ(notALog.status, 1);
+    EXPECT_EQ(notALog.err.rfind("vantor-report: standard input: ", 0), 0u) << notALog.err;
+}
+
+}  // namespace
