@@ -88,7 +88,13 @@ void TFormVantor::TBRefreshClick() {
         writeFigures();
     }
     FLogOpened = FLogOpened || scan.opened;
-    showNotice(ReadingNotice(scan, FLogName, listedSessions(), keepPrevious));
+    const QString problem = ReadingNotice(scan, FLogName, listedSessions(), keepPrevious);
+    if (problem.isEmpty() && FNamesLog) {
+        showNotice(QStringLiteral("读取的日志：%1").arg(FLogName),
+                   QStyle::SP_MessageBoxInformation);
+    } else {
+        showNotice(problem, QStyle::SP_MessageBoxWarning);
+    }
     FLastScan = scan;
 }
 
@@ -107,7 +113,8 @@ void TFormVantor::writeFigures() {
     }
 }
 
-void TFormVantor::showNotice(const QString& text) {
+void TFormVantor::showNotice(const QString& text, QStyle::StandardPixmap icon) {
+    ImgNotice->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
     LabNotice->setText(text);
     PanNotice->setHidden(text.isEmpty());
 }

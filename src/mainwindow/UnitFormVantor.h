@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStyle>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,8 +37,11 @@ class TFormVantor : public QMainWindow {
     using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
 
     /// logName names the log in the window's notices.
+    /// namesLog: after a read to its end the notice bar names the log read, for a computer
+    /// that keeps one of several (Linux's login logs).
     explicit TFormVantor(SourceFactory openSource = DefaultSource(),
-                         QString logName = DefaultLogName(), QWidget* parent = nullptr);
+                         QString logName = DefaultLogName(), bool namesLog = false,
+                         QWidget* parent = nullptr);
 
     /// The local computer's system log.
     static SourceFactory DefaultSource();
@@ -63,6 +67,7 @@ class TFormVantor : public QMainWindow {
     QLabel* LabVer = nullptr;
 
     QWidget* PanNotice = nullptr;  ///< above the pages, hidden while the log reads whole
+    QLabel* ImgNotice = nullptr;   ///< the notice's icon: a warning, or information
     QLabel* LabNotice = nullptr;   ///< the notice's text
 
     QTabWidget* RzPageControl1 = nullptr;
@@ -139,13 +144,14 @@ class TFormVantor : public QMainWindow {
     /// Writes the four figures of the completed history into the status bar.
     void writeFigures();
     /// Shows text in the notice above the pages, or hides the notice when text is empty.
-    void showNotice(const QString& text);
+    void showNotice(const QString& text, QStyle::StandardPixmap icon);
     ListedSessions listedSessions() const;
     UserColumnState userColumn() const;
     void showUserColumn(UserColumnState state);
 
     SourceFactory FOpenSource;
     QString FLogName;
+    bool FNamesLog;
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     ScanOutcome FLastScan;
     SessionTableModel* FSessionModel = nullptr;

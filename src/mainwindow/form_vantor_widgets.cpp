@@ -76,8 +76,11 @@ void SetColumnWidths(QHeaderView* columns) {
 
 QString TFormVantor::LabVerLayoutText() { return QStringLiteral("版本 $V$"); }
 
-TFormVantor::TFormVantor(SourceFactory openSource, QString logName, QWidget* parent)
-    : QMainWindow(parent), FOpenSource(std::move(openSource)), FLogName(std::move(logName)) {
+TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLog, QWidget* parent)
+    : QMainWindow(parent),
+      FOpenSource(std::move(openSource)),
+      FLogName(std::move(logName)),
+      FNamesLog(namesLog) {
     setWindowTitle(QStringLiteral("Vantor"));
     setWindowIcon(QIcon(Picture("vantor")));
     setFont(LayoutFont(11));
@@ -173,10 +176,9 @@ void TFormVantor::buildNotice() {
     auto* row = new QHBoxLayout(PanNotice);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
-    auto* icon = new QLabel;
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    icon->setAlignment(Qt::AlignTop);
-    row->addWidget(icon);
+    ImgNotice = new QLabel;
+    ImgNotice->setAlignment(Qt::AlignTop);
+    row->addWidget(ImgNotice);
     LabNotice = new QLabel;
     LabNotice->setWordWrap(true);
     LabNotice->setTextFormat(Qt::PlainText);

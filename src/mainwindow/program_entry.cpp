@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "history/logs/journal_log.h"
+#include "history/logs/local_system_log.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/saved_log_source.h"
@@ -95,7 +96,10 @@ int RunVantor(int argc, char** argv) {
         logName = QStringLiteral("systemd 日志");
         source = [] { return MakeJournalLog({}); };
     }
-    TFormVantor window(std::move(source), logName);
+    // Linux keeps one of several login logs, and the journal besides: the window names the one
+    // it read. Windows has one System log.
+    const bool namesLog = !saved && (journal || !LocalSystemLogPath().empty());
+    TFormVantor window(std::move(source), logName, namesLog);
     // The first Refresh, run while the window is built, is the check, so that the log is read
     // once at start: a saved log it cannot open is refused in a box, and the window is never
     // shown (a source tells no progress, which would show it, before it opens).

@@ -222,6 +222,22 @@ TEST(FormVantorNotice, FollowsEachRefresh) {
     }
 }
 
+// A window that names its log says, after each read to the end, which log it read; what stops a
+// read is told instead, as in any window.
+TEST(FormVantorNotice, NamesTheLogReadWhenAskedTo) {
+    const LogEntries oneSession = {Shutdown("2024-03-07 23:00:00"), Boot("2024-03-07 20:00:00")};
+    ScriptedLogs source({FiveSessionLog(), DamagedLog(oneSession), FiveSessionLog()});
+    TFormVantor w(source.factory(), QStringLiteral("/var/log/wtmp（wtmp）"), true);
+    const char* const starts[] = {"读取的日志：/var/log/wtmp（wtmp）", "列表不完整",
+                                  "读取的日志：/var/log/wtmp（wtmp）"};
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        if (i > 0) w.TBRefresh->click();
+        EXPECT_TRUE(NoticeShown(w)) << i;
+        EXPECT_TRUE(w.LabNotice->text().startsWith(QString::fromUtf8(starts[i])))
+            << i << ": " << w.LabNotice->text().toStdString();
+    }
+}
+
 // The program refuses a saved log by what the window's first Refresh found, with that reason.
 TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
     ScratchFile notes("notes.txt"), empty("empty.evtx"), header("header-only.evtx");
