@@ -133,12 +133,8 @@ TEST(WtmpSource, GivesSessionsByThePairingRules) {
     ScratchFile file("sessions");
     WriteWtmp(file.path(), entries);
     WtmpSource source(file.path());
-    TSessionList history;
-    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete);
-    EXPECT_EQ(outcome.problem, "");
     ExpectHistory(
-        history,
+        ScanWhole(source),
         {{T(3, 8, 0), 0, ""}, {T(2, 8, 0), 0, "carol"}, {T(1, 8, 0), T(1, 18, 0), "alice"}});
 }
 

@@ -1,24 +1,14 @@
 #include "support/evtx_event_xml.h"
 
 #include <array>
-#include <charconv>
 
 #include "history/time/utc_date_time.h"
+#include "shared/whole_number.h"
 #include "support/xml_tag_reader.h"
 
 namespace {
 
 constexpr std::size_t kEvent = 1, kSection = 2, kField = 3;  // depths of the elements read
-
-template <typename T = uint64_t>
-std::optional<T> WholeNumber(std::string_view text) {
-    T value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -54,7 +44,7 @@ EvtxEvent ParseEvtxEventXml(std::string_view xml) {
             if (depth == kField && open[kEvent] == "Event") {
                 const std::string_view section = open[kSection], field = open[kField];
                 if (section == "System" && field == "EventRecordID") {
-                    event.recordId = WholeNumber(tag->textBefore);
+                    event.recordId = WholeNumber<uint64_t>(tag->textBefore);
                 } else if (section == "System" && field == "EventID") {
                     event.eventId = WholeNumber<uint32_t>(tag->textBefore);
                 } else if (section == "EventData" && field == "Binary") {

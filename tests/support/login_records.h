@@ -1,11 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "history/logs/event_source.h"
+#include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 
 // What the login-record readers (wtmp, wtmpdb) give, record by record, and the days and times
@@ -42,4 +45,13 @@ inline ReadResult ReadAll(EventSource& source) {
         result.records.push_back({record.EventID, record.TimeGenerated, source.UserOfLastRecord()});
     }
     return result;
+}
+
+/// The sessions a scan of source makes in UTC; the scan must read it to its end.
+inline TSessionList ScanWhole(EventSource& source) {
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete);
+    EXPECT_EQ(outcome.problem, "");
+    return history;
 }

@@ -1,6 +1,5 @@
 #include "history/logs/evtx_binary_xml.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "history/time/utc_date_time.h"
 #include "shared/hex_text.h"
 #include "shared/text_encoding.h"
+#include "shared/whole_number.h"
 
 namespace {
 
@@ -49,16 +49,6 @@ enum class Target : uint8_t {
     DataText,
     Binary
 };
-
-template <typename T>
-std::optional<T> WholeNumber(std::string_view text) {
-    T value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 }  // namespace
 

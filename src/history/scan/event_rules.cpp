@@ -1,13 +1,13 @@
 #include "history/scan/event_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <span>
 
 #include "history/event_codes.h"
 #include "history/time/system_time.h"
 #include "history/time/utc_date_time.h"
+#include "shared/whole_number.h"
 
 using namespace event_codes;
 
@@ -57,11 +57,7 @@ static_assert(std::ranges::equal(kRules, kSessionEvents, SameEvent, &Rule::event
 std::optional<uint32_t> NumberValue(EventSource& source, const EventValue& value) {
     const std::optional<std::string> text = source.ValueOfLastRecord(value);
     if (!text) return std::nullopt;
-    uint32_t number = 0;
-    const char* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, number);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return number;
+    return WholeNumber<uint32_t>(*text);
 }
 
 /// A time of seconds since 1970, when it fits the records' unsigned 32 bits.
