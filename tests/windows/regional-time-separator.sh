@@ -13,8 +13,14 @@ international='HKCU\Control Panel\International'
 if [ "$action" = set ]; then
     separator=$1
     shift
-    rm -rf "$regional"
-    cp -a "$WINEPREFIX" "$regional"
+    rm -rf "$regional" "$regional.tar"
+    mkdir "$regional"
+    # The scratch files of the suites running meanwhile come and go in the user's Temp folder:
+    # they are left out, and tar's status 1 (a file that changed while it was read) is no fault.
+    tar -C "$WINEPREFIX" --exclude='./drive_c/users/*/Temp/*' -cf "$regional.tar" . ||
+        [ $? -eq 1 ]
+    tar -C "$regional" -xf "$regional.tar"
+    rm -f "$regional.tar"
     WINEPREFIX=$regional "$@" reg add "$international" /v sTimeFormat /t REG_SZ \
         /d "HH${separator}mm${separator}ss" /f
     WINEPREFIX=$regional "$@" reg add "$international" /v sTime /t REG_SZ /d "$separator" /f
