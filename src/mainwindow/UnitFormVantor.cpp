@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/uptime_pane_texts.h"
 #include "refresh/chart_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
@@ -78,6 +80,16 @@ void TFormVantor::showUserColumn(UserColumnState state) {
 void TFormVantor::TBRefreshClick() {
     TSessionList scanned;
     const ScanOutcome scan = ScanEventLog(scanned);
+    // Another log is shown once it opens; one that cannot be opened leaves the log shown.
+    std::optional<ShownLog> refused;
+    if (FNextLog) {
+        if (scan.opened) {
+            FLog = std::move(*FNextLog);
+        } else {
+            refused = std::move(*FNextLog);
+        }
+        FNextLog.reset();
+    }
     // A log that cannot be opened now leaves what an earlier Refresh read on the screen: an
     // empty list would look like a log without sessions.
     const bool keepPrevious = !scan.opened && FLogOpened;
@@ -88,18 +100,52 @@ void TFormVantor::TBRefreshClick() {
         writeFigures();
     }
     FLogOpened = FLogOpened || scan.opened;
-    const QString problem = ReadingNotice(scan, FLogName, listedSessions(), keepPrevious);
-    if (problem.isEmpty() && FNamesLog) {
-        showNotice(QStringLiteral("读取的日志：%1").arg(FLogName),
+    if (scan.opened) showLogKind(scan);
+    showReadingNotice(scan, keepPrevious, refused ? &*refused : nullptr);
+    FLastScan = scan;
+}
+
+void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
+                                    const ShownLog* refused) {
+    QString problem;
+    if (refused && keptPrevious) {
+        problem =
+            QStringLiteral("无法打开“%1”，窗口仍显示“%2”的会话。").arg(refused->name, FLog.name);
+        // The reason comes from the readers and the C library, in the locale's encoding.
+        if (!scan.problem.empty()) {
+            problem += QStringLiteral("原因：") + QString::fromLocal8Bit(scan.problem);
+        }
+    } else {
+        problem = ReadingNotice(scan, refused ? refused->name : FLog.name, listedSessions(),
+                                keptPrevious);
+    }
+    const bool saved = showsSavedLog();
+    if (problem.isEmpty() && (FLog.namesLog || saved)) {
+        showNotice(QStringLiteral("读取的日志：%1").arg(FLog.name),
                    QStyle::SP_MessageBoxInformation);
     } else {
         showNotice(problem, QStyle::SP_MessageBoxWarning);
     }
-    FLastScan = scan;
+    LinkLiveLog->setVisible(saved);
+}
+
+void TFormVantor::showLogKind(const ScanOutcome& scan) {
+    if (!showsSavedLog()) {
+        setWindowTitle(QStringLiteral("Vantor"));
+        // Back from a saved log, the uptime at once rather than the log's end for a second.
+        if (LabTime->text() != UptimeCaption()) {
+            LabTime->setText(UptimeCaption());
+            Timer1Timer();
+        }
+        return;
+    }
+    setWindowTitle(QStringLiteral("Vantor - ") + QFileInfo(FLog.name).fileName());
+    LabTime->setText(LogEndCaption());
+    LabTimeText->setText(LogEndText(scan.newestStamp, LocalOffsetRule, RegionalTimeSeparator()));
 }
 
 ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
-    const std::unique_ptr<EventSource> source = FOpenSource();
+    const std::unique_ptr<EventSource> source = FNextLog ? FNextLog->open() : FLog.open();
     ScanProgress progress(RzStatusBar1);
     source->SetProgress(progress.Hook());
     return ::ScanEventLog(*source, LocalOffsetRule, history);
@@ -132,7 +178,8 @@ ListedSessions TFormVantor::listedSessions() const {
 }
 
 void TFormVantor::FillSessionList() {
-    SessionListFill fill = CompleteSessions(SessionHistory, FTexts, RegionalTimeSeparator());
+    SessionListFill fill =
+        CompleteSessions(SessionHistory, FTexts, RegionalTimeSeparator(), FLog.origin);
     FSessionModel->setRows(std::move(fill.rows));
     showUserColumn(NextUserColumnState(userColumn(), fill.historyWasEmpty, fill.noUser));
     FTotalSeconds = fill.totalSeconds;
@@ -145,6 +192,7 @@ std::string TFormVantor::FormatDuration(int64_t Seconds) const {
 }
 
 void TFormVantor::Timer1Timer() {
+    if (showsSavedLog()) return;
     const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT64_MAX);
     LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
@@ -167,13 +215,14 @@ void TFormVantor::TBAboutClick() {
 void TFormVantor::TBExitClick() { close(); }
 
 bool TFormVantor::exportList(const QString& path, QString& problem) {
-    const std::unique_ptr<EventSource> source = FOpenSource();
+    const std::unique_ptr<EventSource> source = FLog.open();
     const ReportInput input{*source,
                             LocalOffsetRule,
                             ComputeLocalOffset(),
                             FTexts,
                             RegionalTimeSeparator(),
-                            FLogName.toStdString(),
+                            FLog.origin,
+                            FLog.name.toStdString(),
                             {},
                             {}};
     const ReportKind kind = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "history/logs/event_source.h"
 #include "history/scan/event_scan.h"
@@ -28,7 +29,8 @@ class ToolBarPanel;
 /// run-time chart, and a status bar with a clock and the four summary figures. It is filled by
 /// one Refresh while it is built, before it is first shown, and again at every click of
 /// TBRefresh. A line above the pages says when the list is incomplete or the log could not be
-/// opened.
+/// opened. It shows this computer's log or a saved one, and can open another at any time
+/// (Ctrl+O, or a file dropped on it) and go back to this computer's.
 class TFormVantor : public QMainWindow {
     Q_OBJECT
 
@@ -36,12 +38,18 @@ class TFormVantor : public QMainWindow {
     /// Gives a fresh, unopened source of the log to read at each Refresh; never nothing.
     using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
 
+    /// Asks the user for a saved log to open; an empty name when none was chosen.
+    using LogFileQuestion = std::function<QString(QWidget* parent)>;
+
     /// logName names the log in the window's notices.
     /// namesLog: after a read to its end the notice bar names the log read, for a computer
     /// that keeps one of several (Linux's login logs).
+    /// origin: a saved log (logName its file) is shown as one: the title names its file, the
+    /// uptime pane tells when the log ends, and the notice names it with a way back to this
+    /// computer's log. The log this computer's is the default's, or openSource when it is live.
     explicit TFormVantor(SourceFactory openSource = DefaultSource(),
                          QString logName = DefaultLogName(), bool namesLog = false,
-                         QWidget* parent = nullptr);
+                         LogOrigin origin = LogOrigin::Live, QWidget* parent = nullptr);
 
     /// The local computer's system log.
     static SourceFactory DefaultSource();
@@ -66,9 +74,11 @@ class TFormVantor : public QMainWindow {
     QToolButton* TBExit = nullptr;
     QLabel* LabVer = nullptr;
 
-    QWidget* PanNotice = nullptr;  ///< above the pages, hidden while the log reads whole
-    QLabel* ImgNotice = nullptr;   ///< the notice's icon: a warning, or information
-    QLabel* LabNotice = nullptr;   ///< the notice's text
+    QWidget* PanNotice = nullptr;        ///< above the pages, hidden while the log reads whole
+    QLabel* ImgNotice = nullptr;         ///< the notice's icon: a warning, or information
+    QLabel* LabNotice = nullptr;         ///< the notice's text
+    QToolButton* LinkLiveLog = nullptr;  ///< 读取本机日志, at the notice's end while a saved log
+                                         ///< is shown
 
     QTabWidget* RzPageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -76,7 +86,9 @@ class TFormVantor : public QMainWindow {
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* LabTime = nullptr;
-    QLabel* LabTimeText = nullptr;  ///< the uptime, empty until the first tick of Timer1
+    /// The uptime, empty until the first tick of Timer1; for a saved log, the time of its
+    /// newest record, which Timer1 leaves alone.
+    QLabel* LabTimeText = nullptr;
     QTableView* RzLWMsg = nullptr;
     QWidget* TabSheet2 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -93,13 +105,17 @@ class TFormVantor : public QMainWindow {
 
     QTimer* Timer1 = nullptr;  ///< the uptime tick, every 1000 ms from the moment of building
 
+    /// What Ctrl+O asks: the file dialog, unless replaced (by the tests).
+    LogFileQuestion askLogFile;
+
   public slots:
     /// Closes the window, which ends the program.
     void TBExitClick();
     /// Reads the log again and refills the list, the user column, the chart and the four
     /// figures.
     void TBRefreshClick();
-    /// Writes the time since the system started into LabTimeText.
+    /// Writes the time since the system started into LabTimeText, while this computer's log is
+    /// shown.
     void Timer1Timer();
     void TBHomePageClick();
     /// Does nothing: the button is hidden.
@@ -110,6 +126,13 @@ class TFormVantor : public QMainWindow {
     void TBAboutClick();
     /// Ctrl+S: asks where, then exportList.
     void ExportClick();
+    /// Ctrl+O: asks for a saved log by askLogFile, then openSavedLog.
+    void OpenLogClick();
+    /// Shows the saved log in file instead of the log shown, read by one Refresh. When it
+    /// cannot be opened, the window keeps the log and the list it showed and says so.
+    void openSavedLog(const QString& file);
+    /// LinkLiveLog: shows this computer's log again.
+    void LiveLogClick();
 
     /// The duration text of Seconds with the window's four suffixes.
     std::string FormatDuration(int64_t Seconds) const;
@@ -117,7 +140,24 @@ class TFormVantor : public QMainWindow {
     /// How the last Refresh read the log: whether it opened, whether to its end, and why not.
     const ScanOutcome& lastScan() const { return FLastScan; }
 
+    /// Whether the log shown is a saved one.
+    bool showsSavedLog() const { return FLog.origin == LogOrigin::Saved; }
+
+  protected:
+    /// A drop of one local file opens it as openSavedLog does; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
+    /// A log the window can show: its sources, its name in the notices, whether a whole read
+    /// names it there, and whose it is.
+    struct ShownLog {
+        SourceFactory open;
+        QString name;
+        bool namesLog = false;
+        LogOrigin origin = LogOrigin::Live;
+    };
+
     // The widgets as laid out and their colours (form_vantor_widgets.cpp).
     /// LabVer's text as laid out: 版本 and the version macro, which FormCreate fills in.
     static QString LabVerLayoutText();
@@ -133,10 +173,23 @@ class TFormVantor : public QMainWindow {
     QWidget* buildChartPage();
     void buildStatusBar();
 
+    // Which log it shows (form_vantor_log_choice.cpp).
+    /// The file dialog of Ctrl+O.
+    static QString AskLogFileByDialog(QWidget* parent);
+    /// This computer's log as DefaultSource and DefaultLogName give it.
+    static ShownLog ThisComputersLog();
+
     // What the window does with them (UnitFormVantor.cpp).
     void FormCreate();
-    /// Reads the log into history, newest session first.
+    /// Reads the log into history, newest session first: the one to open next, if any, else
+    /// the one shown.
     ScanOutcome ScanEventLog(TSessionList& history);
+    /// Makes the next Refresh read log, and shows it from then on if it opens.
+    void openLog(ShownLog log);
+    /// The title and the uptime pane for the log shown, after a Refresh that opened it.
+    void showLogKind(const ScanOutcome& scan);
+    /// The notice after a Refresh; refused is the log it could not open in place of the one shown.
+    void showReadingNotice(const ScanOutcome& scan, bool keptPrevious, const ShownLog* refused);
     /// Completes the history and writes its rows, the user column and FTotalSeconds.
     void FillSessionList();
     /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
@@ -149,9 +202,9 @@ class TFormVantor : public QMainWindow {
     UserColumnState userColumn() const;
     void showUserColumn(UserColumnState state);
 
-    SourceFactory FOpenSource;
-    QString FLogName;
-    bool FNamesLog;
+    ShownLog FLog;                     ///< the log shown
+    ShownLog FLiveLog;                 ///< this computer's log, to go back to
+    std::optional<ShownLog> FNextLog;  ///< the log the next Refresh tries in place of FLog
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     ScanOutcome FLastScan;
     SessionTableModel* FSessionModel = nullptr;

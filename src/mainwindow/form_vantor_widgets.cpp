@@ -22,6 +22,7 @@
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
+#include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/vantor_fonts.h"
 
 namespace {
@@ -76,11 +77,12 @@ void SetColumnWidths(QHeaderView* columns) {
 
 QString TFormVantor::LabVerLayoutText() { return QStringLiteral("版本 $V$"); }
 
-TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLog, QWidget* parent)
+TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLog, LogOrigin origin,
+                         QWidget* parent)
     : QMainWindow(parent),
-      FOpenSource(std::move(openSource)),
-      FLogName(std::move(logName)),
-      FNamesLog(namesLog) {
+      askLogFile(AskLogFileByDialog),
+      FLog{std::move(openSource), std::move(logName), namesLog, origin},
+      FLiveLog(origin == LogOrigin::Live ? FLog : ThisComputersLog()) {
     setWindowTitle(QStringLiteral("Vantor"));
     setWindowIcon(QIcon(Picture("vantor")));
     setFont(LayoutFont(11));
@@ -104,6 +106,9 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLo
 
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, &TFormVantor::ExportClick);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &TFormVantor::OpenLogClick);
+    setAcceptDrops(true);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -186,6 +191,17 @@ void TFormVantor::buildNotice() {
     LabNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SetTextColour(LabNotice, Qt::black);
     row->addWidget(LabNotice, 1);
+    LinkLiveLog = new QToolButton;
+    LinkLiveLog->setText(QStringLiteral("读取本机日志"));
+    LinkLiveLog->setAutoRaise(true);
+    LinkLiveLog->setCursor(Qt::PointingHandCursor);
+    QFont underlined = LinkLiveLog->font();
+    underlined.setUnderline(true);
+    LinkLiveLog->setFont(underlined);
+    LinkLiveLog->setStyleSheet(QStringLiteral("QToolButton { color: #0000ff; border: none; }"));
+    connect(LinkLiveLog, &QToolButton::clicked, this, &TFormVantor::LiveLogClick);
+    row->addWidget(LinkLiveLog, 0, Qt::AlignTop);
+    LinkLiveLog->hide();
     PanNotice->hide();
 }
 
@@ -217,7 +233,7 @@ QWidget* TFormVantor::buildListPage() {
     Image1 = Emblem("emblem-log", Panel1);
     Label1 = PageTitle(QStringLiteral("开机/关机日志"), Panel1);
     PlaceFixed(Label1, 48, 13, 145, 16);
-    LabTime = new QLabel(QStringLiteral(" Windows已运行时间:"), Panel1);
+    LabTime = new QLabel(UptimeCaption(), Panel1);
     PlaceFixed(LabTime, 288, 16, 121, 14);
     LabTimeText = new QLabel(Panel1);
     SetTextColour(LabTimeText, QColor(128, 0, 0));

@@ -99,7 +99,8 @@ int RunVantor(int argc, char** argv) {
     // Linux keeps one of several login logs, and the journal besides: the window names the one
     // it read. Windows has one System log.
     const bool namesLog = !saved && (journal || !LocalSystemLogPath().empty());
-    TFormVantor window(std::move(source), logName, namesLog);
+    TFormVantor window(std::move(source), logName, namesLog,
+                       saved ? LogOrigin::Saved : LogOrigin::Live);
     // The first Refresh, run while the window is built, is the check, so that the log is read
     // once at start: a saved log it cannot open is refused in a box, and the window is never
     // shown (a source tells no progress, which would show it, before it opens).

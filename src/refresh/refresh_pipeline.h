@@ -21,4 +21,5 @@ struct RefreshResult {
 /// figures). vantor-report takes the same steps while it reads the log (StreamRefresh), and its
 /// tests check it against this. userColumn is the column's state before this fill.
 RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
-                         const VantorTexts& texts, char timeSeparator, UserColumnState userColumn);
+                         const VantorTexts& texts, char timeSeparator, UserColumnState userColumn,
+                         LogOrigin origin = LogOrigin::Live);

@@ -100,9 +100,10 @@ inline constexpr std::string_view kShutdownUtcKey = "shutdown_utc";
 inline constexpr std::string_view kStatusKeyKey = "status_key";
 
 /// status_key's value of each status text.
-inline constexpr std::array<std::pair<std::string VantorTexts::*, std::string_view>, 6>
+inline constexpr std::array<std::pair<std::string VantorTexts::*, std::string_view>, 7>
     kStatusKeys = {{
         {&VantorTexts::FStatusRunning, "running"},
+        {&VantorTexts::FStatusRunningWhenSaved, "running_when_saved"},
         {&VantorTexts::FStatusNormal, "clean"},
         {&VantorTexts::FStatusAbnormal, "abnormal"},
         {&VantorTexts::FStatusNoBoot, "no_boot"},

@@ -25,8 +25,8 @@ const std::string& EndedStatus(const TVantorData& record, const VantorTexts& tex
 
 }  // namespace
 
-void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
-                     SessionRow& row) {
+void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
+                     char timeSeparator, SessionRow& row) {
     record.RunSeconds = 0;
     row.marker = SessionMarker::Normal;
     const bool booted = IsTimeSet(record.BootTime);
@@ -49,7 +49,8 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
             WholeSecondsBetween(LocalToUtc(record.ShutdownTime, record.ShutdownOffsetSeconds),
                                 LocalToUtc(record.BootTime, record.BootOffsetSeconds));
     } else if (newest) {
-        record.Status = texts.FStatusRunning;
+        record.Status =
+            origin == LogOrigin::Saved ? texts.FStatusRunningWhenSaved : texts.FStatusRunning;
         record.End = SessionEnd::Running;
     } else {
         row.marker = SessionMarker::Abnormal;
@@ -65,7 +66,7 @@ void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts,
 }
 
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
-                                 char timeSeparator) {
+                                 char timeSeparator, LogOrigin origin) {
     SessionListFill fill;
     fill.historyWasEmpty = history.empty();
     if (fill.historyWasEmpty) return fill;
@@ -73,7 +74,7 @@ SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts
     fill.rows.reserve(history.count());
     for (std::size_t i = 0; i < history.count(); ++i) {
         TVantorData& record = history[i];
-        CompleteSession(record, i == 0, texts, timeSeparator, fill.rows.emplace_back());
+        CompleteSession(record, i == 0, origin, texts, timeSeparator, fill.rows.emplace_back());
         if (!record.UserName.empty()) fill.noUser = false;
         fill.totalSeconds += record.RunSeconds;
     }

@@ -8,6 +8,11 @@
 #include "history/session_history.h"
 #include "refresh/vantor_texts.h"
 
+/// Whose log is listed: this computer's own, still being written, or one saved to a file (maybe
+/// of another computer, maybe years ago). A newest session without an end runs now only in the
+/// first; in the second it was running when the log was saved.
+enum class LogOrigin { Live, Saved };
+
 /// The marker at the left of a row; the CSV and JSON reports print its number.
 enum class SessionMarker {
     Normal = 0,    ///< green: ended cleanly or went to sleep or hibernation, or the newest session
@@ -41,16 +46,17 @@ struct SessionListFill {
 
 /// Completes one record as CompleteSessions completes each: its RunSeconds and Status, and its
 /// row, every field of which is written. newest tells whether it is the first record; a newest
-/// record without both times is the running session, and its End becomes Running. A session
+/// record without both times is the running session, and its End becomes Running; its status
+/// is 正常,运行中... in a live log and 保存日志时仍在运行 in a saved one. A session
 /// with both times has its run time, a last-alive end among them; its status tells how it ended
 /// (睡眠, 休眠, 非正常关机 for an unexpected end, else 正常关机).
-void CompleteSession(TVantorData& record, bool newest, const VantorTexts& texts, char timeSeparator,
-                     SessionRow& row);
+void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
+                     char timeSeparator, SessionRow& row);
 
 /// Completes the history as the list needs it: drops a trailing record with neither time, writes
 /// every record's RunSeconds and Status, and returns the rows and their total run time.
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
-                                 char timeSeparator);
+                                 char timeSeparator, LogOrigin origin = LogOrigin::Live);
 
 /// The user column after a fill: hidden (width 0) when records were listed and none has a user;
 /// shown again at 127 when a user appears while hidden; otherwise unchanged.

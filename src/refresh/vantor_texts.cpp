@@ -17,11 +17,14 @@ VantorTexts MakeTexts() {
     t.FAverageLabel = "\xC6\xBD\xBE\xF9:";                              // "平均:"
     t.FAverageUnit = "(\xD0\xA1\xCA\xB1/\xB4\xCE)";                     // "(小时/次)"
     t.FStatusRunning = "\xD5\xFD\xB3\xA3,\xD4\xCB\xD0\xD0\xD6\xD0...";  // "正常,运行中..."
-    t.FStatusNormal = "\xD5\xFD\xB3\xA3\xB9\xD8\xBB\xFA";               // "正常关机"
-    t.FStatusAbnormal = "\xB7\xC7\xD5\xFD\xB3\xA3\xB9\xD8\xBB\xFA";     // "非正常关机"
-    t.FStatusNoBoot = "\xCE\xDE\xBF\xAA\xBB\xFA\xBC\xC7\xC2\xBC";       // "无开机记录"
-    t.FStatusSleep = "\xCB\xAF\xC3\xDF";                                // "睡眠"
-    t.FStatusHibernate = "\xD0\xDD\xC3\xDF";                            // "休眠"
+    // "保存日志时仍在运行"
+    t.FStatusRunningWhenSaved =
+        "\xB1\xA3\xB4\xE6\xC8\xD5\xD6\xBE\xCA\xB1\xC8\xD4\xD4\xDA\xD4\xCB\xD0\xD0";
+    t.FStatusNormal = "\xD5\xFD\xB3\xA3\xB9\xD8\xBB\xFA";            // "正常关机"
+    t.FStatusAbnormal = "\xB7\xC7\xD5\xFD\xB3\xA3\xB9\xD8\xBB\xFA";  // "非正常关机"
+    t.FStatusNoBoot = "\xCE\xDE\xBF\xAA\xBB\xFA\xBC\xC7\xC2\xBC";    // "无开机记录"
+    t.FStatusSleep = "\xCB\xAF\xC3\xDF";                             // "睡眠"
+    t.FStatusHibernate = "\xD0\xDD\xC3\xDF";                         // "休眠"
     // "系统最后一次已知运行的时间"
     t.FLastAliveTip =
         "\xCF\xB5\xCD\xB3\xD7\xEE\xBA\xF3\xD2\xBB\xB4\xCE\xD2\xD1\xD6\xAA\xD4\xCB\xD0\xD0\xB5\xC4"

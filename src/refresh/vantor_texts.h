@@ -16,6 +16,7 @@ struct VantorTexts {
     std::string FAverageLabel;
     std::string FAverageUnit;
     std::string FStatusRunning;
+    std::string FStatusRunningWhenSaved;  ///< FStatusRunning's place in a saved log
     std::string FStatusNormal;
     std::string FStatusAbnormal;
     std::string FStatusNoBoot;

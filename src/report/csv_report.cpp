@@ -62,11 +62,11 @@ class CsvWriter {
 }  // namespace
 
 ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                           char timeSeparator, const CsvOptions& options,
+                           char timeSeparator, LogOrigin origin, const CsvOptions& options,
                            const SessionFilter& filter, std::ostream& out) {
     CsvWriter csv(options, out);
     const RefreshEnd end = StreamRefresh(
-        source, localTime, texts, timeSeparator,
+        source, localTime, texts, timeSeparator, origin,
         [&csv](const TVantorData& record, const SessionRow& row) { csv.Write(record, row); },
         filter);
     if (end.scan.opened) csv.Finish();

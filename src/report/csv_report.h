@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "history/scan/event_scan.h"
+#include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 #include "report/csv_field.h"
 #include "report/session_filter.h"
@@ -21,5 +22,5 @@ struct CsvOptions {
 /// refuses a write, which ends the scan there. Every text field is guarded as AppendCsvField
 /// guards it, in every target.
 ScanOutcome WriteCsvReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                           char timeSeparator, const CsvOptions& options,
+                           char timeSeparator, LogOrigin origin, const CsvOptions& options,
                            const SessionFilter& filter, std::ostream& out);

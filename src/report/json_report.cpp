@@ -169,12 +169,12 @@ class JsonWriter {
 }  // namespace
 
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
-                            const VantorTexts& texts, char timeSeparator,
+                            const VantorTexts& texts, char timeSeparator, LogOrigin origin,
                             const std::string& sourcePath, const SessionFilter& filter,
                             std::ostream& out) {
     JsonWriter json(source.Kind(), sourcePath, offsetMinutes, texts, out);
     const RefreshEnd end = StreamRefresh(
-        source, localTime, texts, timeSeparator,
+        source, localTime, texts, timeSeparator, origin,
         [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },
         filter);
     if (end.scan.opened) json.Finish(end);

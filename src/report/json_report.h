@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/scan/event_scan.h"
+#include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 #include "report/session_filter.h"
 
@@ -17,6 +18,6 @@
 /// Nothing is written unless the log opens. Returns how the scan ended; throws
 /// ReportWriteError when out refuses a write, which ends the scan there.
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
-                            const VantorTexts& texts, char timeSeparator,
+                            const VantorTexts& texts, char timeSeparator, LogOrigin origin,
                             const std::string& sourcePath, const SessionFilter& filter,
                             std::ostream& out);

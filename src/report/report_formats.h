@@ -21,6 +21,7 @@ struct ReportInput {
     int32_t offsetMinutes;  ///< the offset the JSON names
     const VantorTexts& texts;
     char timeSeparator;
+    LogOrigin origin;        ///< this computer's log, or a saved one
     std::string sourcePath;  ///< as the user gave it, for the JSON
     CsvOptions csv;
     SessionFilter filter;  ///< the sessions to keep
@@ -43,18 +44,18 @@ struct ReportFormat {
 inline constexpr std::array<ReportFormat, 3> kReportFormats = {{
     {ReportKind::Table, "table", "aligned columns for a terminal",
      [](const ReportInput& in, std::ostream& out) {
-         return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, in.filter,
-                                 out);
+         return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
+                                 in.filter, out);
      }},
     {ReportKind::Csv, "csv", "RFC 4180, a line per session",
      [](const ReportInput& in, std::ostream& out) {
-         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, in.csv,
-                               in.filter, out);
+         return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
+                               in.csv, in.filter, out);
      }},
     {ReportKind::Json, "json", "one object: sessions, chart points and figures",
      [](const ReportInput& in, std::ostream& out) {
          return WriteJsonReport(in.source, in.localTime, in.offsetMinutes, in.texts,
-                                in.timeSeparator, in.sourcePath, in.filter, out);
+                                in.timeSeparator, in.origin, in.sourcePath, in.filter, out);
      }},
 }};
 

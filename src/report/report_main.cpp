@@ -209,6 +209,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         std::string name = options.file;
         const bool fromInput = options.file == kStandardInput ||
                                (options.file.empty() && streams.inIsPipe && streams.in);
+        LogOrigin origin = LogOrigin::Saved;
         if (options.journal || !options.journalDir.empty()) {
             source = MakeJournalLog(options.journalDir);
             if (!source) {
@@ -217,6 +218,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
             path = options.journalDir;
             name = path.empty() ? "systemd journal" : path;
+            if (path.empty()) origin = LogOrigin::Live;
         } else if (fromInput) {
             name = "standard input";
             path = kStandardInput;
@@ -228,6 +230,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
         } else if (options.file.empty()) {
             source = MakeLocalSystemLog();
+            origin = LogOrigin::Live;
             path = LocalSystemLogPath();
             name = path.empty() ? "System log" : path;
             // This computer may keep more than one kind of log: say which one is read.
@@ -267,7 +270,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const bool terminal = options.output.empty() && streams.outIsTerminal;
         const CsvOptions csv{terminal ? CsvTarget::Terminal : CsvTarget::File,
                              options.byteOrderMark};
-        const ReportInput input{*source, localTime, offset, texts, separator, path, csv, filter};
+        const ReportInput input{*source, localTime, offset, texts, separator,
+                                origin,  path,      csv,    filter};
         const ScanOutcome scan = format.write(input, target);
         progress.reset();
         if (!scan.opened) {

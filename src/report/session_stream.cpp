@@ -9,13 +9,17 @@ namespace {
 /// used again and again, and so is its strings' room.
 class SessionStream {
   public:
-    SessionStream(const VantorTexts& texts, char timeSeparator, const SessionFilter& filter,
-                  const SessionSink& sink)
-        : texts_(texts), timeSeparator_(timeSeparator), filter_(filter), sink_(sink) {}
+    SessionStream(const VantorTexts& texts, char timeSeparator, LogOrigin origin,
+                  const SessionFilter& filter, const SessionSink& sink)
+        : texts_(texts),
+          timeSeparator_(timeSeparator),
+          origin_(origin),
+          filter_(filter),
+          sink_(sink) {}
 
     void List(TVantorData& record) {
         // The newest of the log is the running one, whether the filter keeps it or not.
-        CompleteSession(record, completed_ == 0, texts_, timeSeparator_, row_);
+        CompleteSession(record, completed_ == 0, origin_, texts_, timeSeparator_, row_);
         ++completed_;
         if (!filter_.InRange(SpanDate(record))) return;
         if (filter_.count && listed_ >= *filter_.count) return;
@@ -39,6 +43,7 @@ class SessionStream {
   private:
     const VantorTexts& texts_;
     char timeSeparator_;
+    LogOrigin origin_;
     const SessionFilter& filter_;
     const SessionSink& sink_;
     SessionRow row_;
@@ -52,8 +57,9 @@ class SessionStream {
 }  // namespace
 
 RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                         char timeSeparator, const SessionSink& sink, const SessionFilter& filter) {
-    SessionStream stream(texts, timeSeparator, filter, sink);
+                         char timeSeparator, LogOrigin origin, const SessionSink& sink,
+                         const SessionFilter& filter) {
+    SessionStream stream(texts, timeSeparator, origin, filter, sink);
     TSessionList history;
     history.retireOnAppend([&stream](TVantorData& record) { stream.List(record); });
     RefreshEnd end;

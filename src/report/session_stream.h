@@ -27,5 +27,5 @@ using SessionSink = std::function<void(const TVantorData& record, const SessionR
 /// An exception thrown by sink ends the scan and passes on. Only the sessions filter keeps are
 /// handed on and counted in the figures.
 RefreshEnd StreamRefresh(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                         char timeSeparator, const SessionSink& sink,
+                         char timeSeparator, LogOrigin origin, const SessionSink& sink,
                          const SessionFilter& filter = {});

@@ -121,10 +121,11 @@ class TableWriter {
 }  // namespace
 
 ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                             char timeSeparator, const SessionFilter& filter, std::ostream& out) {
+                             char timeSeparator, LogOrigin origin, const SessionFilter& filter,
+                             std::ostream& out) {
     TableWriter table(out);
     const RefreshEnd end = StreamRefresh(
-        source, localTime, texts, timeSeparator,
+        source, localTime, texts, timeSeparator, origin,
         [&table](const TVantorData&, const SessionRow& row) { table.Write(row); }, filter);
     if (end.scan.opened) table.Finish(end);
     return end.scan;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "history/scan/event_scan.h"
+#include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 #include "report/session_filter.h"
 
@@ -14,4 +15,5 @@
 /// same whatever its size. Nothing is written unless the log opens. Returns how the scan
 /// ended; throws ReportWriteError when out refuses a write.
 ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                             char timeSeparator, const SessionFilter& filter, std::ostream& out);
+                             char timeSeparator, LogOrigin origin, const SessionFilter& filter,
+                             std::ostream& out);

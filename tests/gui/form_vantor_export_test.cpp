@@ -35,7 +35,8 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
                                             LoginEntry("=1+2", "tty1", kMar7 + 60),
                                             ShutdownEntry(kMar7 + 3600), BootEntry(kMar7 + 86400)};
     WriteWtmp(log.path(), entries);
-    TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()));
+    TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()), false,
+                  LogOrigin::Saved);
     QString problem;
     ASSERT_TRUE(w.exportList(QString::fromStdString(csv.path()), problem)) << problem.toStdString();
     ASSERT_TRUE(w.exportList(QString::fromStdString(json.path()), problem))

@@ -40,12 +40,14 @@ TEST(FormVantorRealLog, ShowsTheSavedXpLogWithTheRowsAndFiguresOfTheReport) {
     const std::string dir = RealLogsDir();
     if (dir.empty()) GTEST_SKIP() << "no real saved logs beside the project";
     const std::string path = dir + "/plaso-winxp-SysEvent.Evt";
-    TFormVantor w([path] {
-        std::string problem;
-        auto source = OpenLogFile(path, problem);
-        EXPECT_TRUE(source) << problem;
-        return source;
-    });
+    TFormVantor w(
+        [path] {
+            std::string problem;
+            auto source = OpenLogFile(path, problem);
+            EXPECT_TRUE(source) << problem;
+            return source;
+        },
+        QString::fromStdString(path), false, LogOrigin::Saved);
     const nlohmann::json report = ReportOf(path);
     const nlohmann::json& sessions = report["sessions"];
     const QAbstractItemModel& rows = *w.RzLWMsg->model();

@@ -287,7 +287,11 @@ TEST(FormVantor, OpensCentredAtItsSizeOnTheListPage) {
     EXPECT_NE(w.RzPageControl1->tabBar()->tabTextColor(0), blue);
     EXPECT_EQ(w.Label1->text(), QStringLiteral("开机/关机日志"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("运行时间图表"));
+#ifdef Q_OS_WIN
     EXPECT_EQ(w.LabTime->text(), QStringLiteral(" Windows已运行时间:"));
+#else
+    EXPECT_EQ(w.LabTime->text(), QStringLiteral(" 系统已运行时间:"));
+#endif
 }
 
 TEST(FormVantor, ExitClosesTheWindow) {

@@ -53,7 +53,7 @@ WholeRefresh RefreshOf(const std::string& path) {
     EXPECT_TRUE(source) << error;
     TSessionList history;
     WholeRefresh whole{RunRefresh(*source, LocalTimeRule::Fixed(480), history, DefaultVantorTexts(),
-                                  RegionalTimeSeparator(), UserColumnState{}),
+                                  RegionalTimeSeparator(), UserColumnState{}, LogOrigin::Saved),
                        {},
                        source->Kind()};
     RowDecoder decode;

@@ -52,7 +52,7 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"shutdown", ""},
                                                         {"run_time", ""},
                                                         {"user", ""},
-                                                        {"status", "正常,运行中..."},
+                                                        {"status", "保存日志时仍在运行"},
                                                         {"run_seconds", 0},
                                                         {"end_kind", "running"},
                                                         {"shutdown_detail", nullptr},
@@ -61,7 +61,7 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"boot_utc", 1710028800},
                                                         {"shutdown_iso", nullptr},
                                                         {"shutdown_utc", nullptr},
-                                                        {"status_key", "running"}}));
+                                                        {"status_key", "running_when_saved"}}));
     EXPECT_EQ(j["sessions"][1]["shutdown_iso"], "2024-03-09T17:30:00+08:00");
     EXPECT_EQ(j["sessions"][1]["shutdown_utc"], 1709976600);
     EXPECT_EQ(j["sessions"][1]["status_key"], "clean");
@@ -93,7 +93,7 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
         csv.out,
         "marker,boot,shutdown,run_time,user,status,run_seconds,end_kind,shutdown_by,"
         "shutdown_reason,users\r\n"
-        "0,2024-03-10 08:00:00,,,,\"正常,运行中...\",0,running,,,\r\n"
+        "0,2024-03-10 08:00:00,,,,保存日志时仍在运行,0,running,,,\r\n"
         "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600,shutdown,,,\r\n"
         "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna\r\n");
 

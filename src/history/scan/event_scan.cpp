@@ -287,6 +287,7 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
         const SessionEvent event = ClassifyRecord(record, source);
         const uint32_t stamp = record.TimeGenerated;
+        if (!outcome.newestStamp) outcome.newestStamp = stamp;
         switch (event) {
             case SessionEvent::Boot:
                 pairing.Boot(stamp);

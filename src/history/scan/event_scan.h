@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "history/logs/event_source.h"
@@ -12,6 +13,9 @@ struct ScanOutcome {
     bool opened = false;    ///< false when the log could not be opened
     bool complete = false;  ///< true when the log was read to its end
     std::string problem;    ///< the source's word on why it could not open or stopped early
+    /// The UTC stamp of the first record read, the log's newest, whether it counts or not;
+    /// nothing when no record was read. A saved log ends there.
+    std::optional<uint32_t> newestStamp;
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts
