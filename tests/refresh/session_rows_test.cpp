@@ -145,6 +145,35 @@ TEST(CompleteSessions, TellsHowEachSessionEnded) {
     }
 }
 
+TEST(CompleteSessions, ASavedLogsNewestOpenSessionRanWhenTheLogWasSaved) {
+    const TDateTime boot = Local(10, 8, 0), shutdown = Local(10, 18, 0);
+    const struct {
+        const char* what;
+        TVantorData newest;
+        const char* live;
+        const char* saved;
+    } cases[] = {
+        {"boot only", Session(boot, 0), "正常,运行中...", "保存日志时仍在运行"},
+        {"shutdown only", Session(0, shutdown), "正常,运行中...", "保存日志时仍在运行"},
+        {"both times", Ended(boot, shutdown, SessionEnd::Shutdown), "正常关机", "正常关机"},
+    };
+    // The older sessions read alike from either log.
+    const TVantorData older[] = {Session(Local(9, 8, 0), 0), Session(0, Local(8, 18, 0))};
+    for (const auto& c : cases) {
+        for (const LogOrigin origin : {LogOrigin::Live, LogOrigin::Saved}) {
+            TSessionList h = History({c.newest, older[0], older[1]});
+            const SessionListFill fill = CompleteSessions(h, Texts(), ':', origin);
+            ASSERT_EQ(fill.rows.size(), 3u) << c.what;
+            EXPECT_EQ(Cp936ToUtf8(fill.rows[0].status),
+                      origin == LogOrigin::Saved ? c.saved : c.live)
+                << c.what;
+            EXPECT_EQ(fill.rows[0].marker, SessionMarker::Normal) << c.what;
+            EXPECT_EQ(Cp936ToUtf8(fill.rows[1].status), "非正常关机") << c.what;
+            EXPECT_EQ(Cp936ToUtf8(fill.rows[2].status), "无开机记录") << c.what;
+        }
+    }
+}
+
 TEST(CompleteSessions, GivesTheRowWhyItEndedAndEveryUser) {
     TVantorData ended = Ended(Local(9, 9, 0), Local(9, 10, 0), SessionEnd::Shutdown);
     ended.Detail = ShutdownDetail{"C:\\Windows\\system32\\shutdown.exe (PC)", "PC\\anna", "restart",
