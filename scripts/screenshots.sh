@@ -13,9 +13,10 @@ fi
 
 mkdir -p docs
 
-# The id of the top-level window titled Vantor, once it is mapped.
+# The id of the top-level window titled Vantor (followed by the saved log's file name), once it
+# is mapped.
 window_id() {
-  xwininfo -root -tree 2>/dev/null | awk '/"Vantor": \(/ { print $1; exit }'
+  xwininfo -root -tree 2>/dev/null | awk '/"Vantor( - [^"]*)?": \(/ { print $1; exit }'
 }
 
 # shoot VIEW OUTPUT SETTLE PROGRAM...: starts PROGRAM with VANTOR_SHOW=VIEW, waits SETTLE
