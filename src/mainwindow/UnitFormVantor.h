@@ -46,7 +46,7 @@ class TFormVantor : public QMainWindow {
     /// that keeps one of several (Linux's login logs).
     /// origin: a saved log (logName its file) is shown as one: the title names its file, the
     /// uptime pane tells when the log ends, and the notice names it with a way back to this
-    /// computer's log. The log this computer's is the default's, or openSource when it is live.
+    /// computer's log: openSource when it is live, else DefaultSource.
     explicit TFormVantor(SourceFactory openSource = DefaultSource(),
                          QString logName = DefaultLogName(), bool namesLog = false,
                          LogOrigin origin = LogOrigin::Live, QWidget* parent = nullptr);
