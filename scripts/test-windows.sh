@@ -37,14 +37,8 @@ JOBS=$JOBS scripts/build-windows.sh -DVANTOR_LINUX_REPORT="$PWD/$linux_report"
 
 # A fresh prefix per run, nothing from an earlier one or from the user's own ~/.wine.
 export WINEPREFIX="$PWD/$BUILD/wineprefix" WINEARCH=win64 WINEDEBUG=-all
-# The build's programs find Qt's DLLs (and through them its plugins) and the MinGW runtime those
-# DLLs use where they lie, as Windows finds DLLs on PATH; the zip carries its own.
-qt=$(scripts/build-windows-qt.sh shared)
-gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-WINEPATH=
-for dir in "$qt/bin" "$gcc_runtime" /usr/x86_64-w64-mingw32/lib; do
-    WINEPATH+="${WINEPATH:+;}Z:${dir//\//\\}"
-done
+# The build's programs find Qt's DLLs and the MinGW runtime where they lie.
+WINEPATH=$(scripts/wine-dll-path.sh)
 export WINEPATH
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer asking for a window
 unset WAYLAND_DISPLAY
