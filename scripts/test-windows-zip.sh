@@ -33,16 +33,19 @@ done
     fail "the zip holds a test's file"
 [ "$(head -c 3 "$dir/说明.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
     fail "说明.txt does not start with the UTF-8 byte-order mark"
+version=$(basename "$zip" | sed 's/^vantor-\(.*\)-windows-x64\.zip$/\1/')
 for program in vantor vantor-report; do
-    resources=$(x86_64-w64-mingw32-objdump -s -j .rsrc "$dir/$program.exe" 2>/dev/null) ||
-        fail "$program.exe has no resources"
-    # The version as UTF-16 text in the version information: "4.0.2" is 34 00 2e 00 ...
-    version=$(basename "$zip" | sed 's/^vantor-\(.*\)-windows-x64\.zip$/\1/')
-    x86_64-w64-mingw32-objcopy -O binary -j .rsrc "$dir/$program.exe" "$unpacked/$program.rsrc"
+    exe=$dir/$program.exe
+    # The resource types at the top of the resource directory, as objdump -p lists them: 0xe a
+    # group icon (the one Explorer shows), 0x10 the version information.
+    types=$(x86_64-w64-mingw32-objdump -p "$exe" |
+        sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p')
+    grep -qx e <<<"$types" || fail "$program.exe carries no icon"
+    grep -qx 10 <<<"$types" || fail "$program.exe carries no version information"
+    # The version information's strings are UTF-16: the project's version must be among them.
+    x86_64-w64-mingw32-objcopy -O binary -j .rsrc "$exe" "$unpacked/$program.rsrc"
     iconv -f UTF-16LE -t UTF-8 -c <"$unpacked/$program.rsrc" 2>/dev/null | grep -aq "$version" ||
-        fail "$program.exe carries no version information $version"
-    grep -q '^ *Entry .*ICON\|Icon\|ICON' <<<"$(x86_64-w64-mingw32-objdump -p "$dir/$program.exe")" ||
-        [ "$(printf '%s' "$resources" | wc -l)" -gt 50 ] || fail "$program.exe carries no icon"
+        fail "$program.exe carries no version $version"
 done
 
 export WINEPREFIX=$PWD/$BUILD/wineprefix-zip WINEARCH=win64 WINEDEBUG=-all
