@@ -1,7 +1,7 @@
 # The two commands of a newcomer: `make run` and `make test`. Each installs what it needs.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build programs run install deb dist-windows test format-check format test-linux \
+.PHONY: all deps build programs programs-with-man run install deb dist-windows test format-check format test-linux \
         test-asan test-windows fuzz fuzz-short bench demo screenshots
 
 all: build
@@ -23,20 +23,20 @@ programs:
 run: programs
 	build-programs/src/mainwindow/vantor
 
+# The same with their man pages, which an install and the package must have.
+programs-with-man:
+	@scripts/install-deps.sh run package
+	cmake --preset programs -DVANTOR_REQUIRE_MAN_PAGES=ON
+	cmake --build --preset programs -j $(JOBS)
+
 # `make install PREFIX=DIR` (default /usr/local; DESTDIR is honoured): the programs stripped,
 # the menu entry, icons, man pages, bash completion and licences.
 PREFIX ?= /usr/local
-install:
-	@scripts/install-deps.sh run package
-	cmake --preset programs -DVANTOR_REQUIRE_MAN_PAGES=ON
-	cmake --build --preset programs -j $(JOBS)
+install: programs-with-man
 	cmake --install build-programs --prefix $(PREFIX) --strip
 
 # vantor_VERSION_amd64.deb here, with the dependencies dpkg-shlibdeps finds.
-deb:
-	@scripts/install-deps.sh run package
-	cmake --preset programs -DVANTOR_REQUIRE_MAN_PAGES=ON
-	cmake --build --preset programs -j $(JOBS)
+deb: programs-with-man
 	cd build-programs && cpack -G DEB -B $(CURDIR)/build-programs/package
 	cp build-programs/package/vantor_*_amd64.deb .
 
