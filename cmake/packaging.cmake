@@ -4,11 +4,13 @@ set(CPACK_PACKAGE_NAME vantor)
 set(CPACK_PACKAGE_VENDOR "The Vantor developers")
 set(CPACK_PACKAGE_CONTACT "The Vantor developers <support@vantor.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows when a computer was switched on and off")
+# Debian shows the description in lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Vantor reads the login log of this computer (wtmpdb, wtmp or the systemd journal) or a saved\n\
-log of another one (a Windows .evt or .evtx file, a wtmp file, a wtmpdb database), pairs each\n\
-boot with its shutdown, and shows the sessions as a list, a bar chart of run hours and four\n\
-summary figures. vantor-report prints the same sessions as a table, CSV or JSON.")
+  "Vantor reads the login log of this computer (wtmpdb, wtmp or the systemd\n\
+journal) or a saved log of another one (a Windows .evt or .evtx file, a wtmp\n\
+file, a wtmpdb database), pairs each boot with its shutdown, and shows the\n\
+sessions as a list, a bar chart of run hours and four summary figures.\n\
+vantor-report prints the same sessions as a table, CSV or JSON.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://vantor.example.com")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY vantor)
