@@ -1,8 +1,8 @@
 # The two commands of a newcomer: `make run` and `make test`. Each installs what it needs.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test format-check format test-linux test-asan test-windows fuzz fuzz-short \
-        bench demo screenshots
+.PHONY: all deps build programs programs-with-man run install deb dist-windows test format-check format test-linux \
+        test-asan test-windows fuzz fuzz-short bench demo screenshots
 
 all: build
 
@@ -13,8 +13,36 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
-	build-default/src/mainwindow/vantor
+# The two programs alone, without the test suites, in build-programs: what `make run`,
+# `make install` and `make deb` build.
+programs:
+	@scripts/install-deps.sh run
+	cmake --preset programs
+	cmake --build --preset programs -j $(JOBS)
+
+run: programs
+	build-programs/src/mainwindow/vantor
+
+# The same with their man pages, which an install and the package must have.
+programs-with-man:
+	@scripts/install-deps.sh run package
+	cmake --preset programs -DVANTOR_REQUIRE_MAN_PAGES=ON
+	cmake --build --preset programs -j $(JOBS)
+
+# `make install PREFIX=DIR` (default /usr/local; DESTDIR is honoured): the programs stripped,
+# the menu entry, icons, man pages, bash completion and licences.
+PREFIX ?= /usr/local
+install: programs-with-man
+	cmake --install build-programs --prefix $(PREFIX) --strip
+
+# vantor_VERSION_amd64.deb here, with the dependencies dpkg-shlibdeps finds.
+deb: programs-with-man
+	cd build-programs && cpack -G DEB -B $(CURDIR)/build-programs/package
+	cp build-programs/package/vantor_*_amd64.deb .
+
+# vantor-VERSION-windows-x64.zip here: both programs, the DLLs they need, licences, 说明.txt.
+dist-windows:
+	scripts/dist-windows.sh
 
 test: format-check test-linux test-asan test-windows fuzz-short
 
@@ -35,8 +63,9 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# Cross-builds everything for 64-bit Windows, the window against a static Qt built once into
-# /var/cache/vantor-qt, and runs every suite and the window under Wine.
+# Cross-builds everything for 64-bit Windows, the window against a shared Qt built once into
+# /var/cache/vantor-qt, runs every suite and the window under Wine, then the zip's programs in
+# a Wine prefix of their own.
 test-windows:
 	scripts/test-windows.sh
 

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# scripts/build-windows-qt.sh: a static Qt for 64-bit Windows, for the window's Windows build.
+# scripts/build-windows-qt.sh [shared|static]: a Qt for 64-bit Windows, for the window's Windows
+# build. Shared (the default) gives Qt as DLLs, which the zip ships beside the programs so that a
+# user can put in another Qt, as the LGPL asks; static is the older build, kept for clones that
+# still name it.
 #
 # Cross-builds qtbase (Core, Gui, Widgets, Test and the windows and offscreen platform plugins)
 # with MinGW-w64 from Debian's own qt6-base source package, the very version of the host's Qt
@@ -12,6 +15,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS=${JOBS:-$(nproc)}
+link=${1:-shared}
+case $link in
+    shared | static) ;;
+    *)
+        echo "build-windows-qt: usage: $0 [shared|static]" >&2
+        exit 2
+        ;;
+esac
 cache=${VANTOR_QT_CACHE:-/var/cache/vantor-qt}
 toolchain=cmake/mingw-w64-x86_64-compilers.cmake
 
@@ -30,7 +41,7 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # MinGW packages Debian does not have, and pkg-config is off so that nothing of the host's is
 # picked up.
 options=(
-    -static -release -opensource -confirm-license
+    -"$link" -release -opensource -confirm-license
     -xplatform win32-g++ -no-guess-compiler -qt-host-path /usr
     -nomake examples -nomake tests
     -no-icu -no-dbus -no-opengl -no-feature-vulkan -no-feature-tabletevent
@@ -44,7 +55,7 @@ key=$({
     x86_64-w64-mingw32-g++-posix --version | head -1
     cat "$toolchain"
 } | sha256sum | cut -c1-12)
-prefix=$cache/qt-${version%%+*}-mingw64-static-$key
+prefix=$cache/qt-${version%%+*}-mingw64-$link-$key
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -106,6 +117,8 @@ cpu_before=$cpu_now started=$SECONDS
 cmake --build "$work/build" --parallel "$JOBS" >>"$log" 2>&1 ||
     { grep -m 20 -B 2 -A 8 'error' "$log" >&2 || tail -40 "$log" >&2; fail "build (see $log)"; }
 cmake --install "$work/build" >>"$log" 2>&1 || { tail -20 "$log" >&2; fail "install (see $log)"; }
+# The licence texts the Windows zip ships beside the DLLs; the source is not kept.
+scripts/qt-licences.sh "$source_dir" "$prefix/licenses" || fail "copying the licences of Qt"
 children_cpu
 say "built in $((SECONDS - started)) s, $((cpu_now - cpu_before)) CPU-seconds, with $JOBS jobs"
 rm -rf "$work"

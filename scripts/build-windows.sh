@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds Vantor for 64-bit Windows with MinGW-w64 into build-mingw: the core, vantor.exe,
-# vantor-report.exe and every test suite. The window is built against the static Qt of
+# vantor-report.exe and every test suite. The window is built against the shared Qt (DLLs) of
 # scripts/build-windows-qt.sh, which the first run builds into a cache outside the clone (about
-# 25 minutes on two cores) and later runs find there. Its arguments go to the configure, after
-# the project's own.
+# 25 minutes on two cores, 7 with 8 jobs) and later runs find there. Its arguments go to the
+# configure, after the project's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,7 @@ BUILD=build-mingw
 
 scripts/install-deps.sh core mingw
 
-qt=$(JOBS=$JOBS scripts/build-windows-qt.sh)
+qt=$(JOBS=$JOBS scripts/build-windows-qt.sh shared)
 qt_toolchain=$qt/lib/cmake/Qt6/qt.toolchain.cmake
 # A folder configured before with another toolchain (the core alone, or another Qt) starts
 # afresh: CMake keeps the toolchain of the first configure.

@@ -56,6 +56,8 @@ fi
 scripts/build-windows.sh
 export WINEPREFIX="$PWD/build-mingw/wineprefix-screenshots" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer asking for a window
+WINEPATH=$(scripts/wine-dll-path.sh)
+export WINEPATH
 rm -rf "$WINEPREFIX"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 timeout 600 wineboot -i >/dev/null 2>&1

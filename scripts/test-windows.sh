@@ -2,10 +2,11 @@
 # Cross-builds Vantor for 64-bit Windows with MinGW-w64, the window included, and runs its ctest
 # under Wine on a virtual X display, so that no screen is needed and nothing shows on one. The
 # cases are the build's own (tests/windows/CMakeLists.txt and tests/gui/CMakeLists.txt name those
-# only Wine runs); this script installs, builds, makes a fresh Wine prefix and starts ctest. The
-# build is scripts/build-windows.sh's, whose first run also builds a static Qt for Windows (about
-# 25 minutes on two cores). Fails loudly when Wine cannot run a program at
-# all: a Windows run that did not happen never counts as passed.
+# only Wine runs); this script installs, builds, makes a fresh Wine prefix and starts ctest, then
+# checks the zip of scripts/dist-windows.sh in a prefix of its own (scripts/test-windows-zip.sh).
+# The build is scripts/build-windows.sh's, whose first run also builds a shared Qt for Windows
+# (about 25 minutes on two cores). Fails loudly when Wine cannot run a program at all: a Windows
+# run that did not happen never counts as passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +37,9 @@ JOBS=$JOBS scripts/build-windows.sh -DVANTOR_LINUX_REPORT="$PWD/$linux_report"
 
 # A fresh prefix per run, nothing from an earlier one or from the user's own ~/.wine.
 export WINEPREFIX="$PWD/$BUILD/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+# The build's programs find Qt's DLLs and the MinGW runtime where they lie.
+WINEPATH=$(scripts/wine-dll-path.sh)
+export WINEPATH
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer asking for a window
 unset WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX" "$WINEPREFIX"-* "$LOGS"
@@ -63,3 +67,8 @@ echo "test-windows: Wine prefix ready in $(($(date +%s) - started)) s"
 started=$(date +%s)
 ctest --preset mingw -j "$JOBS"
 echo "test-windows: the cases under Wine took $(($(date +%s) - started)) s"
+
+started=$(date +%s)
+wineserver -k >/dev/null 2>&1 || true
+scripts/test-windows-zip.sh "$PWD/$linux_report"
+echo "test-windows: the zip's check took $(($(date +%s) - started)) s"

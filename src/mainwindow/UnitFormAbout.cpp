@@ -82,6 +82,14 @@ TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner) {
     RzURLLabel1 = new UrlLabel(mail, QUrl(QStringLiteral("mailto:") + mail), this);
     RzURLLabel1->move(124, 265);
     RzURLLabel1->adjustSize();
+
+    // Where the licences are: beside the programs in the Windows zip, share/doc/vantor on Linux.
+    LabelLicence = MakeLabel(QStringLiteral("本软件以 MIT 许可证发布，所用第三方软件的许可证"
+                                            "见 THIRD-PARTY-NOTICES。"),
+                             this);
+    LabelLicence->setFont(LayoutFont(9));
+    LabelLicence->move(32, 290);
+    LabelLicence->adjustSize();
 }
 
 void TFormAbout::Button1Click() { close(); }

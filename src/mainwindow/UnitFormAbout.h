@@ -8,8 +8,8 @@ class QPushButton;
 class UrlLabel;
 
 /// The About dialog: the program's name and icon, the running version, five lines on what the
-/// program is for, and links to the maker's home page and e-mail address. Fixed in size, with
-/// only a close button in its title bar; Button1 has the focus when it opens.
+/// program is for, links to the maker's home page and e-mail address, and the licence. Fixed in
+/// size, with only a close button in its title bar; Button1 has the focus when it opens.
 class TFormAbout : public QDialog {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ class TFormAbout : public QDialog {
     UrlLabel* RzURLLabel4 = nullptr;  ///< the home page
     QLabel* Label6 = nullptr;
     UrlLabel* RzURLLabel1 = nullptr;  ///< the e-mail address
+    QLabel* LabelLicence = nullptr;   ///< the project's licence, and where the others are told
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;  ///< the version text, set by the main window before showing

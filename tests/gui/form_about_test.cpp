@@ -73,6 +73,21 @@ TEST(FormAbout, NamesTheProgramAndWhatItIsFor) {
     EXPECT_EQ(about.Button1->text(), QStringLiteral("关闭"));
 }
 
+TEST(FormAbout, NamesTheLicenceAndWhereTheOthersAreToldWithinTheDialog) {
+    QWidget owner;
+    TFormAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const QString text = about.LabelLicence->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("MIT 许可证"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("THIRD-PARTY-NOTICES"))) << text.toStdString();
+    // Whole on the dialog, clear of the e-mail line above and the close button below.
+    const QRect line = about.LabelLicence->geometry();
+    EXPECT_TRUE(about.rect().contains(line)) << line.right() << "," << line.bottom();
+    EXPECT_FALSE(line.intersects(about.Button1->geometry()));
+    EXPECT_FALSE(line.intersects(about.RzURLLabel1->geometry()));
+}
+
 TEST(FormAbout, LinksTurnToTheVisitedColourOnlyWhenTheOpenSucceeds) {
     QWidget owner;
     TFormAbout about(&owner);

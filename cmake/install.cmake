@@ -1,0 +1,72 @@
+# What `cmake --install` puts where: the two programs, and on Linux the menu entry, the icon in
+# the hicolor sizes, the man pages, the bash completion and the licences. The Windows zip is
+# gathered by scripts/dist-windows.sh from the build instead, with the DLLs it needs.
+include(GNUInstallDirs)
+# The package's name, not the project's "Vantor" of CMAKE_INSTALL_DOCDIR.
+set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantor)
+
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+install(TARGETS vantor-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(VANTOR_BUILD_GUI)
+  install(TARGETS vantor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+if(WIN32)
+  return()
+endif()
+
+if(VANTOR_BUILD_GUI)
+  install(FILES ${packaging}/vantor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${packaging}/icons/vantor-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vantor.png)
+  endforeach()
+endif()
+
+install(FILES ${packaging}/vantor-report.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantor-report)
+
+# Debian wants the licences of a package in its copyright file: the project's own, then those
+# of the libraries built into the programs.
+set(copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/copyright)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE project_licence)
+file(READ ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES notices)
+file(WRITE ${copyright} "Vantor ${PROJECT_VERSION}\n\n${project_licence}\n\n${notices}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES ${copyright}
+  ${PROJECT_SOURCE_DIR}/docs/report-keys.md ${PROJECT_SOURCE_DIR}/docs/report.schema.json
+  DESTINATION ${doc_dir})
+
+# The man pages are the programs' own --help and --version, turned into troff by help2man with
+# the sections --help does not tell, so that the options are written once. Without help2man
+# they are left out, unless VANTOR_REQUIRE_MAN_PAGES asks for them (the package does).
+option(VANTOR_REQUIRE_MAN_PAGES "Fail when help2man is missing rather than install no man pages" OFF)
+find_program(VANTOR_HELP2MAN help2man)
+if(NOT VANTOR_HELP2MAN)
+  if(VANTOR_REQUIRE_MAN_PAGES)
+    message(FATAL_ERROR "help2man is needed for the man pages (Debian package help2man)")
+  endif()
+  message(STATUS "help2man not found: no man pages are installed")
+  return()
+endif()
+set(man_programs vantor-report)
+if(VANTOR_BUILD_GUI)
+  list(APPEND man_programs vantor)
+endif()
+foreach(program IN LISTS man_programs)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/packaging/${program}.1)
+  set(include ${packaging}/man/${program}.h2m)
+  # The window's --help needs no display; QT_QPA_PLATFORM keeps it from looking for one anyway.
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+      ${VANTOR_HELP2MAN} --no-info --section 1 --version-string ${PROJECT_VERSION}
+      --include ${include}
+      --output ${page} $<TARGET_FILE:${program}>
+    COMMAND gzip -9nf ${page}
+    DEPENDS ${program} ${include}
+    COMMENT "Writing the man page of ${program}"
+    VERBATIM)
+  add_custom_target(${program}-man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
