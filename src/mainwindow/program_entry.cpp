@@ -10,8 +10,10 @@
 
 #include "history/logs/journal_log.h"
 #include "history/logs/local_system_log.h"
+#include "history/logs/reason_texts.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
+#include "mainwindow/display_text.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
 #include "report/report_main.h"
@@ -35,7 +37,8 @@ void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string&
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QStringLiteral("Vantor"));
     box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
-    box.setInformativeText(QStringLiteral("原因：") + QString::fromLocal8Bit(problem));
+    box.setInformativeText(QStringLiteral("原因：") + FromCp936(ChineseReason(problem)) +
+                           QStringLiteral("。"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
 }
 
@@ -86,7 +89,7 @@ int RunVantor(int argc, char** argv) {
     app.setFont(LayoutFont(11));
 
     const bool saved = !file.empty();
-    QString logName = saved ? QString::fromLocal8Bit(file) : TFormVantor::DefaultLogName();
+    QString logName = saved ? QString::fromUtf8(file) : TFormVantor::DefaultLogName();
     TFormVantor::SourceFactory source = saved ? SavedLogSource(file) : TFormVantor::DefaultSource();
     if (journal) {
         if (!MakeJournalLog({})) {

@@ -109,12 +109,15 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
 TEST(ReportExitStatus, SaysWhyAndKeepsWhatWasRead) {
     ScratchFile partial("partial.wtmp");
     WriteWtmp(partial.path(), WorkedExample(), 100);
+    // A record cut off at the end is skipped, which is told, and no damage (damage: 3, in the
+    // hostile files' table).
     const ReportRun damaged =
         Report({"--format", FormatName(ReportKind::Json), "--offset", "-300", partial.path()});
-    EXPECT_EQ(damaged.status, 3);
-    EXPECT_NE(damaged.err.find(partial.path()), std::string::npos);
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_NE(damaged.err.find(partial.path() + ": partial record of 100 bytes"), std::string::npos)
+        << damaged.err;
     const auto j = nlohmann::json::parse(damaged.out);
-    EXPECT_EQ(j["complete"], false);
+    EXPECT_EQ(j["complete"], true);
     EXPECT_EQ(j["offset_minutes"], -300);
     EXPECT_EQ(j["sessions"].size(), 3u);
 

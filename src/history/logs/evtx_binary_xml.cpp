@@ -26,6 +26,7 @@ constexpr struct {
     {u"EventID", Name::EventID},
     {u"TimeCreated", Name::TimeCreated},
     {u"EventRecordID", Name::EventRecordID},
+    {u"Channel", Name::Channel},
     {u"Security", Name::Security},
     {u"EventData", Name::EventData},
     {u"Data", Name::Data},
@@ -43,6 +44,7 @@ enum class Target : uint8_t {
     Provider,
     EventId,
     RecordId,
+    Channel,
     SystemTime,
     UserSid,
     DataName,
@@ -106,8 +108,13 @@ struct EvtxBinaryXml::Walk {
     }
 
     Target Here() const {
-        if (!collecting || depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+        if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
         const Name section = path[2], field = path[3];
+        // Taken of every event, wanted or not: it tells which log the file holds.
+        if (section == Name::System && field == Name::Channel && !inAttribute) {
+            return Target::Channel;
+        }
+        if (!collecting) return Target::None;
         if (inAttribute) {
             if (section == Name::System) {
                 if (field == Name::Provider && attribute == Name::NameAttribute) {
@@ -142,6 +149,8 @@ struct EvtxBinaryXml::Walk {
                 return &eventId;
             case Target::RecordId:
                 return &recordId;
+            case Target::Channel:
+                return &event.channel;
             case Target::SystemTime:
                 return &systemTime;
             case Target::UserSid:

@@ -49,6 +49,7 @@ bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
 
 bool EvtxFileSource::Open() {
     problem_.clear();
+    channel_.clear();
     open_ = readAll_ = false;
     kept_.clear();
     next_ = 0;
@@ -257,6 +258,7 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
             }
             continue;
         }
+        if (channel_.empty()) channel_ = event.channel;
         Keep(std::move(event), shutdowns);
     }
     if (expected <= last) missing(last + 1);

@@ -12,6 +12,10 @@ struct ScanOutcome {
     bool opened = false;    ///< false when the log could not be opened
     bool complete = false;  ///< true when the log was read to its end
     std::string problem;    ///< the source's word on why it could not open or stopped early
+    /// A word on a log read to its end, empty when there is none: what its reader skipped, or
+    /// why it gives no session (another log than the System log, no start or shutdown record,
+    /// no record at all). English, as problem; ChineseReason gives it in Chinese.
+    std::string remark;
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts
