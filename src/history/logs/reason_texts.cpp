@@ -194,7 +194,10 @@ std::optional<std::string> ByTable(std::string_view part, const ReasonSentence& 
         if (hole == std::string_view::npos) break;
         pattern.remove_prefix(hole + kPlaceholder.size());
         if (pattern.empty()) {
-            details.push_back(ChinesePart(part.substr(at)));
+            // A number stays as it is; words are a reason of their own.
+            const std::string_view rest = part.substr(at);
+            const bool number = !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]));
+            details.push_back(number ? std::string(rest) : ChinesePart(rest));
             at = part.size();
             break;
         }
