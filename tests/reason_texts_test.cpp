@@ -21,6 +21,9 @@ TEST(ChineseReason, GivesEachPartItsSentenceAndItsNumbers) {
          "文件被截短，缺少后面的部分（320，22）"},
         {"chunk 3 at offset 0x4000 is damaged: its header checksum fails; and 2 faults more",
          "第 3 块（偏移 0x4000）已损坏；另有 2 处损坏"},
+        {"the file is cut short: its header counts 320 chunks, it holds 22 whole ones; records "
+         "47170 to 47256 lost with chunk 22 at offset 0x161000, cut short",
+         "文件被截短，缺少后面的部分（320，22）；第 47170 至 47256 条记录丢失（22，0x161000）"},
         {"this is the Security log, not the System log", "这是 Security 日志，不是系统日志"},
         {"is not a regular file (a pipe or a device), not a log file",
          "不是普通文件（而是管道或设备），不是日志文件"},

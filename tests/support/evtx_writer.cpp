@@ -209,7 +209,9 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
          SidFromString(event.userSid).value_or(std::vector<uint8_t>{})},
     };
     for (const auto& d : event.data) values.push_back({0x01, Utf16(d.second)});
-    const auto found = templates_.find(names);
+    std::vector<std::string> shape = names;
+    shape.push_back(event.channel);
+    const auto found = templates_.find(shape);
     std::optional<std::size_t> definition;
     const bool added = AddRecord(
         event.recordId, event.time,
@@ -243,6 +245,12 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
                     t.Attribute("UserID");
                     t.Substitution(4, 0x13, true);
                     t.CloseEmpty();
+                    if (!event.channel.empty()) {
+                        t.Open("Channel");
+                        t.CloseStart();
+                        t.Text(event.channel);
+                        t.End();
+                    }
                     t.End();
                     t.Open("EventData");
                     t.CloseStart();
@@ -263,7 +271,7 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
             xml.Values(values);
         },
         kEventSlack);
-    if (added && definition) templates_[names] = *definition;
+    if (added && definition) templates_[shape] = *definition;
     return added;
 }
 

@@ -21,6 +21,7 @@ struct EvtxTestEvent {
     std::string userSid;  ///< "S-1-..."; none when empty
     /// EventData/Data by name and text; names empty for values without names.
     std::vector<std::pair<std::string, std::string>> data;
+    std::string channel;  ///< System/Channel, as the template's text; none when empty
 };
 
 /// Bytes of binary XML at a chunk offset of their own: names are written in place, so each
@@ -84,7 +85,7 @@ class EvtxChunkWriter {
     std::size_t used_;
     uint64_t first_ = 0, last_ = 0, records_ = 0;
     std::size_t lastRecord_ = 0;
-    std::map<std::vector<std::string>, std::size_t> templates_;  // by data names
+    std::map<std::vector<std::string>, std::size_t> templates_;  // by data names and channel
 };
 
 /// The FILETIME of seconds since 1970.

@@ -108,13 +108,8 @@ struct EvtxBinaryXml::Walk {
     }
 
     Target Here() const {
-        if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+        if (!collecting || depth != kRulesDepth || path[1] != Name::Event) return Target::None;
         const Name section = path[2], field = path[3];
-        // Taken of every event, wanted or not: it tells which log the file holds.
-        if (section == Name::System && field == Name::Channel && !inAttribute) {
-            return Target::Channel;
-        }
-        if (!collecting) return Target::None;
         if (inAttribute) {
             if (section == Name::System) {
                 if (field == Name::Provider && attribute == Name::NameAttribute) {
@@ -133,6 +128,7 @@ struct EvtxBinaryXml::Walk {
         if (section == Name::System) {
             if (field == Name::EventID) return Target::EventId;
             if (field == Name::EventRecordID) return Target::RecordId;
+            if (field == Name::Channel) return Target::Channel;
         } else if (section == Name::EventData) {
             if (field == Name::Data) return Target::DataText;
             if (field == Name::Binary) return Target::Binary;

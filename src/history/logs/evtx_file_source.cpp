@@ -247,9 +247,10 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
         if (record.id > expected) missing(record.id);
         expected = record.id + 1;
         EvtxEvent event;
+        // Records are read whole until one names the log's channel, else only those wanted.
         if (!xml.Decode(record.offset + kEvtxRecordHeaderSize,
                         record.offset + record.size - kEvtxRecordTrailerSize, event, problem,
-                        MayMatter)) {
+                        channel_.empty() ? nullptr : MayMatter)) {
             if (unparsed_++ == 0) {
                 firstUnparsed_ =
                     "record " + std::to_string(record.id) + " at offset " +

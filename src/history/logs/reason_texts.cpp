@@ -77,6 +77,11 @@ constexpr ReasonSentence kReasons[] = {
                                                                            // 条记录"
     {"record {} are missing",
      "\xC8\xB1\xC9\xD9\xB5\xDA {} \xCC\xF5\xBC\xC7\xC2\xBC"},  // "缺少第 {} 条记录"
+    {"records {} to {} lost",
+     "\xB5\xDA {} \xD6\xC1 {} \xCC\xF5\xBC\xC7\xC2\xBC\xB6\xAA\xCA\xA7"},  // "第 {} 至 {}
+                                                                           // 条记录丢失"
+    {"record {} lost",
+     "\xB5\xDA {} \xCC\xF5\xBC\xC7\xC2\xBC\xB6\xAA\xCA\xA7"},  // "第 {} 条记录丢失"
     {"record {} lies outside",
      "\xB5\xDA {} "
      "\xCC\xF5\xBC\xC7\xC2\xBC\xB2\xBB\xD4\xDA\xC6\xE4\xCB\xF9\xD4\xDA\xBF\xE9\xB5\xC4\xB7\xB6"
