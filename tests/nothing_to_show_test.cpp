@@ -16,17 +16,16 @@ namespace {
 
 constexpr int64_t kTime = 1709856000;  // 2024-03-08 00:00 UTC
 
-std::vector<uint8_t> EvtxOf(const std::vector<EvtxTestEvent>& events) {
-    return BuildEvtx(EvtxChunksOf(events));
+std::vector<uint8_t> EvtxOf(const std::vector<EvtxTestEvent>& events, const char* channel) {
+    return BuildEvtx(EvtxChunksOf(events, channel));
 }
 
-EvtxTestEvent Event(const char* provider, uint16_t id, uint64_t record, const char* channel) {
+EvtxTestEvent Event(const char* provider, uint16_t id, uint64_t record) {
     EvtxTestEvent event;
     event.provider = provider;
     event.eventId = id;
     event.recordId = record;
     event.time = kTime + static_cast<int64_t>(record) * 60;
-    event.channel = channel;
     return event;
 }
 
@@ -41,21 +40,22 @@ TEST(NothingToShow, ALogReadWholeWithoutASessionSaysWhy) {
         std::string remark;
     } cases[] = {
         {"a saved Security log",
-         EvtxOf({Event("Microsoft-Windows-Security-Auditing", 4624, 1, "Security"),
-                 Event("Microsoft-Windows-Security-Auditing", 4634, 2, "Security")}),
+         EvtxOf({Event("Microsoft-Windows-Security-Auditing", 4624, 1),
+                 Event("Microsoft-Windows-Security-Auditing", 4634, 2)},
+                "Security"),
          "this is the Security log, not the System log"},
         // 6005 of another provider is no start of the System log.
         {"an Application log with a look-alike event",
-         EvtxOf({Event("MsiInstaller", 6005, 1, "Application")}),
+         EvtxOf({Event("MsiInstaller", 6005, 1)}, "Application"),
          "this is the Application log, not the System log"},
         {"a System .evtx without starts or shutdowns",
-         EvtxOf({Event("Service Control Manager", 7036, 1, "System")}),
+         EvtxOf({Event("Service Control Manager", 7036, 1)}, "System"),
          "holds no start or shutdown records"},
         {"an .evt without starts or shutdowns", BuildEvt(serviceOnly).bytes,
          "holds no start or shutdown records"},
         {"an empty file", {}, "holds no records"},
         {"a System .evtx with a session",
-         EvtxOf({Event("EventLog", 6005, 1, "System"), Event("EventLog", 6006, 2, "System")}), ""},
+         EvtxOf({Event("EventLog", 6005, 1), Event("EventLog", 6006, 2)}, "System"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,10 +184,11 @@ std::string NumbersOf(std::string_view text) {
     return numbers.empty() ? numbers : kOpenBracket + numbers + kCloseBracket;
 }
 
-std::string ChinesePart(std::string_view part);
+std::string ChinesePart(std::string_view part, bool nested);
 
 /// part in Chinese by sentence, when sentence starts it.
-std::optional<std::string> ByTable(std::string_view part, const ReasonSentence& sentence) {
+std::optional<std::string> ByTable(std::string_view part, const ReasonSentence& sentence,
+                                   bool nested) {
     std::string_view pattern = sentence.english;
     std::vector<std::string> details;
     std::size_t at = 0;
@@ -202,7 +203,8 @@ std::optional<std::string> ByTable(std::string_view part, const ReasonSentence& 
             // A number stays as it is; words are a reason of their own.
             const std::string_view rest = part.substr(at);
             const bool number = !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]));
-            details.push_back(number ? std::string(rest) : ChinesePart(rest));
+            // One level only, so that no text can nest the reasons deep.
+            details.push_back(number || nested ? std::string(rest) : ChinesePart(rest, true));
             at = part.size();
             break;
         }
@@ -223,9 +225,9 @@ std::optional<std::string> ByTable(std::string_view part, const ReasonSentence& 
     return chinese + NumbersOf(part.substr(at));
 }
 
-std::string ChinesePart(std::string_view part) {
+std::string ChinesePart(std::string_view part, bool nested) {
     for (const ReasonSentence& sentence : kReasons) {
-        if (auto chinese = ByTable(part, sentence)) return *chinese;
+        if (auto chinese = ByTable(part, sentence, nested)) return *chinese;
     }
     return kDamaged + NumbersOf(part);
 }
@@ -252,7 +254,7 @@ std::string ChineseReason(std::string_view english) {
     while (!english.empty()) {
         const std::size_t end = english.find(kPartSeparator);
         if (!chinese.empty()) chinese += kSemicolon;
-        chinese += ChinesePart(english.substr(0, end));
+        chinese += ChinesePart(english.substr(0, end), false);
         if (end == std::string_view::npos) break;
         english.remove_prefix(end + kPartSeparator.size());
     }
