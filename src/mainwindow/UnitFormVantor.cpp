@@ -93,7 +93,9 @@ void TFormVantor::TBRefreshClick() {
         showNotice(QStringLiteral("读取的日志：%1").arg(FLogName),
                    QStyle::SP_MessageBoxInformation);
     } else {
-        showNotice(problem, QStyle::SP_MessageBoxWarning);
+        // A log read to its end has nothing wrong: its notice only tells.
+        showNotice(problem, scan.opened && scan.complete ? QStyle::SP_MessageBoxInformation
+                                                         : QStyle::SP_MessageBoxWarning);
     }
     FLastScan = scan;
 }
