@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -337,3 +338,24 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
 }
 
 }  // namespace
+
+// A log still being written, in small writes, while it is read: what it held when it was opened
+// is read whole, its last record half written is skipped, and none of it is damage.
+TEST(WtmpSource, ReadsALogThatGrowsWhileItIsRead) {
+    const std::vector<WtmpEntry> day = {BootEntry(At(1, 8, 0)), ShutdownEntry(At(1, 18, 0))};
+    ScratchFile file("growing");
+    WriteWtmp(file.path(), day, 100);
+    WtmpSource source(file.path());
+    ASSERT_TRUE(source.Open());
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    const std::vector<WtmpEntry> next = {BootEntry(At(2, 8, 0))};
+    const std::vector<uint8_t> more = EncodeWtmp(next, 50);
+    std::ofstream(file.path(), std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(more.data()),
+               static_cast<std::streamsize>(more.size()));
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(record.TimeGenerated, At(1, 8, 0));
+    EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
+    EXPECT_EQ(source.Problem(), "partial record of 100 bytes at offset 768 skipped");
+}

@@ -77,6 +77,12 @@ int RunVantor(int argc, char** argv) {
         std::cerr << "vantor: " << e.what() << '\n' << cli.help();
         return kUsage;
     }
+    // An empty name is a mistake, not a wish for this computer's log.
+    if (cli.count("FILE") > 0 && file.empty()) {
+        std::cerr << "vantor: FILE is empty: name a log, or give none for this computer's\n"
+                  << cli.help();
+        return kUsage;
+    }
 
     if (const std::string problem = DisplayProblem(); !problem.empty()) {
         std::cerr << "vantor: " << problem << "; printing the session table instead\n";
