@@ -151,6 +151,8 @@ constexpr ReasonSentence kReasons[] = {
      "\xC3\xBB\xD3\xD0\xC4\xC7\xB8\xF6\xCE\xC4\xBC\xFE\xBB\xF2\xC4\xBF\xC2\xBC"},
     // "权限不够"
     {"Permission denied", "\xC8\xA8\xCF\xDE\xB2\xBB\xB9\xBB"},
+    // "不允许的操作"
+    {"Operation not permitted", "\xB2\xBB\xD4\xCA\xD0\xED\xB5\xC4\xB2\xD9\xD7\xF7"},
     // "是一个目录"
     {"Is a directory", "\xCA\xC7\xD2\xBB\xB8\xF6\xC4\xBF\xC2\xBC"},
     // "不是目录"
@@ -259,7 +261,7 @@ struct ErrnoName {
 
 constexpr ErrnoName kErrnoSentences[] = {
     {ENOENT, "No such file or directory"}, {EACCES, "Permission denied"},
-    {EPERM, "Permission denied"},          {EISDIR, "Is a directory"},
+    {EPERM, "Operation not permitted"},    {EISDIR, "Is a directory"},
     {ENOTDIR, "Not a directory"},          {ELOOP, "Too many levels of symbolic links"},
     {ENAMETOOLONG, "File name too long"},  {EMFILE, "Too many open files"},
     {ENFILE, "Too many open files"},       {EIO, "Input/output error"},
