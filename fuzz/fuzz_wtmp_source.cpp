@@ -20,9 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(source.UserOfLastRecord().size() <= 32);
         ++records;
     }
-    // Each whole record gives at most one event; only a partial one makes the end a failure.
+    // Each whole record gives at most one event; a partial last one is skipped and told, and
+    // the file is still read to its end.
     Check(records <= size / WtmpSource::kRecordSize);
     const bool partial = size % WtmpSource::kRecordSize != 0;
-    Check((status == ReadStatus::Failed) == partial && source.Problem().empty() != partial);
+    Check(status == ReadStatus::End && source.Problem().empty() != partial);
     return 0;
 }

@@ -194,6 +194,14 @@ Reply Succeeds(const Bytes& record) {
 }
 Reply FailsWith(uint32_t error, uint32_t needed = 0) { return {false, error, 0, needed, {}}; }
 
+void ReasonSeeds(const SeedDir& dir) {
+    dir.Add("cannot-open", Text("cannot open: No such file or directory"));
+    dir.Add("parts", Text("the file is cut short: its header counts 320 chunks, it holds 22 whole "
+                          "ones; records 1 to 5 lost with chunk 22 at offset 0x161000; and 2 "
+                          "faults more"));
+    dir.Add("placeholders", Text("partial record of 100 bytes at offset 768 skipped"));
+}
+
 void SystemLogSeeds(const SeedDir& dir) {
     const Bytes boot = EventRecordBytes(6005, kDay);
     const Bytes service = EventRecordBytes(7035, kDay - 60, kUserSid);
@@ -243,6 +251,7 @@ int main(int argc, char** argv) {
         EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
         TextSeeds(SeedDir(root, "fuzz_text_encoding"));
+        ReasonSeeds(SeedDir(root, "fuzz_reason_texts"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
         ReportSeeds(SeedDir(root, "fuzz_report_json"));
     } catch (const std::exception& e) {

@@ -87,7 +87,8 @@ Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     CountingSource counting(std::move(source), records + 1);
     const ScanOutcome outcome = ScanEventLog(counting, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
-    scan.reason = outcome.problem;
+    // Why it stopped, or the word on a log read to its end.
+    scan.reason = outcome.complete ? outcome.remark : outcome.problem;
     scan.overran = counting.overran;
     return scan;
 }
@@ -394,7 +395,7 @@ TEST(HostileWtmpFile, GivesTheSessionsOfTheWholeRecordsOrARefusal) {
         {"partial last record",
          EncodeWtmp(day, 200),
          day.size() + 1,
-         Ends::Stopped,
+         Ends::Complete,
          {Session(At(10), 0, ""), Session(At(8), At(9), "anna")},
          "partial record of 200 bytes at offset " + std::to_string(whole.size()) + " skipped"},
         // The host that follows the user field must not run into the name.

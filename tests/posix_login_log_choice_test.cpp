@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
@@ -141,3 +142,19 @@ TEST(LoginLogChoice, ReadsTheJournalWhenTheComputerHasNoWtmp) {
 }
 
 }  // namespace
+
+// An empty wtmp, as a container has, says the same whether it is this computer's log or named.
+TEST(LoginLogChoice, AnEmptyWtmpSaysItHoldsNoRecordsAsDefaultOrNamed) {
+    const FakeRoot root;
+    WriteWtmp(root.Path("var/log/wtmp"), std::vector<WtmpEntry>{});
+    std::string problem;
+    const std::unique_ptr<EventSource> sources[] = {
+        MakeLoginLog(ChooseLoginLog(root.root())), OpenLogFile(root.Path("var/log/wtmp"), problem)};
+    for (const auto& source : sources) {
+        ASSERT_NE(source, nullptr) << problem;
+        TSessionList history;
+        const ScanOutcome outcome = ScanEventLog(*source, LocalTimeRule::Fixed(0), history);
+        EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+        EXPECT_EQ(outcome.remark, "holds no records");
+    }
+}

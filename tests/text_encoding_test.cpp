@@ -100,6 +100,7 @@ TEST(Utf8ToCp936, EncodesAsWindowsDoesAndMarksWhatItCannot) {
         {"cut short at the end", "平\xE5\xBC", "\xC6\xBD??"},
         {"cut short before a letter", "\xE5\xBCz", "??z"},
         {"an overlong form", "\xC0\xAF", "??"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", "???"},
         {"a surrogate", "\xED\xA0\x80", "???"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
     };
@@ -128,6 +129,11 @@ TEST(WithoutCutCharacter, DropsOnlyTheStartOfACharacterCutOffAtTheEnd) {
         {"UTF-8, two bytes of three left", times(10, zhang) + "\xE4\xBC", times(10, zhang)},
         {"UTF-8, three bytes of four left", ascii28 + "a\xF0\x9F\x98", ascii28 + "a"},
         {"UTF-8 whole to the end", times(8, "\xF0\x9F\x98\x80"), times(8, "\xF0\x9F\x98\x80")},
+        {"UTF-8, a whole character of three at the end", "a" + ascii28 + zhang,
+         "a" + ascii28 + zhang},
+        // 0x80 is a character of its own in code page 936, the euro sign, not a lead byte.
+        {"code page 936, the euro sign at the end", "aaa" + ascii28 + "\x80",
+         "aaa" + ascii28 + "\x80"},
         {"code page 936, a lead byte left", "a" + times(15, zhang936) + "\xD5",
          "a" + times(15, zhang936)},
         // Each trail byte C5 is also a lead byte: only reading from the start tells them apart.

@@ -24,6 +24,8 @@ TEST(ReplaceVersionMacro, ReplacesEveryMacroOnce) {
         {"", "1", ""},
         {kBanben + " $V$", "", kBanben + " "},
         {"$V", "1", "$V"},
+        // 0x80, the euro sign, is a character of one byte: the macro after it counts.
+        {"\x80$V$", "X", "\x80X"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReplaceVersionMacro(c.text, c.version), c.expected) << c.text;

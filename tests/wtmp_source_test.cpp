@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -192,18 +193,20 @@ TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
         ASSERT_TRUE(source.Open());
         const ReadResult result = ReadAll(source);
         EXPECT_EQ(result.records, std::vector<Read>(whole.end() - c.records, whole.end()));
-        EXPECT_EQ(result.last, ReadStatus::Failed);
+        // Every whole record was read: no damage, and the skip is told.
+        EXPECT_EQ(result.last, ReadStatus::End);
         EXPECT_EQ(source.Problem(), c.problem);
     }
 
-    // The scan keeps the session and passes the word on.
+    // The scan keeps the session, reads to the end and passes the word on.
     WriteWtmp(file.path(), entries, 100);
     WtmpSource source(file.path());
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
-    EXPECT_FALSE(outcome.complete);
-    EXPECT_EQ(outcome.problem, "partial record of 100 bytes at offset 768 skipped");
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.remark, "partial record of 100 bytes at offset 768 skipped");
     ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), ""}});
 }
 
@@ -282,10 +285,15 @@ TEST(WtmpSource, RecognisesTheRecordLayoutByItsFirstRecord) {
         {"boot record", boot, 384, true},
         {"login record", login, 384 * 1000, true},
         {"a whole record with a partial one", boot, 500, true},
-        {"all zeros", std::vector<uint8_t>(64, 0), 384, true},
+        // A zeroed header of another kind of log, or a file of zeros, is no wtmp.
+        {"all zeros", std::vector<uint8_t>(384, 0), 384 * 4, false},
+        {"time zero", with(boot, 340, {0, 0, 0, 0}), 384, false},
+        {"time before 1970", with(boot, 340, {0, 0, 0, 0x80}), 384, false},
+        {"empty line", with(login, 8, {0}), 384, false},
+        {"type 0 (EMPTY)", with(boot, 0, {0, 0}), 384, false},
         {"empty file", {}, 0, false},
         {"less than one record", boot, 383, false},
-        {"head too short to judge", std::vector<uint8_t>(boot.begin(), boot.begin() + 39), 384,
+        {"head too short to judge", std::vector<uint8_t>(boot.begin(), boot.begin() + 383), 384,
          false},
         {"type 10", with(boot, 0, {10, 0}), 384, false},
         {"negative type", with(boot, 0, {0xFF, 0xFF}), 384, false},
@@ -296,7 +304,7 @@ TEST(WtmpSource, RecognisesTheRecordLayoutByItsFirstRecord) {
         {"Windows event file", with(std::vector<uint8_t>(64, 0), 0, evt), 1 << 16, false},
     };
     for (const auto& c : cases) {
-        const auto head = std::span(c.head).first(std::min<std::size_t>(c.head.size(), 64));
+        const auto head = std::span(c.head).first(std::min<std::size_t>(c.head.size(), 384));
         EXPECT_EQ(WtmpSource::Recognises(head, c.size), c.recognised) << c.what;
     }
 }
@@ -330,3 +338,24 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
 }
 
 }  // namespace
+
+// A log still being written, in small writes, while it is read: what it held when it was opened
+// is read whole, its last record half written is skipped, and none of it is damage.
+TEST(WtmpSource, ReadsALogThatGrowsWhileItIsRead) {
+    const std::vector<WtmpEntry> day = {BootEntry(At(1, 8, 0)), ShutdownEntry(At(1, 18, 0))};
+    ScratchFile file("growing");
+    WriteWtmp(file.path(), day, 100);
+    WtmpSource source(file.path());
+    ASSERT_TRUE(source.Open());
+    LogRecord record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    const std::vector<WtmpEntry> next = {BootEntry(At(2, 8, 0))};
+    const std::vector<uint8_t> more = EncodeWtmp(next, 50);
+    std::ofstream(file.path(), std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(more.data()),
+               static_cast<std::streamsize>(more.size()));
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(record.TimeGenerated, At(1, 8, 0));
+    EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
+    EXPECT_EQ(source.Problem(), "partial record of 100 bytes at offset 768 skipped");
+}

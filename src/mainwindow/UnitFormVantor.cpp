@@ -111,10 +111,7 @@ void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
     if (refused && keptPrevious) {
         problem =
             QStringLiteral("无法打开“%1”，窗口仍显示“%2”的会话。").arg(refused->name, FLog.name);
-        // The reason comes from the readers and the C library, in the locale's encoding.
-        if (!scan.problem.empty()) {
-            problem += QStringLiteral("原因：") + QString::fromLocal8Bit(scan.problem);
-        }
+        if (!scan.problem.empty()) problem += QStringLiteral("原因：") + ReasonText(scan.problem);
     } else {
         problem = ReadingNotice(scan, refused ? refused->name : FLog.name, listedSessions(),
                                 keptPrevious);
@@ -124,7 +121,9 @@ void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
         showNotice(QStringLiteral("读取的日志：%1").arg(FLog.name),
                    QStyle::SP_MessageBoxInformation);
     } else {
-        showNotice(problem, QStyle::SP_MessageBoxWarning);
+        // A log read to its end has nothing wrong: its notice only tells.
+        showNotice(problem, scan.opened && scan.complete ? QStyle::SP_MessageBoxInformation
+                                                         : QStyle::SP_MessageBoxWarning);
     }
     LinkLiveLog->setVisible(saved);
 }

@@ -10,7 +10,6 @@
 
 #include "history/logs/local_system_log.h"
 #include "mainwindow/UnitFormVantor.h"
-#include "mainwindow/log_path.h"
 #include "mainwindow/saved_log_source.h"
 
 namespace {
@@ -44,7 +43,7 @@ void TFormVantor::OpenLogClick() {
 
 void TFormVantor::openSavedLog(const QString& file) {
     const QString name = QDir::toNativeSeparators(file);
-    openLog({SavedLogSource(LogPathOf(file)), name, false, LogOrigin::Saved});
+    openLog({SavedLogSource(SavedLogPath(file)), name, false, LogOrigin::Saved});
 }
 
 void TFormVantor::LiveLogClick() { openLog(FLiveLog); }

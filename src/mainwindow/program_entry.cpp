@@ -10,8 +10,10 @@
 
 #include "history/logs/journal_log.h"
 #include "history/logs/local_system_log.h"
+#include "history/logs/reason_texts.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
+#include "mainwindow/display_text.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
 #include "report/report_main.h"
@@ -35,7 +37,8 @@ void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string&
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QStringLiteral("Vantor"));
     box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
-    box.setInformativeText(QStringLiteral("原因：") + QString::fromLocal8Bit(problem));
+    box.setInformativeText(QStringLiteral("原因：") + FromCp936(ChineseReason(problem)) +
+                           QStringLiteral("。"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
 }
 
@@ -74,6 +77,12 @@ int RunVantor(int argc, char** argv) {
         std::cerr << "vantor: " << e.what() << '\n' << cli.help();
         return kUsage;
     }
+    // An empty name is a mistake, not a wish for this computer's log.
+    if (cli.count("FILE") > 0 && file.empty()) {
+        std::cerr << "vantor: FILE is empty: name a log, or give none for this computer's\n"
+                  << cli.help();
+        return kUsage;
+    }
 
     if (const std::string problem = DisplayProblem(); !problem.empty()) {
         std::cerr << "vantor: " << problem << "; printing the session table instead\n";
@@ -86,7 +95,7 @@ int RunVantor(int argc, char** argv) {
     app.setFont(LayoutFont(11));
 
     const bool saved = !file.empty();
-    QString logName = saved ? QString::fromLocal8Bit(file) : TFormVantor::DefaultLogName();
+    QString logName = saved ? QString::fromUtf8(file) : TFormVantor::DefaultLogName();
     TFormVantor::SourceFactory source = saved ? SavedLogSource(file) : TFormVantor::DefaultSource();
     if (journal) {
         if (!MakeJournalLog({})) {

@@ -1,8 +1,22 @@
 #include "mainwindow/reading_notice.h"
 
+#include "history/logs/reason_texts.h"
+#include "mainwindow/display_text.h"
+
+QString ReasonText(const std::string& reason) { return FromCp936(ChineseReason(reason)); }
+
 QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const ListedSessions& listed,
                       bool keptPrevious) {
-    if (scan.opened && scan.complete) return {};
+    if (scan.opened && scan.complete) {
+        if (scan.remark.empty()) return {};
+        if (listed.count == 0) {
+            return QStringLiteral("“%1”中没有会话可以显示：").arg(logName) +
+                   ReasonText(scan.remark) + QStringLiteral("。");
+        }
+        return QStringLiteral("已读完“%1”，列出了全部 %2 条会话。说明：")
+                   .arg(logName, QString::number(listed.count)) +
+               ReasonText(scan.remark) + QStringLiteral("。");
+    }
     QString notice;
     if (!scan.opened) {
         notice = keptPrevious ? QStringLiteral("刷新失败：无法打开“%1”，窗口仍显示上次读到的会话。")
@@ -17,9 +31,6 @@ QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const Lis
                      "条会话，最早的一条在 %3。")
                      .arg(logName, QString::number(listed.count), listed.oldestTime);
     }
-    // The reason comes from the readers and the C library, in the locale's encoding.
-    if (!scan.problem.empty()) {
-        notice += QStringLiteral("原因：") + QString::fromLocal8Bit(scan.problem);
-    }
+    if (!scan.problem.empty()) notice += QStringLiteral("原因：") + ReasonText(scan.problem);
     return notice;
 }

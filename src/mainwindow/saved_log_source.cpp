@@ -31,3 +31,5 @@ TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
         return source;
     };
 }
+
+std::string SavedLogPath(const QString& path) { return path.toUtf8().toStdString(); }

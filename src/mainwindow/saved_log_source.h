@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "mainwindow/UnitFormVantor.h"
@@ -7,4 +8,10 @@
 /// The sources of a saved log given by the user, one per Refresh, each picked anew by the
 /// file's content. When the file can no longer be opened as a log (deleted, replaced, unreadable)
 /// the source fails to open with the reason, as any log that cannot be opened does.
+/// path: as NativePath takes it (SavedLogPath of a path the window was given).
 TFormVantor::SourceFactory SavedLogSource(const std::string& path);
+
+/// A path the window was given (its file dialog, a drop) as SavedLogSource takes it: UTF-8,
+/// which is what the file system has on Linux and what NativePath turns into UTF-16 on
+/// Windows.
+std::string SavedLogPath(const QString& path);

@@ -7,8 +7,10 @@
 #include "report/report_main.h"
 #include "report/standard_streams.h"
 #include "shared/binary_stdout.h"
+#include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
+    ProgramArguments arguments(argc, argv);
     std::setlocale(LC_ALL, "");
     UseBinaryStandardStreams();
     PrepareStandardStreams();
@@ -18,9 +20,10 @@ int main(int argc, char** argv) {
     streams.inIsPipe = StandardInputIsPipe();
     // A console shows text in its own code page, not UTF-8: it gets it through its Unicode call.
     const std::unique_ptr<ConsoleWriter> console = StandardOutputConsole();
-    if (!console) return RunReport(argc, argv, std::cout, std::cerr, streams);
+    if (!console)
+        return RunReport(arguments.count(), arguments.values(), std::cout, std::cerr, streams);
     ConsoleStreamBuf buffer(*console);
     std::ostream out(&buffer);
     streams.outIsTerminal = true;
-    return RunReport(argc, argv, out, std::cerr, streams);
+    return RunReport(arguments.count(), arguments.values(), out, std::cerr, streams);
 }

@@ -22,7 +22,9 @@
 #include "report/report_output.h"
 #include "report/session_filter.h"
 #include "report/standard_streams.h"
+#include "report/terminal_text.h"
 #include "shared/UPub_Version.h"
+#include "shared/native_path.h"
 #include "shared/terminal.h"
 
 namespace {
@@ -189,6 +191,10 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         SessionFilter filter;
         try {
             filter = FilterOf(options);
+            // An empty name is a mistake, not a wish for this computer's log.
+            if (app.count("FILE") > 0 && options.file.empty()) {
+                throw UsageError("FILE is empty: name a log, or give none for this computer's");
+            }
             // Checked here, not by CLI11's excludes, whose help lists them in no fixed order.
             if (int{options.journal} + int{!options.journalDir.empty()} +
                     int{!options.file.empty()} >
@@ -225,7 +231,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             std::string problem = "no standard input to read";
             if (streams.in == nullptr || !spool.Fill(*streams.in, problem) ||
                 !(source = OpenLogFile(spool.path(), problem))) {
-                err << "vantor-report: " << name << ": " << problem << '\n';
+                err << "vantor-report: " << EscapeControlCharacters(name) << ": " << problem
+                    << '\n';
                 return kCannotOpen;
             }
         } else if (options.file.empty()) {
@@ -234,12 +241,14 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             path = LocalSystemLogPath();
             name = path.empty() ? "System log" : path;
             // This computer may keep more than one kind of log: say which one is read.
-            err << "vantor-report: reading " << name << " (" << source->Kind() << ")\n";
+            err << "vantor-report: reading " << EscapeControlCharacters(name) << " ("
+                << source->Kind() << ")\n";
         } else {
             std::string problem;
             source = OpenLogFile(options.file, problem);
             if (!source) {
-                err << "vantor-report: " << options.file << ": " << problem << '\n';
+                err << "vantor-report: " << EscapeControlCharacters(options.file) << ": " << problem
+                    << '\n';
                 return kCannotOpen;
             }
         }
@@ -259,9 +268,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         std::ofstream outputFile;
         if (!options.output.empty()) {
             errno = 0;
-            outputFile.open(options.output, std::ios::binary | std::ios::trunc);
+            outputFile.open(NativePath(options.output), std::ios::binary | std::ios::trunc);
             if (!outputFile.is_open()) {
-                err << "vantor-report: " << options.output
+                err << "vantor-report: " << EscapeControlCharacters(options.output)
                     << ": cannot write: " << LastWriteFailure().reason << '\n';
                 return kCannotOpen;
             }
@@ -275,13 +284,17 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const ScanOutcome scan = format.write(input, target);
         progress.reset();
         if (!scan.opened) {
-            err << "vantor-report: " << name << ": " << scan.problem << '\n';
+            err << "vantor-report: " << EscapeControlCharacters(name) << ": " << scan.problem
+                << '\n';
             return kCannotOpen;
         }
         if (!scan.complete) {
             err << "vantor-report: " << name << ": reading stopped: " << scan.problem << '\n';
             return kDamaged;
         }
+        if (!scan.remark.empty())
+            err << "vantor-report: " << EscapeControlCharacters(name) << ": " << scan.remark
+                << '\n';
         return kDone;
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) err << "vantor-report: " << e.what() << '\n';

@@ -52,14 +52,14 @@ std::vector<QString> Statuses(const TFormVantor& w) {
 }
 
 /// What tells the saved log file apart from this computer's log.
-void ExpectShownAsSaved(const TFormVantor& w, const QString& fileName, const QString& name,
+void ExpectShownAsSaved(const TFormVantor& w, const QString& fileName, const QString& notice,
                         const QString& end) {
     EXPECT_TRUE(w.showsSavedLog());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor - ") + fileName);
     EXPECT_EQ(w.LabTime->text(), QStringLiteral(" 日志截至:"));
     EXPECT_EQ(w.LabTimeText->text(), end);
     EXPECT_FALSE(w.PanNotice->isHidden());
-    EXPECT_EQ(w.LabNotice->text(), QStringLiteral("读取的日志：") + name);
+    EXPECT_EQ(w.LabNotice->text(), notice);
     EXPECT_FALSE(w.LinkLiveLog->isHidden());
 }
 
@@ -79,26 +79,28 @@ TEST(FormVantorLogChoice, ShowsASavedLogAsSaved) {
     const struct {
         const char* what;
         TFormVantor::SourceFactory source;
-        QString name, fileName, end;
+        QString name, fileName, notice, end;
         std::vector<QString> statuses;
     } cases[] = {
         {"a wtmp file: its newest record is a login, after the newest boot",
          SavedLogSource(file.path()),
          NameOf(file),
          FileNameOf(file),
+         QStringLiteral("读取的日志：") + NameOf(file),
          QStringLiteral("2024-03-09 09:02:00"),
          {QStringLiteral("保存日志时仍在运行"), QStringLiteral("正常关机")}},
         {"a log without records",
          empty.factory(),
          QStringLiteral("/saved/empty.evtx"),
          QStringLiteral("empty.evtx"),
+         QStringLiteral("“/saved/empty.evtx”中没有会话可以显示：文件中没有任何记录。"),
          QStringLiteral("无记录"),
          {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TFormVantor w(c.source, c.name, false, LogOrigin::Saved);
-        ExpectShownAsSaved(w, c.fileName, c.name, c.end);
+        ExpectShownAsSaved(w, c.fileName, c.notice, c.end);
         EXPECT_EQ(Statuses(w), c.statuses);
         // The uptime of this computer never replaces the log's end.
         w.Timer1Timer();
@@ -136,7 +138,8 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
     QTest::keyClick(w.windowHandle(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Boots(w), (std::vector<QString>{"2024-03-09 09:00:00", "2024-03-08 08:00:00"}));
-    ExpectShownAsSaved(w, FileNameOf(file), NameOf(file), QStringLiteral("2024-03-09 09:02:00"));
+    ExpectShownAsSaved(w, FileNameOf(file), QStringLiteral("读取的日志：") + NameOf(file),
+                       QStringLiteral("2024-03-09 09:02:00"));
 
     // 刷新 reads the file shown, as it is now.
     saved.push_back(ShutdownEntry(Utc("2024-03-09 17:00:00")));
@@ -228,7 +231,7 @@ TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
         QApplication::sendEvent(&w, &drop);
         EXPECT_EQ(w.showsSavedLog(), c.opens);
         if (c.opens) {
-            ExpectShownAsSaved(w, FileNameOf(file), NameOf(file),
+            ExpectShownAsSaved(w, FileNameOf(file), QStringLiteral("读取的日志：") + NameOf(file),
                                QStringLiteral("2024-03-09 09:02:00"));
         } else {
             EXPECT_EQ(live.calls(), 1);

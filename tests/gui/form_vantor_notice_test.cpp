@@ -14,7 +14,9 @@
 
 #include "gui_fixtures.h"
 #include "history/logs/log_file.h"
+#include "history/logs/reason_texts.h"
 #include "history/logs/wtmp_source.h"
+#include "mainwindow/display_text.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/saved_log_source.h"
@@ -75,10 +77,27 @@ std::vector<uint8_t> WtmpCutInItsLastRecord() {
 bool NoticeShown(const TFormVantor& w) { return !w.PanNotice->isHidden(); }
 
 QString Reason(const std::string& reason) {
-    return QStringLiteral("原因：") + QString::fromStdString(reason);
+    return QStringLiteral("原因：") + FromCp936(ChineseReason(reason));
 }
 
 }  // namespace
+
+// A record cut off at the end of a wtmp (or still being written) is skipped: every session is
+// listed, and the notice says so, as information rather than damage.
+TEST(FormVantorNotice, TellsASkippedPartialRecordWithEverySessionListed) {
+    ScratchFile file("cut.wtmp");
+    WriteBytes(file.path(), WtmpCutInItsLastRecord());
+    const QString name = QString::fromStdString(file.path());
+    TFormVantor w(SavedLogSource(file.path()), name);
+    EXPECT_EQ(ColumnTexts(*w.RzLWMsg->model(), SessionTableModel::Boot),
+              (std::vector<QString>{"2024-03-09 09:00:00", "2024-03-08 08:00:00"}));
+    EXPECT_TRUE(w.lastScan().complete);
+    ASSERT_TRUE(NoticeShown(w));
+    EXPECT_EQ(w.LabNotice->text(),
+              QStringLiteral("已读完“") + name +
+                  QStringLiteral("”，列出了全部 2 条会话。说明：跳过了末尾一条不完整的记录（100 "
+                                 "字节，偏移 2304）。"));
+}
 
 TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
     const struct {
@@ -91,10 +110,6 @@ TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
          "damaged.evt",
          EvtWithADamagedRecord(),
          {"2024-03-09 09:00:00"}},
-        {"a wtmp cut inside its last record",
-         "cut.wtmp",
-         WtmpCutInItsLastRecord(),
-         {"2024-03-09 09:00:00", "2024-03-08 08:00:00"}},
     };
     for (const auto& c : cases) {
         ScratchFile file(c.file);
@@ -196,7 +211,7 @@ TEST(FormVantorNotice, FollowsEachRefresh) {
         {"stops at damage", DamagedLog(oneSession), 1, "列表不完整"},
         {"cannot open: the cut list stays", UnopenableLog(), 1, "刷新失败"},
         {"stops at damage before any session", DamagedLog({}), 0, "列表不完整"},
-        {"an empty log reads whole", LogEntries{}, 0, nullptr},
+        {"an empty log reads whole and says so", LogEntries{}, 0, "“wtmp”中没有会话可以显示"},
         {"cannot open: the empty list stays", UnopenableLog(), 0, "刷新失败"},
         {"reads whole again", FiveSessionLog(), 5, nullptr},
     };
@@ -215,9 +230,10 @@ TEST(FormVantorNotice, FollowsEachRefresh) {
         const QString notice = w.LabNotice->text();
         EXPECT_TRUE(notice.startsWith(QString::fromUtf8(s.noticeStart)))
             << s.step << ": " << notice.toStdString();
-        // The scripted source's reasons: "cannot open" and "stopped".
-        EXPECT_TRUE(notice.endsWith(QStringLiteral("原因：cannot open")) ||
-                    notice.endsWith(QStringLiteral("原因：stopped")))
+        // The scripted source's reasons: "cannot open" and "stopped", in Chinese; the empty
+        // log's word.
+        EXPECT_TRUE(notice.endsWith(Reason("cannot open")) || notice.endsWith(Reason("stopped")) ||
+                    notice.endsWith(FromCp936(ChineseReason("holds no records")) + "。"))
             << s.step << ": " << notice.toStdString();
     }
 }
@@ -240,15 +256,16 @@ TEST(FormVantorNotice, NamesTheLogReadWhenAskedTo) {
 
 // The program refuses a saved log by what the window's first Refresh found, with that reason.
 TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
-    ScratchFile notes("notes.txt"), empty("empty.evtx"), header("header-only.evtx");
+    ScratchFile notes("notes.txt"), zeros("zeroed.evt"), header("header-only.evtx");
     WriteBytes(notes.path(), std::vector<uint8_t>{'n', 'o', ' ', 'l', 'o', 'g', '\n'});
-    WriteBytes(empty.path(), std::vector<uint8_t>{});
+    // A header of zeros is no log of any kind (an empty file is an empty login log).
+    WriteBytes(zeros.path(), std::vector<uint8_t>(1536, 0));
     // The signature alone: picked as an .evtx, and refused when it is opened.
     WriteBytes(header.path(), std::vector<uint8_t>{'E', 'l', 'f', 'F', 'i', 'l', 'e', 0});
     const std::string missing =
         (std::filesystem::temp_directory_path() / "vantor-no-such-log").string();
     const std::string folder = std::filesystem::temp_directory_path().string();
-    for (const std::string& path : {notes.path(), empty.path(), header.path(), missing, folder}) {
+    for (const std::string& path : {notes.path(), zeros.path(), header.path(), missing, folder}) {
         const std::string reason = ReasonOf(path);
         ASSERT_FALSE(reason.empty()) << path;
         TFormVantor w(SavedLogSource(path), QString::fromStdString(path));
@@ -270,7 +287,8 @@ TEST(ProgramEntry, RefusesAFileThatIsNoLogInAChineseBox) {
                       "records)");
     EXPECT_EQ(box.icon(), QMessageBox::Critical);
     EXPECT_EQ(box.text(), QStringLiteral("无法打开日志文件“notes.txt”。"));
-    EXPECT_TRUE(box.informativeText().startsWith(QStringLiteral("原因：is not a recognised log")));
+    EXPECT_TRUE(box.informativeText().startsWith(QStringLiteral("原因：不是能识别的日志")))
+        << box.informativeText().toStdString();
     const QList<QAbstractButton*> buttons = box.buttons();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons.front()->text(), QStringLiteral("确定"));

@@ -122,6 +122,7 @@ TEST(Program, AnswersItsOwnOptionsWithoutAWindow) {
          "",
          "-x"},
         {"two files", {"a.wtmp", "b.wtmp"}, {}, 2, "", "b.wtmp"},
+        {"an empty file name", {""}, {"QT_QPA_PLATFORM=offscreen"}, 2, "", "FILE is empty"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunVantor(c.args, c.env);

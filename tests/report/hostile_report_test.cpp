@@ -64,8 +64,8 @@ TEST(HostileReport, ExitsWithThreeForDamageAndOneForARefusedFile) {
         {"wrapped and cut short before the wrap", wrappedCutShort, 3, 1,
          "reaches past the end of the file, cut short at"},
         {"cut short in its free space", Changed(evt, 32, 0x7FFFFFFF), 0, 2, ""},
-        {"empty, as Windows writes it", emptyAsWindowsWritesIt.bytes, 0, 0, ""},
-        {"wtmp with a partial last record", EncodeWtmp(wtmp, 383), 3, 2, "partial record of 383"},
+        {"empty, as Windows writes it", emptyAsWindowsWritesIt.bytes, 0, 0, "holds no records"},
+        {"wtmp with a partial last record", EncodeWtmp(wtmp, 383), 0, 2, "partial record of 383"},
         {"wtmp shorter than one record", EncodeWtmp({}, 383), 1, 0, "is not a recognised log"},
     };
     for (const auto& c : cases) {

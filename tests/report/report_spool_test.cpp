@@ -47,7 +47,8 @@ TEST(SpillBuffer, GivesBackWhatWasWrittenInMemoryAndInTheFile) {
         EXPECT_THROW(buffer.ReadAt(0, text.size() + 1, read), std::out_of_range);
         EXPECT_THROW(buffer.ReadAt(text.size() + 1, 0, read), std::out_of_range);
 
-        // Written to again after reading: the new bytes follow the old ones.
+        // Written to again after reading from its start: the new bytes follow the old ones.
+        buffer.ReadAt(0, 1, read);
         buffer.Append("!?");
         buffer.ReadAt(text.size() - 2, 4, read);
         EXPECT_EQ(read, "yz!?");

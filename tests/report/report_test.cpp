@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "report_run.h"
+#include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 #include "support/user_name_cases.h"
@@ -109,12 +111,15 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
 TEST(ReportExitStatus, SaysWhyAndKeepsWhatWasRead) {
     ScratchFile partial("partial.wtmp");
     WriteWtmp(partial.path(), WorkedExample(), 100);
+    // A record cut off at the end is skipped, which is told, and no damage (damage: 3, in the
+    // hostile files' table).
     const ReportRun damaged =
         Report({"--format", FormatName(ReportKind::Json), "--offset", "-300", partial.path()});
-    EXPECT_EQ(damaged.status, 3);
-    EXPECT_NE(damaged.err.find(partial.path()), std::string::npos);
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_NE(damaged.err.find(partial.path() + ": partial record of 100 bytes"), std::string::npos)
+        << damaged.err;
     const auto j = nlohmann::json::parse(damaged.out);
-    EXPECT_EQ(j["complete"], false);
+    EXPECT_EQ(j["complete"], true);
     EXPECT_EQ(j["offset_minutes"], -300);
     EXPECT_EQ(j["sessions"].size(), 3u);
 
@@ -122,12 +127,30 @@ TEST(ReportExitStatus, SaysWhyAndKeepsWhatWasRead) {
     const std::string words = "just some words, not a log\n";
     WriteBytes(text.path(),
                std::span(reinterpret_cast<const uint8_t*>(words.data()), words.size()));
+    // Headers of zeros: an .evt's header and an .evtx's first block zeroed, and a file of zeros,
+    // none of which is a wtmp either.
+    ScratchFile zeroedEvt("zeroed.evt"), zeroedEvtx("zeroed.evtx"), zeros("zeros");
+    const std::vector<EventRecordEntry> boot = {{evt_id::kBoot, 1709769600, {}, 0}};
+    std::vector<uint8_t> evt = BuildEvt(boot).bytes;
+    std::fill_n(evt.begin(), 48, uint8_t{0});  // its header
+    WriteBytes(zeroedEvt.path(), evt);
+    std::vector<uint8_t> evtx(0x1000 + 0x10000, 0);
+    std::copy_n("ElfChnk", 8, evtx.begin() + 0x1000);
+    WriteBytes(zeroedEvtx.path(), evtx);
+    WriteBytes(zeros.path(), std::vector<uint8_t>(1536, 0));
+    const std::string raw = "no-such\x1b[2J.evt";
     const struct {
         std::vector<std::string> args;
         int status;
         std::string errPart;
     } cases[] = {
         {{text.path()}, 1, "not a recognised log"},
+        {{zeroedEvt.path()}, 1, "is not a recognised log"},
+        {{zeroedEvtx.path()}, 1, "is not a recognised log"},
+        {{zeros.path()}, 1, "is not a recognised log"},
+        {{""}, 2, "FILE is empty"},
+        // The control character of a name comes out escaped.
+        {{raw}, 1, "no-such\\x1b[2J.evt: cannot open: No such file or directory"},
         {{"no-such-file.evt"}, 1, "no-such-file.evt: cannot open"},
         {{"--format", "xml"}, 2, "--format"},
         {{"--offset", "abc"}, 2, "--offset: not a whole number: abc"},

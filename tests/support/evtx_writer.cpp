@@ -172,7 +172,8 @@ void EvtxBinaryXmlWriter::Values(
     }
 }
 
-EvtxChunkWriter::EvtxChunkWriter() : chunk_(kChunk, 0), used_(kChunkHeader) {}
+EvtxChunkWriter::EvtxChunkWriter(std::string channel)
+    : chunk_(kChunk, 0), used_(kChunkHeader), channel_(std::move(channel)) {}
 
 bool EvtxChunkWriter::AddRecord(uint64_t recordId, int64_t time,
                                 const std::function<void(EvtxBinaryXmlWriter&)>& body,
@@ -243,6 +244,12 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
                     t.Attribute("UserID");
                     t.Substitution(4, 0x13, true);
                     t.CloseEmpty();
+                    if (!channel_.empty()) {
+                        t.Open("Channel");
+                        t.CloseStart();
+                        t.Text(channel_);
+                        t.End();
+                    }
                     t.End();
                     t.Open("EventData");
                     t.CloseStart();
@@ -311,13 +318,14 @@ std::vector<uint8_t> BuildEvtx(const std::vector<std::vector<uint8_t>>& chunks,
 
 void SealEvtxHeader(std::vector<uint8_t>& file) { Put(file, 124, Crc32(file.data(), 120), 4); }
 
-std::vector<std::vector<uint8_t>> EvtxChunksOf(const std::vector<EvtxTestEvent>& events) {
+std::vector<std::vector<uint8_t>> EvtxChunksOf(const std::vector<EvtxTestEvent>& events,
+                                               const std::string& channel) {
     std::vector<std::vector<uint8_t>> chunks;
-    EvtxChunkWriter chunk;
+    EvtxChunkWriter chunk(channel);
     for (const EvtxTestEvent& event : events) {
         if (chunk.AddEvent(event)) continue;
         chunks.push_back(chunk.Finish());
-        chunk = EvtxChunkWriter();
+        chunk = EvtxChunkWriter(channel);
         if (!chunk.AddEvent(event)) throw std::invalid_argument("an event larger than a chunk");
     }
     if (!chunk.Empty()) chunks.push_back(chunk.Finish());

@@ -65,7 +65,8 @@ class EvtxBinaryXmlWriter {
 /// A chunk filled record after record; Finish() writes its header and checksums.
 class EvtxChunkWriter {
   public:
-    EvtxChunkWriter();
+    /// channel: the System/Channel of every event, as its template's text; none when empty.
+    explicit EvtxChunkWriter(std::string channel = {});
     /// Adds a record whose binary XML body writes (at the chunk offset it is given); false when
     /// the chunk would have less than keepFree bytes left, the chunk unchanged.
     bool AddRecord(uint64_t recordId, int64_t time,
@@ -85,6 +86,7 @@ class EvtxChunkWriter {
     uint64_t first_ = 0, last_ = 0, records_ = 0;
     std::size_t lastRecord_ = 0;
     std::map<std::vector<std::string>, std::size_t> templates_;  // by data names
+    std::string channel_;
 };
 
 /// The FILETIME of seconds since 1970.
@@ -100,8 +102,9 @@ std::vector<uint8_t> BuildEvtx(const std::vector<std::vector<uint8_t>>& chunks,
 /// Writes the file header's checksum again.
 void SealEvtxHeader(std::vector<uint8_t>& file);
 
-/// The events in as many chunks as they take.
-std::vector<std::vector<uint8_t>> EvtxChunksOf(const std::vector<EvtxTestEvent>& events);
+/// The events in as many chunks as they take, each event of channel (none when empty).
+std::vector<std::vector<uint8_t>> EvtxChunksOf(const std::vector<EvtxTestEvent>& events,
+                                               const std::string& channel = {});
 
 /// What WriteLargeEvtx wrote.
 struct LargeEvtxCounts {

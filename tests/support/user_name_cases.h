@@ -19,6 +19,7 @@ inline const std::vector<UserNameCase> kUserNameCases = {
     {"both UTF-8 and code page 936", "\xC3\xA9", "é"},
     {"UTF-8 cut short", "\xE5\xBC", "寮"},
     {"an overlong form", "\xC0\xAF", "蜡"},
+    {"an overlong three-byte form", "\xE0\x80\xAF", "鄝\uFFFD"},
     {"a surrogate in UTF-8 form", "\xED\xA0\x80", "頎€"},
     {"a byte that starts no character", "a\xFFz", "a\xEF\xBF\xBDz"},
     {"control characters", "a\x1B[31mb", "a\x1B[31mb"},  // shown or escaped by the writer

@@ -7,12 +7,14 @@ ChainedSource::ChainedSource(std::unique_ptr<EventSource> newer, std::unique_ptr
 
 bool ChainedSource::Open() {
     current_ = newer_.get();
+    newerRemark_.clear();
     return newer_->Open();
 }
 
 ReadStatus ChainedSource::ReadOlder(LogRecord& record) {
     const ReadStatus status = current_->ReadOlder(record);
     if (status != ReadStatus::End || current_ == older_.get()) return status;
+    newerRemark_ = newer_->Problem();
     current_ = older_.get();
     if (!older_->Open()) return ReadStatus::Failed;
     return older_->ReadOlder(record);

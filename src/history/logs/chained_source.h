@@ -16,7 +16,12 @@ class ChainedSource : public EventSource {
     ReadStatus ReadOlder(LogRecord& record) override;
     std::string UserOfLastRecord() override { return current_->UserOfLastRecord(); }
     LoginPlace LoginPlaceOfLastRecord() override { return current_->LoginPlaceOfLastRecord(); }
-    std::string Problem() const override { return current_->Problem(); }
+    /// The reason of the log read now; once the older is read to its end without a word,
+    /// what the newer skipped.
+    std::string Problem() const override {
+        std::string problem = current_->Problem();
+        return problem.empty() ? newerRemark_ : problem;
+    }
     /// The newer log's kind.
     const char* Kind() const override { return newer_->Kind(); }
 
@@ -24,4 +29,5 @@ class ChainedSource : public EventSource {
     std::unique_ptr<EventSource> newer_;
     std::unique_ptr<EventSource> older_;
     EventSource* current_;
+    std::string newerRemark_;
 };

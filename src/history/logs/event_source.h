@@ -52,8 +52,14 @@ class EventSource {
     /// user UserSidOfLastRecord does not give), or "N/A" when it has none or it cannot be found.
     virtual std::string UserOfLastRecord() = 0;
 
-    /// Why Open failed or why reading stopped early; empty otherwise.
+    /// Why Open failed or why reading stopped early (Failed); after End, what the reader
+    /// skipped of a log it read to its end (a partial record at the end of a wtmp); empty
+    /// otherwise.
     virtual std::string Problem() const = 0;
+
+    /// The log a saved file says it holds (the Channel of an .evtx's records, such as
+    /// "System" or "Security"); empty where the log does not say.
+    virtual std::string Channel() const { return {}; }
 
     /// A short name for the kind of log, such as "system", "evt", "evtx" or "wtmp".
     virtual const char* Kind() const = 0;

@@ -26,6 +26,7 @@ constexpr struct {
     {u"EventID", Name::EventID},
     {u"TimeCreated", Name::TimeCreated},
     {u"EventRecordID", Name::EventRecordID},
+    {u"Channel", Name::Channel},
     {u"Security", Name::Security},
     {u"EventData", Name::EventData},
     {u"Data", Name::Data},
@@ -43,6 +44,7 @@ enum class Target : uint8_t {
     Provider,
     EventId,
     RecordId,
+    Channel,
     SystemTime,
     UserSid,
     DataName,
@@ -126,6 +128,7 @@ struct EvtxBinaryXml::Walk {
         if (section == Name::System) {
             if (field == Name::EventID) return Target::EventId;
             if (field == Name::EventRecordID) return Target::RecordId;
+            if (field == Name::Channel) return Target::Channel;
         } else if (section == Name::EventData) {
             if (field == Name::Data) return Target::DataText;
             if (field == Name::Binary) return Target::Binary;
@@ -142,6 +145,8 @@ struct EvtxBinaryXml::Walk {
                 return &eventId;
             case Target::RecordId:
                 return &recordId;
+            case Target::Channel:
+                return &event.channel;
             case Target::SystemTime:
                 return &systemTime;
             case Target::UserSid:

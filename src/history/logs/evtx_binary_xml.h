@@ -44,6 +44,7 @@ class EvtxBinaryXml {
         EventID,
         TimeCreated,
         EventRecordID,
+        Channel,
         Security,
         EventData,
         Data,

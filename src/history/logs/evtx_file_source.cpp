@@ -49,6 +49,7 @@ bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
 
 bool EvtxFileSource::Open() {
     problem_.clear();
+    channel_.clear();
     open_ = readAll_ = false;
     kept_.clear();
     next_ = 0;
@@ -246,9 +247,10 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
         if (record.id > expected) missing(record.id);
         expected = record.id + 1;
         EvtxEvent event;
+        // Records are read whole until one names the log's channel, else only those wanted.
         if (!xml.Decode(record.offset + kEvtxRecordHeaderSize,
                         record.offset + record.size - kEvtxRecordTrailerSize, event, problem,
-                        MayMatter)) {
+                        channel_.empty() ? nullptr : MayMatter)) {
             if (unparsed_++ == 0) {
                 firstUnparsed_ =
                     "record " + std::to_string(record.id) + " at offset " +
@@ -257,6 +259,7 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
             }
             continue;
         }
+        if (channel_.empty()) channel_ = event.channel;
         Keep(std::move(event), shutdowns);
     }
     if (expected <= last) missing(last + 1);

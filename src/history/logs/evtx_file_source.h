@@ -68,11 +68,15 @@ class EvtxFileSource : public EventSource {
 
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "evtx"; }
+    /// The Channel of the first record that gives one, once the file is read (at the first
+    /// ReadOlder).
+    std::string Channel() const override { return channel_; }
 
     /// The EventRecordID of the record last read; nothing when none is held.
     std::optional<uint64_t> LastRecordId() const;
 
   private:
+    std::string channel_;
     struct Kept {
         uint16_t code = 0;
         uint32_t time = 0;

@@ -10,16 +10,18 @@
 #include "history/logs/log_file_stream.h"
 #include "history/logs/login_database.h"
 #include "history/logs/wtmp_source.h"
+#include "shared/native_path.h"
 
 namespace {
 
-constexpr std::size_t kHeadSize = 64;
+// Enough for the first wtmp record, and the headers of the other kinds.
+constexpr std::size_t kHeadSize = WtmpSource::kRecordSize;
 
 }  // namespace
 
 std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& problem) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(NativePath(path), ec)) {
         problem = "is a directory, not a log file";
         return nullptr;
     }
@@ -30,10 +32,8 @@ std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& p
     file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(file.gcount()));
 
-    if (head.empty()) {
-        problem = "is empty, not a log";
-        return nullptr;
-    }
+    // An empty login log, as a container has: it reads as the empty wtmp of the default log.
+    if (head.empty()) return std::make_unique<WtmpSource>(path);
     if (EvtxFileSource::Recognises(head)) {
         return std::make_unique<EvtxFileSource>(path, std::move(file), size);
     }

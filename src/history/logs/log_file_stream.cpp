@@ -4,19 +4,39 @@
 #include <filesystem>
 #include <system_error>
 
+#include "history/logs/reason_texts.h"
+#include "shared/native_path.h"
+
+namespace {
+
+std::string CannotOpen(const std::error_code& error) {
+    const std::error_condition condition = error.default_error_condition();
+    const bool known = condition.category() == std::generic_category();
+    return "cannot open: " + ErrnoSentence(known ? condition.value() : error.value());
+}
+
+}  // namespace
+
 bool OpenLogFileStream(const std::string& path, std::ifstream& file, uint64_t& size,
                        std::string& problem) {
+    const std::filesystem::path native = NativePath(path);
     std::error_code error;
-    size = std::filesystem::file_size(path, error);
+    // Told before opening: a pipe would block the open until a writer comes.
+    const std::filesystem::file_status status = std::filesystem::status(native, error);
+    if (!error && status.type() != std::filesystem::file_type::regular &&
+        status.type() != std::filesystem::file_type::directory) {
+        problem = "is not a regular file (a pipe or a device), not a log file";
+        return false;
+    }
+    if (!error) size = std::filesystem::file_size(native, error);
     if (error) {
-        problem = "cannot open: " + error.message();
+        problem = CannotOpen(error);
         return false;
     }
     errno = 0;
-    file.open(path, std::ios::binary);
+    file.open(native, std::ios::binary);
     if (!file.is_open()) {
-        problem = "cannot open: " + (errno != 0 ? std::generic_category().message(errno)
-                                                : std::string("unknown reason"));
+        problem = CannotOpen(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
         return false;
     }
     return true;

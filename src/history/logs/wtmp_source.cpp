@@ -60,13 +60,16 @@ uint32_t EventOf(const uint8_t* record) {
 WtmpSource::WtmpSource(std::string path) : path_(std::move(path)) {}
 
 bool WtmpSource::Recognises(std::span<const uint8_t> head, uint64_t fileSize) {
-    if (fileSize < kRecordSize || head.size() < kLineOffset + kLineSize) return false;
+    if (fileSize < kRecordSize || head.size() < kRecordSize) return false;
+    // A record of zeros is none: type 0 (EMPTY) is never written to wtmp.
     const int16_t type = RecordType(head.data());
-    if (type < 0 || type > kLastKnownType) return false;
+    if (type < 1 || type > kLastKnownType) return false;
     if (static_cast<int32_t>(ReadLe32(head.data() + kPidOffset)) < 0) return false;
+    if (static_cast<int32_t>(ReadLe32(head.data() + kTimeOffset)) <= 0) return false;
     const auto line = head.subspan(kLineOffset, kLineSize);
     const auto lineEnd = std::find(line.begin(), line.end(), uint8_t{0});
-    return std::all_of(line.begin(), lineEnd, [](uint8_t c) { return c >= 0x20 && c != 0x7f; });
+    return lineEnd != line.begin() &&
+           std::all_of(line.begin(), lineEnd, [](uint8_t c) { return c >= 0x20 && c != 0x7f; });
 }
 
 bool WtmpSource::Open() {
@@ -104,10 +107,13 @@ ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
         }
     }
     last_ = nullptr;
-    if (partialBytes_ == 0) return ReadStatus::End;
-    problem_ = "partial record of " + std::to_string(partialBytes_) + " bytes at offset " +
-               std::to_string(wholeEnd_) + " skipped";
-    return ReadStatus::Failed;
+    // A record still being written, or one cut off: every whole record was read, which is no
+    // damage, and the skip is told.
+    if (partialBytes_ != 0) {
+        problem_ = "partial record of " + std::to_string(partialBytes_) + " bytes at offset " +
+                   std::to_string(wholeEnd_) + " skipped";
+    }
+    return ReadStatus::End;
 }
 
 std::string WtmpSource::UserOfLastRecord() {

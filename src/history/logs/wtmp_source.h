@@ -14,8 +14,8 @@
 ///
 /// Boot records (BOOT_TIME) read as event 6005, run-level records of the user "shutdown" as
 /// 6006 and user logins (USER_PROCESS) as 7035, with their terminal and remote host; every other
-/// record is skipped. A trailing partial record is skipped too: all complete records are still
-/// read, and then ReadOlder gives Failed instead of End.
+/// record is skipped. A trailing partial record (one cut off, or one still being written) is
+/// skipped too: all complete records are still read, and at End Problem() tells the skip.
 class WtmpSource : public EventSource {
   public:
     static constexpr std::size_t kRecordSize = 384;
@@ -25,16 +25,15 @@ class WtmpSource : public EventSource {
 
     explicit WtmpSource(std::string path);
 
-    /// True when the first bytes of a file (head, up to its first 64 bytes) and its size look
-    /// like a wtmp file: at least one whole record, a first record of a known type (0 to 9) with
-    /// a non-negative process id and a device name free of control characters. An empty file is
-    /// never recognised.
+    /// True when the first bytes of a file (head, its first record or less) and its size look
+    /// like a wtmp file: at least one whole record, a first record of a known type (1 to 9)
+    /// with a non-negative process id, a time after 1970 and a device name that is not empty
+    /// and free of control characters. A record of zeros, so a file of zeros, is none.
     static bool Recognises(std::span<const uint8_t> head, uint64_t fileSize);
 
     /// Opens the file; false when it is missing, unreadable or not a regular file.
     bool Open() override;
-    /// The next older boot, shutdown or login record; Failed before Open, after a read error or
-    /// at the end of a file with a partial record.
+    /// The next older boot, shutdown or login record; Failed before Open or after a read error.
     ReadStatus ReadOlder(LogRecord& record) override;
     /// The user name field of the record last read: its bytes up to the first NUL, 32 at most,
     /// where a name of 32 bytes loses a character cut off at its end (WithoutCutCharacter);

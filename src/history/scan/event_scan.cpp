@@ -270,6 +270,18 @@ class Pairing {
     std::optional<PendingReason> pendingReason_;  ///< a 1074 read before the end it asked for
 };
 
+/// Why a log read to its end gave no session.
+std::string NothingToShow(const EventSource& source, uint64_t recordsRead) {
+    const std::string channel = source.Channel();
+    if (!channel.empty() && channel != "System") {
+        return "this is the " + channel + " log, not the System log";
+    }
+    if (recordsRead == 0 && channel.empty() && source.Problem().empty()) {
+        return "holds no records";
+    }
+    return "holds no start or shutdown records";
+}
+
 }  // namespace
 
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
@@ -284,7 +296,9 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     Pairing pairing(history, localTime);
     LogRecord record;
     ReadStatus status;
+    uint64_t recordsRead = 0;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
+        ++recordsRead;
         const SessionEvent event = ClassifyRecord(record, source);
         const uint32_t stamp = record.TimeGenerated;
         if (!outcome.newestStamp) outcome.newestStamp = stamp;
@@ -330,6 +344,12 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     }
     pairing.Finish();
     outcome.complete = status == ReadStatus::End;
-    if (!outcome.complete) outcome.problem = source.Problem();
+    if (!outcome.complete) {
+        outcome.problem = source.Problem();
+    } else if (history.empty()) {
+        outcome.remark = NothingToShow(source, recordsRead);
+    } else {
+        outcome.remark = source.Problem();
+    }
     return outcome;
 }

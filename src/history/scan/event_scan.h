@@ -16,6 +16,10 @@ struct ScanOutcome {
     /// The UTC stamp of the first record read, the log's newest, whether it counts or not;
     /// nothing when no record was read. A saved log ends there.
     std::optional<uint32_t> newestStamp;
+    /// A word on a log read to its end, empty when there is none: what its reader skipped, or
+    /// why it gives no session (another log than the System log, no start or shutdown record,
+    /// no record at all). English, as problem; ChineseReason gives it in Chinese.
+    std::string remark;
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts

@@ -1,0 +1,3 @@
+#include "shared/native_path.h"
+
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(path); }
