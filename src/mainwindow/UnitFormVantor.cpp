@@ -1,8 +1,9 @@
 #include "mainwindow/UnitFormVantor.h"
 
-#include <QDesktopServices>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTableView>
@@ -19,10 +20,12 @@
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
 #include "mainwindow/UnitFormAbout.h"
+#include "mainwindow/background_scan.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/url_opening.h"
 #include "refresh/chart_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
@@ -52,7 +55,6 @@ QString TFormVantor::VersionText() { return WithVersion(LabVerLayoutText()); }
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
     LocalOffsetRule = LocalTimeRule::ThisComputer();
-    // The version first: a long first Refresh shows the window before it is filled.
     LabVer->setText(WithVersion(LabVer->text()));
     TBRefresh->click();
 }
@@ -75,17 +77,48 @@ void TFormVantor::showUserColumn(UserColumnState state) {
     columns->resizeSection(SessionTableModel::User, state.width);
 }
 
+TFormVantor::~TFormVantor() = default;
+
+void TFormVantor::closeEvent(QCloseEvent* event) {
+    FProgress.reset();
+    FReading.reset();
+    QMainWindow::closeEvent(event);
+}
+
 void TFormVantor::TBRefreshClick() {
-    TSessionList scanned;
-    const ScanOutcome scan = ScanEventLog(scanned);
+    // A Refresh during a read starts it again rather than queueing another: the one under way
+    // stops at its next record.
+    FProgress.reset();
+    FReading = std::make_unique<BackgroundScan>(FOpenSource, LocalOffsetRule);
+    FProgress = std::make_unique<ScanProgress>(RzStatusBar1);
+    connect(FReading.get(), &BackgroundScan::opened, this, &TFormVantor::logOpened);
+    connect(FReading.get(), &BackgroundScan::progressed, this,
+            [this](quint64 done, quint64 total) { FProgress->Show(done, total); });
+    connect(FReading.get(), &BackgroundScan::finished, this, &TFormVantor::ScanDone);
+}
+
+void TFormVantor::ScanDone() {
+    const std::unique_ptr<BackgroundScan> read = std::move(FReading);
+    FProgress.reset();
+    const ScanOutcome& scan = read->outcome();
     // A log that cannot be opened now leaves what an earlier Refresh read on the screen: an
     // empty list would look like a log without sessions.
     const bool keepPrevious = !scan.opened && FLogOpened;
     if (!keepPrevious) {
-        SessionHistory = std::move(scanned);
+        TDateTime boot = 0, shutdown = 0;
+        if (const QModelIndexList rows = RzLWMsg->selectionModel()->selectedRows();
+            !rows.isEmpty() &&
+            static_cast<std::size_t>(rows.front().row()) < SessionHistory.count()) {
+            const TVantorData& selected =
+                SessionHistory[static_cast<std::size_t>(rows.front().row())];
+            boot = selected.BootTime;
+            shutdown = selected.ShutdownTime;
+        }
+        SessionHistory = std::move(read->sessions());
         FillSessionList();
         FillRunTimeChart();
         writeFigures();
+        selectSession(boot, shutdown);
     }
     FLogOpened = FLogOpened || scan.opened;
     const QString problem = ReadingNotice(scan, FLogName, listedSessions(), keepPrevious);
@@ -96,13 +129,27 @@ void TFormVantor::TBRefreshClick() {
         showNotice(problem, QStyle::SP_MessageBoxWarning);
     }
     FLastScan = scan;
+    emit readFinished();
 }
 
-ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
-    const std::unique_ptr<EventSource> source = FOpenSource();
-    ScanProgress progress(RzStatusBar1);
-    source->SetProgress(progress.Hook());
-    return ::ScanEventLog(*source, LocalOffsetRule, history);
+void TFormVantor::selectSession(TDateTime boot, TDateTime shutdown) {
+    const int rows = FSessionModel->rowCount();
+    for (int row = 0; (IsTimeSet(boot) || IsTimeSet(shutdown)) && row < rows; ++row) {
+        const TVantorData& session = SessionHistory[static_cast<std::size_t>(row)];
+        // A session still running when it was selected may have ended since: its boot names it.
+        const bool same = IsTimeSet(boot)
+                              ? session.BootTime == boot
+                              : !IsTimeSet(session.BootTime) && session.ShutdownTime == shutdown;
+        if (!same) continue;
+        RzLWMsg->selectRow(row);
+        RzLWMsg->scrollTo(FSessionModel->index(row, SessionTableModel::Boot));
+        return;
+    }
+    // Nothing selected: the first row is the current one, framed while the list has the focus.
+    if (rows > 0) {
+        RzLWMsg->selectionModel()->setCurrentIndex(FSessionModel->index(0, SessionTableModel::Boot),
+                                                   QItemSelectionModel::NoUpdate);
+    }
 }
 
 void TFormVantor::writeFigures() {
@@ -149,13 +196,13 @@ void TFormVantor::Timer1Timer() {
     LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
 
-void TFormVantor::TBHomePageClick() {
-    QDesktopServices::openUrl(QUrl(FromCp936(FTexts.FHomePageUrl)));
-}
+void TFormVantor::openUrl(const std::string& url) { OpenUrlOrSay(this, QUrl(FromCp936(url))); }
+
+void TFormVantor::TBHomePageClick() { openUrl(FTexts.FHomePageUrl); }
 
 void TFormVantor::TBHelpClick() {}
 
-void TFormVantor::TBUpdateClick() { QDesktopServices::openUrl(QUrl(FromCp936(FTexts.FUpdateUrl))); }
+void TFormVantor::TBUpdateClick() { openUrl(FTexts.FUpdateUrl); }
 
 void TFormVantor::TBAboutClick() {
     TFormAbout about(this);

@@ -12,7 +12,9 @@
 #include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 
+class BackgroundScan;
 class ClockStatusPane;
+class ScanProgress;
 class QFrame;
 class QLabel;
 class QStatusBar;
@@ -25,10 +27,10 @@ class SessionTableModel;
 class ToolBarPanel;
 
 /// The main window: a tool bar, a page with the session list and the uptime, a page with the
-/// run-time chart, and a status bar with a clock and the four summary figures. It is filled by
-/// one Refresh while it is built, before it is first shown, and again at every click of
-/// TBRefresh. A line above the pages says when the list is incomplete or the log could not be
-/// opened.
+/// run-time chart, and a status bar with a clock and the four summary figures. A Refresh starts
+/// while it is built and again at every click of TBRefresh (F5, Ctrl+R); each reads the log off
+/// the window's thread, so that the window answers meanwhile, and fills it once read. A line
+/// above the pages says when the list is incomplete or the log could not be opened.
 class TFormVantor : public QMainWindow {
     Q_OBJECT
 
@@ -42,6 +44,8 @@ class TFormVantor : public QMainWindow {
     explicit TFormVantor(SourceFactory openSource = DefaultSource(),
                          QString logName = DefaultLogName(), bool namesLog = false,
                          QWidget* parent = nullptr);
+    /// Stops a read under way without waiting for its end.
+    ~TFormVantor() override;
 
     /// The local computer's system log.
     static SourceFactory DefaultSource();
@@ -116,6 +120,19 @@ class TFormVantor : public QMainWindow {
 
     /// How the last Refresh read the log: whether it opened, whether to its end, and why not.
     const ScanOutcome& lastScan() const { return FLastScan; }
+    /// A Refresh is reading the log; the window shows what the one before filled in.
+    bool reading() const { return FReading != nullptr; }
+
+  signals:
+    /// The log of the Refresh under way opened; it is still being read.
+    void logOpened();
+    /// A Refresh read the log and filled the window (or kept the list, when the log did not
+    /// open): lastScan() tells how.
+    void readFinished();
+
+  protected:
+    /// Closing ends a read under way at once.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The widgets as laid out and their colours (form_vantor_widgets.cpp).
@@ -132,11 +149,20 @@ class TFormVantor : public QMainWindow {
     QWidget* buildListPage();
     QWidget* buildChartPage();
     void buildStatusBar();
+    /// F5 and Ctrl+R refresh as Alt+R does; Ctrl+S exports.
+    void addShortcuts();
+    /// Tab moves on from the list; the first Down selects the first row.
+    void setUpListKeys();
 
     // What the window does with them (UnitFormVantor.cpp).
     void FormCreate();
-    /// Reads the log into history, newest session first.
-    ScanOutcome ScanEventLog(TSessionList& history);
+    /// Fills the window from the read just finished.
+    void ScanDone();
+    /// Selects the row of the session that starts at boot (or, without a boot, ends at
+    /// shutdown), where the list holds it; else makes the first row the current one.
+    void selectSession(TDateTime boot, TDateTime shutdown);
+    /// Opens url, or says in a box that nothing opened it.
+    void openUrl(const std::string& url);
     /// Completes the history and writes its rows, the user column and FTotalSeconds.
     void FillSessionList();
     /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
@@ -154,6 +180,8 @@ class TFormVantor : public QMainWindow {
     bool FNamesLog;
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     ScanOutcome FLastScan;
+    std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
+    std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
     SessionTableModel* FSessionModel = nullptr;
     int64_t FTotalSeconds = 0;
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost

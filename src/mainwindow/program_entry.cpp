@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -84,6 +85,8 @@ int RunVantor(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     app.setFont(LayoutFont(11));
+    // Every window and box of the program carries its icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
 
     const bool saved = !file.empty();
     QString logName = saved ? QString::fromLocal8Bit(file) : TFormVantor::DefaultLogName();
@@ -100,16 +103,30 @@ int RunVantor(int argc, char** argv) {
     // it read. Windows has one System log.
     const bool namesLog = !saved && (journal || !LocalSystemLogPath().empty());
     TFormVantor window(std::move(source), logName, namesLog);
-    // The first Refresh, run while the window is built, is the check, so that the log is read
-    // once at start: a saved log it cannot open is refused in a box, and the window is never
-    // shown (a source tells no progress, which would show it, before it opens).
-    if (saved && !window.lastScan().opened) {
-        QMessageBox box;
-        FillCannotOpenBox(box, logName, window.lastScan().problem);
-        box.exec();
-        return kCannotOpen;
+    if (!saved) {
+        window.show();
+        ShowAsAsked(window);
+        return app.exec();
     }
-    window.show();
-    ShowAsAsked(window);
+    // A saved log is shown once it opens. One it cannot open is refused in a box, and the window
+    // is never shown. The first Refresh, started while the window was built, is the check, so
+    // that the log is read once at start.
+    QObject::connect(
+        &window, &TFormVantor::logOpened, &window,
+        [&window] {
+            window.show();
+            ShowAsAsked(window);
+        },
+        Qt::SingleShotConnection);
+    QObject::connect(
+        &window, &TFormVantor::readFinished, &window,
+        [&window, &logName] {
+            if (window.lastScan().opened) return;
+            QMessageBox box;
+            FillCannotOpenBox(box, logName, window.lastScan().problem);
+            box.exec();
+            QApplication::exit(kCannotOpen);
+        },
+        Qt::SingleShotConnection);
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_fixtures.h"
 #include "mainwindow/saved_log_source.h"
 #include "report/report_main.h"
 #include "support/scratch_file.h"
@@ -36,6 +37,7 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
                                             ShutdownEntry(kMar7 + 3600), BootEntry(kMar7 + 86400)};
     WriteWtmp(log.path(), entries);
     TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()));
+    AwaitRead(w);
     QString problem;
     ASSERT_TRUE(w.exportList(QString::fromStdString(csv.path()), problem)) << problem.toStdString();
     ASSERT_TRUE(w.exportList(QString::fromStdString(json.path()), problem))

@@ -46,6 +46,7 @@ TEST(FormVantorRealLog, ShowsTheSavedXpLogWithTheRowsAndFiguresOfTheReport) {
         EXPECT_TRUE(source) << problem;
         return source;
     });
+    AwaitRead(w);
     const nlohmann::json report = ReportOf(path);
     const nlohmann::json& sessions = report["sessions"];
     const QAbstractItemModel& rows = *w.RzLWMsg->model();

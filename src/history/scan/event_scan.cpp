@@ -283,8 +283,8 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
 
     Pairing pairing(history, localTime);
     LogRecord record;
-    ReadStatus status;
-    while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
+    ReadStatus status = ReadStatus::Failed;
+    while (!source.Cancelled() && (status = source.ReadOlder(record)) == ReadStatus::Record) {
         const SessionEvent event = ClassifyRecord(record, source);
         const uint32_t stamp = record.TimeGenerated;
         switch (event) {

@@ -20,5 +20,6 @@ struct ScanOutcome {
 /// hibernation and back is one end and one start, from whichever of its records the log holds.
 /// Boot and shutdown times are local by the offset localTime gives for their UTC stamp, kept
 /// beside them. End stays Unknown where the log tells nothing of it, and is never Running.
-/// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users.
+/// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan whose
+/// source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history);
