@@ -18,7 +18,11 @@ ScanProgress::ScanProgress(QStatusBar* statusBar, std::chrono::milliseconds show
     started_.start();
     delay_ = new QTimer(statusBar_);
     delay_->setSingleShot(true);
-    QObject::connect(delay_, &QTimer::timeout, statusBar_, [this] { Show(done_, total_); });
+    // Not by Show: a timer may fire a little early.
+    QObject::connect(delay_, &QTimer::timeout, statusBar_, [this] {
+        if (bar_ == nullptr) Appear();
+        Update();
+    });
     delay_->start(showAfter_);
 }
 
@@ -51,10 +55,14 @@ void ScanProgress::Show(uint64_t done, uint64_t total) {
         if (started_.elapsed() < showAfter_.count()) return;
         Appear();
     }
-    if (total == 0) {
+    Update();
+}
+
+void ScanProgress::Update() {
+    if (total_ == 0) {
         bar_->setRange(0, 0);  // how far is not known: the bar only moves
     } else {
         bar_->setRange(0, kSteps);
-        bar_->setValue(static_cast<int>(std::min(done, total) * kSteps / total));
+        bar_->setValue(static_cast<int>(std::min(done_, total_) * kSteps / total_));
     }
 }

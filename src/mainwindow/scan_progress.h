@@ -26,6 +26,7 @@ class ScanProgress {
 
   private:
     void Appear();
+    void Update();
 
     QStatusBar* statusBar_;
     std::chrono::milliseconds showAfter_;
