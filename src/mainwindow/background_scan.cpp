@@ -1,7 +1,6 @@
 #include "mainwindow/background_scan.h"
 
 #include <QThread>
-#include <utility>
 
 BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, QObject* parent)
     : QObject(parent) {
@@ -23,17 +22,10 @@ void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTi
     };
     const std::unique_ptr<EventSource> source = openSource();
     source->SetCancel(&cancel_);
-    // Open() is asked by the scan: a source tells that it opened by its first progress, or else
-    // by its end.
-    bool toldOpened = false;
-    const auto tellOpened = [&] {
-        if (!std::exchange(toldOpened, true)) post([this] { emit opened(); });
-    };
     source->SetProgress([&](uint64_t done, uint64_t total) {
-        tellOpened();
         post([this, done, total] { emit progressed(done, total); });
     });
-    outcome_ = ScanEventLog(*source, localTime, sessions_);
-    if (outcome_.opened) tellOpened();
+    outcome_ =
+        ScanEventLog(*source, localTime, sessions_, [&] { post([this] { emit opened(); }); });
     post([this] { emit finished(); });
 }

@@ -272,7 +272,8 @@ class Pairing {
 
 }  // namespace
 
-ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
+                         const std::function<void()>& opened) {
     history.clear();
     ScanOutcome outcome;
     if (!source.Open()) {
@@ -280,6 +281,7 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
         return outcome;
     }
     outcome.opened = true;
+    if (opened) opened();
 
     Pairing pairing(history, localTime);
     LogRecord record;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "history/logs/event_source.h"
@@ -22,4 +23,6 @@ struct ScanOutcome {
 /// beside them. End stays Unknown where the log tells nothing of it, and is never Running.
 /// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan whose
 /// source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
-ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history);
+/// opened, where given, is called once the log has opened, before its first record is read.
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
+                         const std::function<void()>& opened = {});
