@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <iostream>
@@ -28,6 +30,17 @@ void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
     if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
     if (show == "about") QTimer::singleShot(0, window.TBAbout, &QToolButton::click);
+    if (show == "keys") {
+        // The list with the focus once filled, its first row chosen by a Down as a user would.
+        QObject::connect(
+            &window, &TFormVantor::readFinished, window.RzLWMsg,
+            [list = window.RzLWMsg] {
+                list->setFocus();
+                QCoreApplication::postEvent(
+                    list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            },
+            Qt::SingleShotConnection);
+    }
 }
 
 }  // namespace
@@ -103,9 +116,11 @@ int RunVantor(int argc, char** argv) {
     // it read. Windows has one System log.
     const bool namesLog = !saved && (journal || !LocalSystemLogPath().empty());
     TFormVantor window(std::move(source), logName, namesLog);
+    // What is asked is set up before the window shows: showing it may deliver the end of a
+    // short read at once.
     if (!saved) {
-        window.show();
         ShowAsAsked(window);
+        window.show();
         return app.exec();
     }
     // A saved log is shown once it opens. One it cannot open is refused in a box, and the window
@@ -114,8 +129,8 @@ int RunVantor(int argc, char** argv) {
     QObject::connect(
         &window, &TFormVantor::logOpened, &window,
         [&window] {
-            window.show();
             ShowAsAsked(window);
+            window.show();
         },
         Qt::SingleShotConnection);
     QObject::connect(
