@@ -1,6 +1,13 @@
 #include "mainwindow/background_scan.h"
 
 #include <QThread>
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds kProgressEvery(40);
+
+}  // namespace
 
 BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, QObject* parent)
     : QObject(parent) {
@@ -22,7 +29,13 @@ void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTi
     };
     const std::unique_ptr<EventSource> source = openSource();
     source->SetCancel(&cancel_);
+    // A source may tell its progress at every record: the window hears of it a few times a
+    // second at most, and of its end always.
+    auto lastTold = std::chrono::steady_clock::now() - kProgressEvery;
     source->SetProgress([&](uint64_t done, uint64_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastTold < kProgressEvery && done != total) return;
+        lastTold = now;
         post([this, done, total] { emit progressed(done, total); });
     });
     outcome_ =
