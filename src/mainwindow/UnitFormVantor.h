@@ -44,7 +44,7 @@ class TFormVantor : public QMainWindow {
     explicit TFormVantor(SourceFactory openSource = DefaultSource(),
                          QString logName = DefaultLogName(), bool namesLog = false,
                          QWidget* parent = nullptr);
-    /// Stops a read under way without waiting for its end.
+    /// Stops a read under way at its next record.
     ~TFormVantor() override;
 
     /// The local computer's system log.
@@ -100,8 +100,9 @@ class TFormVantor : public QMainWindow {
   public slots:
     /// Closes the window, which ends the program.
     void TBExitClick();
-    /// Reads the log again and refills the list, the user column, the chart and the four
-    /// figures.
+    /// Starts reading the log again, off the window's thread (a read under way stops first);
+    /// once read, the list, the user column, the chart and the four figures are refilled and
+    /// the selected session stays selected where the new list holds it.
     void TBRefreshClick();
     /// Writes the time since the system started into LabTimeText.
     void Timer1Timer();
@@ -131,7 +132,7 @@ class TFormVantor : public QMainWindow {
     void readFinished();
 
   protected:
-    /// Closing ends a read under way at once.
+    /// Closing (or 退出) ends a read under way at once.
     void closeEvent(QCloseEvent* event) override;
 
   private:
