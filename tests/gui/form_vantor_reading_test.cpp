@@ -74,9 +74,12 @@ TEST(FormVantorReading, ARefreshDuringAReadStartsItAgainInsteadOfQueueing) {
     TFormVantor w(logs.factory());
     int fills = 0;
     QObject::connect(&w, &TFormVantor::readFinished, [&] { ++fills; });
+    for (int click = 0; click < 2; ++click) {
+        // Each read reaches the gate before the next click, so that each is seen cancelled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logs.held() == 1; })) << click;
+        w.TBRefresh->click();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return logs.held() == 1; }));
-    w.TBRefresh->click();
-    w.TBRefresh->click();
     EXPECT_EQ(logs.calls(), 3);
     EXPECT_EQ(logs.cancelled(), 2);
     logs.release();
