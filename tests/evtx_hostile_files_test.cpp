@@ -2,9 +2,8 @@
 // records of its sound chunks and say what is wrong, or be refused with a reason; never crash.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
