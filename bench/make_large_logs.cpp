@@ -1,7 +1,9 @@
 // make_large_logs DIR [RECORDS]: writes DIR/large.evt, a saved System log, and DIR/large.wtmp,
 // login records, each of RECORDS records (1,000,000 unless given), for timing vantor-report
-// against other tools on the same files; and DIR/sessions-10000.wtmp, a log of exactly 10,000
-// sessions, for timing the start of the window.
+// against other tools on the same files; DIR/large.evtx, a saved log of RECORDS records too,
+// for timing a close of the window during a long read; and DIR/sessions-10000.wtmp and
+// DIR/sessions-100000.wtmp, logs of exactly that many sessions, for timing the start of the
+// window.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,11 +12,12 @@
 #include <vector>
 
 #include "support/evt_writer.h"
+#include "support/evtx_writer.h"
 #include "support/wtmp_writer.h"
 
 namespace {
 
-constexpr std::size_t kWindowSessions = 10'000;
+constexpr std::size_t kWindowSessions[] = {10'000, 100'000};
 
 // Each session a boot, a login and its logout, and a clean shutdown but for one in ten.
 void WriteSessionsWtmp(const std::string& path, std::size_t sessions) {
@@ -46,8 +49,13 @@ int main(int argc, char** argv) {
         const auto wtmp = WriteLargeWtmp((dir / "large.wtmp").string(), records, 2024);
         std::cout << "large.wtmp: " << records << " records, " << wtmp.boots << " boots, "
                   << wtmp.shutdowns << " shutdowns, " << wtmp.logins << " logins\n";
-        WriteSessionsWtmp((dir / "sessions-10000.wtmp").string(), kWindowSessions);
-        std::cout << "sessions-10000.wtmp: " << kWindowSessions << " sessions\n";
+        const auto evtx = WriteLargeEvtx((dir / "large.evtx").string(), records, 2024);
+        std::cout << "large.evtx: " << records << " records, " << evtx.boots << " boots\n";
+        for (const std::size_t sessions : kWindowSessions) {
+            const std::string name = "sessions-" + std::to_string(sessions) + ".wtmp";
+            WriteSessionsWtmp((dir / name).string(), sessions);
+            std::cout << name << ": " << sessions << " sessions\n";
+        }
     } catch (const std::exception& e) {
         std::cerr << "make_large_logs: " << e.what() << '\n';
         return 1;

@@ -1,41 +1,51 @@
-// window_start [FILE]: the program itself (RunVantor), which quits once its main window has
-// been painted for the first time and prints that moment in nanoseconds since 1970. A script
-// that notes the time before starting it gets the time until the window is shown, process
-// start and library loading included.
+// window_start [FILE]: the program itself (RunVantor), which prints two moments in nanoseconds
+// since 1970, each on a line of its own, and quits: when its main window was first painted
+// (empty, while the log is read) and when it was painted with the full list. A script that
+// notes the time before starting it gets both times from the start, process start and library
+// loading included.
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 
+#include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/program_entry.h"
 
 namespace {
 
-/// Waits for the first paint of a main window; the whole window is painted in that same pass,
-/// so the moment is taken when the event loop comes round again.
-class FirstPaint : public QObject {
+long long NowNs() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+/// Notes the main window's first paint as it starts, then waits for its first paint once the
+/// read is over: a window is painted whole in one pass, so that moment is taken when the event
+/// loop comes round again. Quits from inside the loop: Qt 6 ignores a quit before it runs.
+class WindowPaints : public QObject {
   public:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !target->isWidgetType()) return false;
-        if (qobject_cast<QMainWindow*>(static_cast<QWidget*>(target)->window()) == nullptr) {
-            return false;
-        }
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, qApp, [] {
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            std::printf("%lld\n",
-                        static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        if (event->type() != QEvent::Paint || !target->isWidgetType() || pending_) return false;
+        const auto* window = qobject_cast<TFormVantor*>(static_cast<QWidget*>(target)->window());
+        if (window == nullptr) return false;
+        if (firstPaint_ == 0) firstPaint_ = NowNs();
+        if (window->reading()) return false;
+        pending_ = true;
+        QTimer::singleShot(0, qApp, [this] {
+            std::printf("%lld\n%lld\n", firstPaint_, NowNs());
             std::fflush(stdout);
             QApplication::quit();
         });
         return false;
     }
+
+  private:
+    long long firstPaint_ = 0;
+    bool pending_ = false;
 };
 
-void WatchForFirstPaint() { qApp->installEventFilter(new FirstPaint); }
-Q_COREAPP_STARTUP_FUNCTION(WatchForFirstPaint)
+void WatchForPaints() { qApp->installEventFilter(new WindowPaints); }
+Q_COREAPP_STARTUP_FUNCTION(WatchForPaints)
 
 }  // namespace
 

@@ -18,12 +18,16 @@ logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench \
-  vantor_report_bench vantor_window_bench window_start evtx_bench
+  vantor_report_bench vantor_window_bench window_start window_close evtx_bench
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
 wtmp=$logs/large.wtmp
+evtx_large=$logs/large.evtx
 sessions=$logs/sessions-10000.wtmp
-[ -s "$evt" ] && [ -s "$wtmp" ] && [ -s "$sessions" ] || "$build/bench/make_large_logs" "$logs"
+many_sessions=$logs/sessions-100000.wtmp
+[ -s "$evt" ] && [ -s "$wtmp" ] && [ -s "$evtx_large" ] && [ -s "$sessions" ] &&
+  [ -s "$many_sessions" ] ||
+  "$build/bench/make_large_logs" "$logs"
 
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/vantor_core_bench"
@@ -71,13 +75,29 @@ window_ms() {
     "$build/window-bench.csv"
 }
 
-# Median ms from the start of the program on the 10,000 sessions until its window is painted.
+# Median ms from the start of the program on the log $1 until its window is painted: line $2 of
+# what window_start prints, 1 for the first paint (the empty window while the log is read), 2
+# for the paint with the full list.
 window_start_ms() {
   local times=() start shown i
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s%N)
-    shown=$("$build/bench/window_start" "$sessions" 2>/dev/null)
+    shown=$("$build/bench/window_start" "$1" 2>/dev/null | sed -n "$2p")
     times+=($((shown - start)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
+    printf "%.1f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) / 1e6 }'
+}
+
+# Median ms from closing the window $2 ms into a read of $1 to the end of the process; fails
+# when the read was over before the close.
+window_close_ms() {
+  local times=() said ended i
+  for ((i = 0; i < runs; i++)); do
+    said=$(VANTOR_CLOSE_AFTER_MS=$2 "$build/bench/window_close" "$1" 2>/dev/null)
+    ended=$(date +%s%N)
+    [ "$(sed -n 2p <<<"$said")" = 1 ] || { echo "window_close: $1 was read within $2 ms" >&2; return 1; }
+    times+=($((ended - $(sed -n 1p <<<"$said"))))
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
     printf "%.1f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) / 1e6 }'
@@ -134,12 +154,24 @@ for format in csv json table; do
 done
 limit_line "Refresh in the window, 10,000 sessions" "$(window_ms 10000)" ms 100
 limit_line "Refresh in the window, 100,000 sessions" "$(window_ms 100000)" ms 1000
-limit_line "window with 10,000 sessions shown, from start" "$(window_start_ms)" ms 500
+limit_line "window first painted, 10,000 sessions, from start" "$(window_start_ms "$sessions" 1)" ms 100
+limit_line "window with 10,000 sessions painted, from start" "$(window_start_ms "$sessions" 2)" ms 100
+limit_line "window first painted, 100,000 sessions, from start" \
+  "$(window_start_ms "$many_sessions" 1)" ms 100
+limit_line "window with 100,000 sessions painted, from start" \
+  "$(window_start_ms "$many_sessions" 2)" ms 300
+# The reader gets through this log in about half a second: the close comes well inside the read.
+limit_line "window closed 0.2 s into $(basename "$evtx_large") ($(du -m "$evtx_large" | cut -f1) MB)" \
+  "$(window_close_ms "$evtx_large" 200)" ms 1000
 
 # The largest real .evtx beside the project, against evtxexport, which renders every record
 # where the report decodes only the values of the records that count.
 evtx=$(ls -S "$real_logs"/*.[Ee][Vv][Tt][Xx] 2>/dev/null | head -n 1 || true)
 if [ -n "$evtx" ]; then
+  limit_line "window first painted, $(basename "$evtx"), from start" "$(window_start_ms "$evtx" 1)" \
+    ms 100
+  printf '%-44s %8.1f ms\n' "window with $(basename "$evtx") painted, from start" \
+    "$(window_start_ms "$evtx" 2)"
   echo
   echo "vantor-report on $(basename "$evtx") ($(du -k "$evtx" | cut -f1) KiB), medians of $runs runs:"
   report_evtx=$(median_seconds "$runs" "$report" --format csv "$evtx")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,53 @@ TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.problem, "stopped");
     ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), ""}});
+}
+
+TEST(ScanEventLog, StopsAtTheNextRecordOnceCancelledAndTellsWhenTheLogOpened) {
+    /// Raises the flag once it has given cancelAfter records.
+    class CancellingSource : public ScriptedSource {
+      public:
+        CancellingSource(std::vector<Entry> entries, int cancelAfter, bool opens)
+            : ScriptedSource(std::move(entries), opens), cancelAfter_(cancelAfter) {
+            SetCancel(&cancel_);
+        }
+        ReadStatus ReadOlder(LogRecord& record) override {
+            ++reads;
+            if (reads > cancelAfter_) cancel_ = true;
+            return ScriptedSource::ReadOlder(record);
+        }
+        int reads = 0;
+
+      private:
+        std::atomic<bool> cancel_{false};
+        int cancelAfter_;
+    };
+    const std::vector<ScriptedSource::Entry> log = {Down(2, 18, 0), Boot(2, 8, 0), Down(1, 18, 0),
+                                                    Boot(1, 8, 0)};
+    const struct {
+        const char* what;
+        int cancelAfter;
+        bool opens;
+        int reads, sessions, openedCalls;
+        bool complete;
+    } cases[] = {
+        {"never cancelled", 99, true, 5, 2, 1, true},
+        {"cancelled during the third read", 2, true, 3, 2, 1, false},
+        {"cancelled during the first read", 0, true, 1, 1, 1, false},
+        {"a log that does not open", 99, false, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        CancellingSource source(log, c.cancelAfter, c.opens);
+        TSessionList history;
+        int openedCalls = 0;
+        const ScanOutcome outcome =
+            ScanEventLog(source, LocalTimeRule::Fixed(0), history, [&] { ++openedCalls; });
+        EXPECT_EQ(source.reads, c.reads) << c.what;
+        EXPECT_EQ(static_cast<int>(history.count()), c.sessions) << c.what;
+        EXPECT_EQ(openedCalls, c.openedCalls) << c.what;
+        EXPECT_EQ(outcome.opened, c.opens) << c.what;
+        EXPECT_EQ(outcome.complete, c.complete) << c.what;
+    }
 }
 
 TEST(ScanEventLog, AFixedOffsetShiftsEveryRecordAlike) {

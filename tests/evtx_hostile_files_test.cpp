@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -146,6 +147,38 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
         EXPECT_TRUE(std::is_sorted(r.ids.rbegin(), r.ids.rend()));
         EXPECT_EQ(std::set<uint64_t>(r.ids.begin(), r.ids.end()).size(), r.ids.size());
         for (uint64_t id : r.ids) EXPECT_EQ(soundIds.count(id), 1u) << id;
+    }
+}
+
+TEST(EvtxFileSource, StopsReadingTheFileAtTheNextChunkOnceCancelled) {
+    const ScratchFile file("cancelled.evtx");
+    const LargeEvtxCounts written = WriteLargeEvtx(file.path(), 20'000, 7);
+    ASSERT_GT(written.chunks, 8u);
+    const struct {
+        const char* what;
+        uint64_t cancelAtChunk;  // the progress report at which the flag is raised
+        uint64_t reports;        // progress reports seen, the last one's total included
+    } cases[] = {
+        {"cancelled before reading", 0, 1},
+        {"cancelled at the fourth chunk", 3, 4},
+    };
+    for (const auto& c : cases) {
+        EvtxFileSource source(file.path());
+        std::atomic<bool> cancel{false};
+        source.SetCancel(&cancel);
+        uint64_t reports = 0;
+        source.SetProgress([&](uint64_t done, uint64_t total) {
+            ++reports;
+            if (done >= c.cancelAtChunk && done < total) cancel = true;
+        });
+        ASSERT_TRUE(source.Open()) << c.what;
+        LogRecord record;
+        while (source.ReadOlder(record) == ReadStatus::Record) {
+        }
+        // The chunks after the cancel are never read: their progress is never told.
+        EXPECT_EQ(reports, c.reports + 1) << c.what;
+        EXPECT_NE(source.Problem().find("reading was stopped"), std::string::npos)
+            << c.what << ": " << source.Problem();
     }
 }
 

@@ -61,8 +61,10 @@ TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner) {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes on to the links rather than into the text.
+    Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(
         QStringLiteral("Vantor\n"
                        "(1)显示电脑启动时间、关机时间、登录用户等信息；\n"
@@ -90,6 +92,8 @@ TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner) {
     LabelLicence->setFont(LayoutFont(9));
     LabelLicence->move(32, 290);
     LabelLicence->adjustSize();
+    setTabOrder(Button1, RzURLLabel4);
+    setTabOrder(RzURLLabel4, RzURLLabel1);
 }
 
 void TFormAbout::Button1Click() { close(); }

@@ -9,7 +9,8 @@ class UrlLabel;
 
 /// The About dialog: the program's name and icon, the running version, five lines on what the
 /// program is for, links to the maker's home page and e-mail address, and the licence. Fixed in
-/// size, with only a close button in its title bar; Button1 has the focus when it opens.
+/// size, with only a close button in its title bar; Button1 has the focus when it opens, and Tab
+/// goes on to the two links, which Enter opens, and the text.
 class TFormAbout : public QDialog {
     Q_OBJECT
 

@@ -1,9 +1,10 @@
 #include "mainwindow/UnitFormVantor.h"
 
-#include <QDesktopServices>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTableView>
@@ -20,11 +21,13 @@
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
 #include "mainwindow/UnitFormAbout.h"
+#include "mainwindow/background_scan.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/uptime_pane_texts.h"
+#include "mainwindow/url_opening.h"
 #include "refresh/chart_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
@@ -54,7 +57,6 @@ QString TFormVantor::VersionText() { return WithVersion(LabVerLayoutText()); }
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
     LocalOffsetRule = LocalTimeRule::ThisComputer();
-    // The version first: a long first Refresh shows the window before it is filled.
     LabVer->setText(WithVersion(LabVer->text()));
     TBRefresh->click();
 }
@@ -77,9 +79,31 @@ void TFormVantor::showUserColumn(UserColumnState state) {
     columns->resizeSection(SessionTableModel::User, state.width);
 }
 
+TFormVantor::~TFormVantor() = default;
+
+void TFormVantor::closeEvent(QCloseEvent* event) {
+    FProgress.reset();
+    FReading.reset();
+    QMainWindow::closeEvent(event);
+}
+
 void TFormVantor::TBRefreshClick() {
-    TSessionList scanned;
-    const ScanOutcome scan = ScanEventLog(scanned);
+    // A Refresh during a read starts it again rather than queueing another: the one under way
+    // stops at its next record.
+    FProgress.reset();
+    FReading =
+        std::make_unique<BackgroundScan>(FNextLog ? FNextLog->open : FLog.open, LocalOffsetRule);
+    FProgress = std::make_unique<ScanProgress>(RzStatusBar1);
+    connect(FReading.get(), &BackgroundScan::opened, this, &TFormVantor::logOpened);
+    connect(FReading.get(), &BackgroundScan::progressed, this,
+            [this](quint64 done, quint64 total) { FProgress->Show(done, total); });
+    connect(FReading.get(), &BackgroundScan::finished, this, &TFormVantor::ScanDone);
+}
+
+void TFormVantor::ScanDone() {
+    const std::unique_ptr<BackgroundScan> read = std::move(FReading);
+    FProgress.reset();
+    const ScanOutcome& scan = read->outcome();
     // Another log is shown once it opens; one that cannot be opened leaves the log shown.
     std::optional<ShownLog> refused;
     if (FNextLog) {
@@ -94,15 +118,26 @@ void TFormVantor::TBRefreshClick() {
     // empty list would look like a log without sessions.
     const bool keepPrevious = !scan.opened && FLogOpened;
     if (!keepPrevious) {
-        SessionHistory = std::move(scanned);
+        TDateTime boot = 0, shutdown = 0;
+        if (const QModelIndexList rows = RzLWMsg->selectionModel()->selectedRows();
+            !rows.isEmpty() &&
+            static_cast<std::size_t>(rows.front().row()) < SessionHistory.count()) {
+            const TVantorData& selected =
+                SessionHistory[static_cast<std::size_t>(rows.front().row())];
+            boot = selected.BootTime;
+            shutdown = selected.ShutdownTime;
+        }
+        SessionHistory = std::move(read->sessions());
         FillSessionList();
         FillRunTimeChart();
         writeFigures();
+        selectSession(boot, shutdown);
     }
     FLogOpened = FLogOpened || scan.opened;
     if (scan.opened) showLogKind(scan);
     showReadingNotice(scan, keepPrevious, refused ? &*refused : nullptr);
     FLastScan = scan;
+    emit readFinished();
 }
 
 void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
@@ -143,11 +178,24 @@ void TFormVantor::showLogKind(const ScanOutcome& scan) {
     LabTimeText->setText(LogEndText(scan.newestStamp, LocalOffsetRule, RegionalTimeSeparator()));
 }
 
-ScanOutcome TFormVantor::ScanEventLog(TSessionList& history) {
-    const std::unique_ptr<EventSource> source = FNextLog ? FNextLog->open() : FLog.open();
-    ScanProgress progress(RzStatusBar1);
-    source->SetProgress(progress.Hook());
-    return ::ScanEventLog(*source, LocalOffsetRule, history);
+void TFormVantor::selectSession(TDateTime boot, TDateTime shutdown) {
+    const int rows = FSessionModel->rowCount();
+    for (int row = 0; (IsTimeSet(boot) || IsTimeSet(shutdown)) && row < rows; ++row) {
+        const TVantorData& session = SessionHistory[static_cast<std::size_t>(row)];
+        // A session still running when it was selected may have ended since: its boot names it.
+        const bool same = IsTimeSet(boot)
+                              ? session.BootTime == boot
+                              : !IsTimeSet(session.BootTime) && session.ShutdownTime == shutdown;
+        if (!same) continue;
+        RzLWMsg->selectRow(row);
+        RzLWMsg->scrollTo(FSessionModel->index(row, SessionTableModel::Boot));
+        return;
+    }
+    // Nothing selected: the first row is the current one, framed while the list has the focus.
+    if (rows > 0) {
+        RzLWMsg->selectionModel()->setCurrentIndex(FSessionModel->index(0, SessionTableModel::Boot),
+                                                   QItemSelectionModel::NoUpdate);
+    }
 }
 
 void TFormVantor::writeFigures() {
@@ -196,13 +244,13 @@ void TFormVantor::Timer1Timer() {
     LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
 
-void TFormVantor::TBHomePageClick() {
-    QDesktopServices::openUrl(QUrl(FromCp936(FTexts.FHomePageUrl)));
-}
+void TFormVantor::openUrl(const std::string& url) { OpenUrlOrSay(this, QUrl(FromCp936(url))); }
+
+void TFormVantor::TBHomePageClick() { openUrl(FTexts.FHomePageUrl); }
 
 void TFormVantor::TBHelpClick() {}
 
-void TFormVantor::TBUpdateClick() { QDesktopServices::openUrl(QUrl(FromCp936(FTexts.FUpdateUrl))); }
+void TFormVantor::TBUpdateClick() { openUrl(FTexts.FUpdateUrl); }
 
 void TFormVantor::TBAboutClick() {
     TFormAbout about(this);

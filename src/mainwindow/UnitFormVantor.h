@@ -13,7 +13,9 @@
 #include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 
+class BackgroundScan;
 class ClockStatusPane;
+class ScanProgress;
 class QFrame;
 class QLabel;
 class QStatusBar;
@@ -26,11 +28,12 @@ class SessionTableModel;
 class ToolBarPanel;
 
 /// The main window: a tool bar, a page with the session list and the uptime, a page with the
-/// run-time chart, and a status bar with a clock and the four summary figures. It is filled by
-/// one Refresh while it is built, before it is first shown, and again at every click of
-/// TBRefresh. A line above the pages says when the list is incomplete or the log could not be
-/// opened. It shows this computer's log or a saved one, and can open another at any time
-/// (Ctrl+O, or a file dropped on it) and go back to this computer's.
+/// run-time chart, and a status bar with a clock and the four summary figures. A Refresh starts
+/// while it is built and again at every click of TBRefresh (F5, Ctrl+R); each reads the log off
+/// the window's thread, so that the window answers meanwhile, and fills it once read. A line
+/// above the pages says when the list is incomplete or the log could not be opened. It shows
+/// this computer's log or a saved one, and can open another at any time (Ctrl+O, or a file
+/// dropped on it) and go back to this computer's.
 class TFormVantor : public QMainWindow {
     Q_OBJECT
 
@@ -50,6 +53,8 @@ class TFormVantor : public QMainWindow {
     explicit TFormVantor(SourceFactory openSource = DefaultSource(),
                          QString logName = DefaultLogName(), bool namesLog = false,
                          LogOrigin origin = LogOrigin::Live, QWidget* parent = nullptr);
+    /// Stops a read under way at its next record.
+    ~TFormVantor() override;
 
     /// The local computer's system log.
     static SourceFactory DefaultSource();
@@ -111,8 +116,9 @@ class TFormVantor : public QMainWindow {
   public slots:
     /// Closes the window, which ends the program.
     void TBExitClick();
-    /// Reads the log again and refills the list, the user column, the chart and the four
-    /// figures.
+    /// Starts reading the log again, off the window's thread (a read under way stops first);
+    /// once read, the list, the user column, the chart and the four figures are refilled and
+    /// the selected session stays selected where the new list holds it.
     void TBRefreshClick();
     /// Writes the time since the system started into LabTimeText, while this computer's log is
     /// shown.
@@ -139,11 +145,21 @@ class TFormVantor : public QMainWindow {
 
     /// How the last Refresh read the log: whether it opened, whether to its end, and why not.
     const ScanOutcome& lastScan() const { return FLastScan; }
-
+    /// A Refresh is reading the log; the window shows what the one before filled in.
+    bool reading() const { return FReading != nullptr; }
     /// Whether the log shown is a saved one.
     bool showsSavedLog() const { return FLog.origin == LogOrigin::Saved; }
 
+  signals:
+    /// The log of the Refresh under way opened; it is still being read.
+    void logOpened();
+    /// A Refresh read the log and filled the window (or kept the list, when the log did not
+    /// open): lastScan() tells how.
+    void readFinished();
+
   protected:
+    /// Closing (or 退出) ends a read under way at once.
+    void closeEvent(QCloseEvent* event) override;
     /// A drop of one local file opens it as openSavedLog does; anything else is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -172,6 +188,10 @@ class TFormVantor : public QMainWindow {
     QWidget* buildListPage();
     QWidget* buildChartPage();
     void buildStatusBar();
+    /// F5 and Ctrl+R refresh as Alt+R does; Ctrl+S exports; Ctrl+O opens another log.
+    void addShortcuts();
+    /// Tab moves on from the list; the first Down selects the first row.
+    void setUpListKeys();
 
     // Which log it shows (form_vantor_log_choice.cpp).
     /// The file dialog of Ctrl+O.
@@ -181,9 +201,13 @@ class TFormVantor : public QMainWindow {
 
     // What the window does with them (UnitFormVantor.cpp).
     void FormCreate();
-    /// Reads the log into history, newest session first: the one to open next, if any, else
-    /// the one shown.
-    ScanOutcome ScanEventLog(TSessionList& history);
+    /// Fills the window from the read just finished.
+    void ScanDone();
+    /// Selects the row of the session that starts at boot (or, without a boot, ends at
+    /// shutdown), where the list holds it; else makes the first row the current one.
+    void selectSession(TDateTime boot, TDateTime shutdown);
+    /// Opens url, or says in a box that nothing opened it.
+    void openUrl(const std::string& url);
     /// Makes the next Refresh read log, and shows it from then on if it opens.
     void openLog(ShownLog log);
     /// The title and the uptime pane for the log shown, after a Refresh that opened it.
@@ -207,6 +231,8 @@ class TFormVantor : public QMainWindow {
     std::optional<ShownLog> FNextLog;  ///< the log the next Refresh tries in place of FLog
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     ScanOutcome FLastScan;
+    std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
+    std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
     SessionTableModel* FSessionModel = nullptr;
     int64_t FTotalSeconds = 0;
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
@@ -13,13 +14,16 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/background_scan.h"
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/uptime_pane_texts.h"
@@ -73,6 +77,41 @@ void SetColumnWidths(QHeaderView* columns) {
     }
 }
 
+/// Black on the pale yellow of Windows' own tips: some styles (Wine's among them) give the
+/// tips a grey text on white that can hardly be read.
+void UseReadableToolTips() {
+    QPalette tips = QToolTip::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        tips.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+        tips.setColor(group, QPalette::ToolTipText, Qt::black);
+    }
+    QToolTip::setPalette(tips);
+}
+
+/// The first move of the cursor in a list with no row selected selects the current row, which
+/// is the first until another is chosen, rather than the one after it.
+class FirstMoveSelects : public QObject {
+  public:
+    explicit FirstMoveSelects(QTableView* list) : QObject(list), list_(list) {
+        list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Down && key != Qt::Key_Up) return false;
+        if (list_->selectionModel()->hasSelection() || list_->model()->rowCount() == 0) {
+            return false;
+        }
+        const QModelIndex current = list_->currentIndex();
+        list_->selectRow(current.isValid() ? current.row() : 0);
+        return true;
+    }
+
+  private:
+    QTableView* list_;
+};
+
 }  // namespace
 
 QString TFormVantor::LabVerLayoutText() { return QStringLiteral("版本 $V$"); }
@@ -104,10 +143,8 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLo
     setCentralWidget(client);
     buildStatusBar();
 
-    auto* save = new QShortcut(QKeySequence::Save, this);
-    connect(save, &QShortcut::activated, this, &TFormVantor::ExportClick);
-    auto* open = new QShortcut(QKeySequence::Open, this);
-    connect(open, &QShortcut::activated, this, &TFormVantor::OpenLogClick);
+    addShortcuts();
+    UseReadableToolTips();
     setAcceptDrops(true);
 
     Timer1 = new QTimer(this);
@@ -115,10 +152,23 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLo
     connect(Timer1, &QTimer::timeout, this, &TFormVantor::Timer1Timer);
     Timer1->start();
 
+    // A smaller screen gets a smaller window, frame and all, once the frame is known.
     resize(673, 475);
     CentreByFrame(this, [this] { return screen()->availableGeometry(); });
 
     FormCreate();
+}
+
+void TFormVantor::addShortcuts() {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        auto* refresh = new QShortcut(keys, this);
+        connect(refresh, &QShortcut::activated, this, &TFormVantor::TBRefreshClick);
+    }
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &TFormVantor::ExportClick);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &TFormVantor::OpenLogClick);
 }
 
 void TFormVantor::buildToolBar() {
@@ -248,6 +298,7 @@ QWidget* TFormVantor::buildListPage() {
     RzLWMsg->setShowGrid(true);
     RzLWMsg->setWordWrap(false);
     RzLWMsg->setSortingEnabled(false);
+    setUpListKeys();
     // The selection keeps its colour when the list loses the focus.
     QPalette list = RzLWMsg->palette();
     list.setColor(QPalette::Base, Qt::white);
@@ -271,6 +322,12 @@ QWidget* TFormVantor::buildListPage() {
     columns->setStretchLastSection(true);
     SetColumnWidths(columns);
     return PageWith(Panel1, RzLWMsg);
+}
+
+void TFormVantor::setUpListKeys() {
+    // Tab leaves the list for the next control; the arrows move from row to row.
+    RzLWMsg->setTabKeyNavigation(false);
+    new FirstMoveSelects(RzLWMsg);
 }
 
 QWidget* TFormVantor::buildChartPage() {

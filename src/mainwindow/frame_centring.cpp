@@ -39,8 +39,12 @@ class FrameCentring : public QObject {
 
     void centre() {
         margins_ = frameMargins();
-        QRect frame(QPoint(0, 0), window_->frameGeometry().size());
-        frame.moveCenter(area_().center());
+        const QRect area = area_();
+        const QSize frameExtra = window_->frameGeometry().size() - window_->size();
+        const QSize fits = window_->size().boundedTo(area.size() - frameExtra);
+        if (fits != window_->size()) window_->resize(fits);
+        QRect frame(QPoint(0, 0), window_->size() + frameExtra);
+        frame.moveCenter(area.center());
         window_->move(frame.topLeft());  // a window's position is that of its frame
         // Margins of zero may mean that the frame comes later. On a platform without frames
         // they stay zero, and the watch stays idle.

@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <iostream>
@@ -29,6 +32,17 @@ void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
     if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
     if (show == "about") QTimer::singleShot(0, window.TBAbout, &QToolButton::click);
+    if (show == "keys") {
+        // The list with the focus once filled, its first row chosen by a Down as a user would.
+        QObject::connect(
+            &window, &TFormVantor::readFinished, window.RzLWMsg,
+            [list = window.RzLWMsg] {
+                list->setFocus();
+                QCoreApplication::postEvent(
+                    list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            },
+            Qt::SingleShotConnection);
+    }
 }
 
 }  // namespace
@@ -93,6 +107,8 @@ int RunVantor(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     app.setFont(LayoutFont(11));
+    // Every window and box of the program carries its icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
 
     const bool saved = !file.empty();
     QString logName = saved ? QString::fromUtf8(file) : TFormVantor::DefaultLogName();
@@ -110,16 +126,32 @@ int RunVantor(int argc, char** argv) {
     const bool namesLog = !saved && (journal || !LocalSystemLogPath().empty());
     TFormVantor window(std::move(source), logName, namesLog,
                        saved ? LogOrigin::Saved : LogOrigin::Live);
-    // The first Refresh, run while the window is built, is the check, so that the log is read
-    // once at start: a saved log it cannot open is refused in a box, and the window is never
-    // shown (a source tells no progress, which would show it, before it opens).
-    if (saved && !window.lastScan().opened) {
-        QMessageBox box;
-        FillCannotOpenBox(box, logName, window.lastScan().problem);
-        box.exec();
-        return kCannotOpen;
+    // What is asked is set up before the window shows: showing it may deliver the end of a
+    // short read at once.
+    if (!saved) {
+        ShowAsAsked(window);
+        window.show();
+        return app.exec();
     }
-    window.show();
-    ShowAsAsked(window);
+    // A saved log is shown once it opens. One it cannot open is refused in a box, and the window
+    // is never shown. The first Refresh, started while the window was built, is the check, so
+    // that the log is read once at start.
+    QObject::connect(
+        &window, &TFormVantor::logOpened, &window,
+        [&window] {
+            ShowAsAsked(window);
+            window.show();
+        },
+        Qt::SingleShotConnection);
+    QObject::connect(
+        &window, &TFormVantor::readFinished, &window,
+        [&window, &logName] {
+            if (window.lastScan().opened) return;
+            QMessageBox box;
+            FillCannotOpenBox(box, logName, window.lastScan().problem);
+            box.exec();
+            QApplication::exit(kCannotOpen);
+        },
+        Qt::SingleShotConnection);
     return app.exec();
 }

@@ -12,8 +12,9 @@ class QString;
 /// option is a usage error, 2, told on stderr. Without a usable display it says so on stderr
 /// and prints the session table of vantor-report instead, returning what that returns.
 ///
-/// For screenshots, VANTOR_SHOW=chart opens the window on its chart page and VANTOR_SHOW=about
-/// opens the About dialog over it.
+/// For screenshots, VANTOR_SHOW=chart opens the window on its chart page, VANTOR_SHOW=about
+/// opens the About dialog over it, and VANTOR_SHOW=keys gives the list the focus once filled
+/// and presses Down in it.
 int RunVantor(int argc, char** argv);
 
 /// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.

@@ -4,32 +4,35 @@
 #include <chrono>
 #include <cstdint>
 
-#include "history/logs/event_source.h"
-
+class QLabel;
 class QProgressBar;
 class QStatusBar;
+class QTimer;
 
 /// While the window reads a log for longer than showAfter, shows that it is reading and how
-/// far: a progress bar at the right of the status bar and a busy cursor, and lets the window
-/// paint (it takes no input meanwhile, so no second Refresh can start). A window not shown yet
-/// (the first Refresh runs while it is built) is shown then. The bar and the cursor go again
-/// when the object is destroyed, once the reading is over.
+/// far: 正在读取… and a progress bar at the right of the status bar, and a busy cursor (the
+/// window still takes input). A window not shown yet is shown then. All of it goes again when
+/// the object is destroyed, once the reading is over.
 class ScanProgress {
   public:
     explicit ScanProgress(QStatusBar* statusBar,
-                          std::chrono::milliseconds showAfter = std::chrono::milliseconds(500));
+                          std::chrono::milliseconds showAfter = std::chrono::milliseconds(300));
     ~ScanProgress();
     ScanProgress(const ScanProgress&) = delete;
     ScanProgress& operator=(const ScanProgress&) = delete;
 
-    /// What a source calls as it reads; valid while the object lives.
-    ReadProgress Hook();
+    /// How far reading has come: done of total, as the source counts; total 0 when not known.
+    void Show(uint64_t done, uint64_t total);
 
   private:
-    void Show(uint64_t done, uint64_t total);
+    void Appear();
+    void Update();
 
     QStatusBar* statusBar_;
     std::chrono::milliseconds showAfter_;
-    QElapsedTimer started_, painted_;
-    QProgressBar* bar_ = nullptr;  ///< once shown
+    QElapsedTimer started_;
+    QTimer* delay_ = nullptr;  ///< shows a reading that tells no progress
+    QLabel* word_ = nullptr;   ///< once shown
+    QProgressBar* bar_ = nullptr;
+    uint64_t done_ = 0, total_ = 0;
 };

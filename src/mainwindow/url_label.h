@@ -4,7 +4,9 @@
 #include <QUrl>
 
 /// A link: shows its caption underlined in blue and asks the desktop to open its target when
-/// clicked; once an open succeeds it turns to the visited colour. A failed open changes nothing.
+/// clicked, or on Enter, Return or Space while it has the focus, which Tab gives it (a dotted
+/// frame shows it); once an open succeeds it turns to the visited colour. A failed open says so
+/// in a box and changes nothing.
 class UrlLabel : public QLabel {
     Q_OBJECT
 
@@ -16,7 +18,11 @@ class UrlLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    void open();
+
     QUrl target_;
 };

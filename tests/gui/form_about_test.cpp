@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -102,9 +103,13 @@ TEST(FormAbout, LinksTurnToTheVisitedColourOnlyWhenTheOpenSucceeds) {
         // program would.
         QObject noHandler;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &noHandler, "missing");
+        NextBoxes boxes;
         QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         EXPECT_EQ(TextColour(about.RzURLLabel1), kUnvisited);
+        // and says so
+        EXPECT_EQ(boxes.seen, 1);
+        EXPECT_TRUE(boxes.text.contains(mail)) << boxes.text.toStdString();
     }
     OpenedUrls opened;
     QTest::mouseClick(about.RzURLLabel4, Qt::LeftButton);
@@ -116,10 +121,50 @@ TEST(FormAbout, LinksTurnToTheVisitedColourOnlyWhenTheOpenSucceeds) {
               (std::vector<QUrl>{about.RzURLLabel4->target(), about.RzURLLabel1->target()}));
 }
 
+TEST(FormAbout, ShowsTheMemosScrollBarsOnlyWhenItsTextDoesNotFit) {
+    QWidget owner;
+    TFormAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_FALSE(about.Memo1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(about.Memo1->verticalScrollBar()->isVisible());
+    about.Memo1->setPlainText(QString(200, u'x') + QString(20, u'\n'));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return about.Memo1->verticalScrollBar()->isVisible() &&
+               about.Memo1->horizontalScrollBar()->isVisible();
+    }));
+}
+
+TEST(FormAbout, ReachesBothLinksByTabAndOpensThemWithEnter) {
+    OpenedUrls opened;
+    QWidget owner;
+    TFormAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QApplication::setActiveWindow(&about);
+    ASSERT_EQ(about.focusWidget(), about.Button1);
+    const struct {
+        QWidget* reached;
+        Qt::Key open;
+    } steps[] = {{about.RzURLLabel4, Qt::Key_Return}, {about.RzURLLabel1, Qt::Key_Enter}};
+    std::vector<QUrl> expected;
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), step.reached);
+        QTest::keyClick(step.reached, step.open);
+        expected.push_back(static_cast<UrlLabel*>(step.reached)->target());
+        EXPECT_EQ(opened.urls, expected);
+        EXPECT_EQ(TextColour(step.reached), kVisited);
+    }
+    // Enter on a link opens it and leaves the dialog open.
+    EXPECT_TRUE(about.isVisible());
+}
+
 TEST(FormAbout, OpensFreshFromTheMainWindowWithItsVersionText) {
     OpenedUrls opened;
     ScriptedLogs logs({LogEntries{}});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (int click = 0; click < 2; ++click) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_fixtures.h"
 #include "mainwindow/saved_log_source.h"
 #include "report/report_main.h"
 #include "support/scratch_file.h"
@@ -37,6 +38,7 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     WriteWtmp(log.path(), entries);
     TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()), false,
                   LogOrigin::Saved);
+    AwaitRead(w);
     QString problem;
     ASSERT_TRUE(w.exportList(QString::fromStdString(csv.path()), problem)) << problem.toStdString();
     ASSERT_TRUE(w.exportList(QString::fromStdString(json.path()), problem))

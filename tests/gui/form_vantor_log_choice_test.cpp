@@ -100,6 +100,7 @@ TEST(FormVantorLogChoice, ShowsASavedLogAsSaved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TFormVantor w(c.source, c.name, false, LogOrigin::Saved);
+        AwaitRead(w);
         ExpectShownAsSaved(w, c.fileName, c.notice, c.end);
         EXPECT_EQ(Statuses(w), c.statuses);
         // The uptime of this computer never replaces the log's end.
@@ -114,6 +115,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
     WriteWtmp(file.path(), saved);
     ScriptedLogs live({FiveSessionLog()});
     TFormVantor w(live.factory(), kLiveName);
+    AwaitRead(w);
     int asked = 0;
     QString answer;
     w.askLogFile = [&](QWidget* parent) {
@@ -129,6 +131,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
 
     // A dialog closed without a file changes nothing, and reads nothing.
     QTest::keyClick(w.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    AwaitRead(w);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(live.calls(), 1);
     EXPECT_EQ(Boots(w), liveBoots);
@@ -136,6 +139,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
 
     answer = NameOf(file);
     QTest::keyClick(w.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    AwaitRead(w);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Boots(w), (std::vector<QString>{"2024-03-09 09:00:00", "2024-03-08 08:00:00"}));
     ExpectShownAsSaved(w, FileNameOf(file), QStringLiteral("读取的日志：") + NameOf(file),
@@ -146,6 +150,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
     saved.push_back(BootEntry(Utc("2024-03-10 07:30:00")));
     WriteWtmp(file.path(), saved);
     w.TBRefresh->click();
+    AwaitRead(w);
     EXPECT_EQ(live.calls(), 1);
     EXPECT_EQ(Boots(w), (std::vector<QString>{"2024-03-10 07:30:00", "2024-03-09 09:00:00",
                                               "2024-03-08 08:00:00"}));
@@ -153,6 +158,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
 
     // And back: this computer's log, read anew, with its uptime at once.
     QTest::mouseClick(w.LinkLiveLog, Qt::LeftButton);
+    AwaitRead(w);
     EXPECT_EQ(live.calls(), 2);
     EXPECT_EQ(Boots(w), liveBoots);
     EXPECT_EQ(Statuses(w).front(), QStringLiteral("正常,运行中..."));
@@ -173,8 +179,10 @@ TEST(FormVantorLogChoice, KeepsTheLogShownWhenTheChosenOneCannotBeOpened) {
         SCOPED_TRACE(refused.toStdString());
         ScriptedLogs live({FiveSessionLog()});
         TFormVantor w(live.factory(), kLiveName);
+        AwaitRead(w);
         const std::vector<QString> liveBoots = Boots(w);
         w.openSavedLog(refused);
+        AwaitRead(w);
         EXPECT_EQ(Boots(w), liveBoots);
         ExpectShownAsLive(w);
         EXPECT_TRUE(w.LabNotice->text().startsWith(
@@ -183,12 +191,15 @@ TEST(FormVantorLogChoice, KeepsTheLogShownWhenTheChosenOneCannotBeOpened) {
             << w.LabNotice->text().toStdString();
         // 刷新 reads the log still shown.
         w.TBRefresh->click();
+        AwaitRead(w);
         EXPECT_EQ(live.calls(), 2);
         EXPECT_TRUE(w.PanNotice->isHidden());
 
         // A saved log shown stays shown, with its end.
         w.openSavedLog(NameOf(shown));
+        AwaitRead(w);
         w.openSavedLog(refused);
+        AwaitRead(w);
         EXPECT_EQ(Boots(w), (std::vector<QString>{"2024-03-09 09:00:00", "2024-03-08 08:00:00"}));
         EXPECT_TRUE(w.showsSavedLog());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor - ") + FileNameOf(shown));
@@ -220,6 +231,7 @@ TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
         SCOPED_TRACE(c.what);
         ScriptedLogs live({FiveSessionLog()});
         TFormVantor w(live.factory(), kLiveName);
+        AwaitRead(w);
         QMimeData data;
         if (!c.urls.isEmpty()) data.setUrls(c.urls);
         if (!c.text.isEmpty()) data.setText(c.text);
@@ -229,6 +241,7 @@ TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
         EXPECT_EQ(enter.isAccepted(), c.opens);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &drop);
+        AwaitRead(w);
         EXPECT_EQ(w.showsSavedLog(), c.opens);
         if (c.opens) {
             ExpectShownAsSaved(w, FileNameOf(file), QStringLiteral("读取的日志：") + NameOf(file),

@@ -89,6 +89,7 @@ TEST(FormVantorNotice, TellsASkippedPartialRecordWithEverySessionListed) {
     WriteBytes(file.path(), WtmpCutInItsLastRecord());
     const QString name = QString::fromStdString(file.path());
     TFormVantor w(SavedLogSource(file.path()), name);
+    AwaitRead(w);
     EXPECT_EQ(ColumnTexts(*w.RzLWMsg->model(), SessionTableModel::Boot),
               (std::vector<QString>{"2024-03-09 09:00:00", "2024-03-08 08:00:00"}));
     EXPECT_TRUE(w.lastScan().complete);
@@ -119,6 +120,7 @@ TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
 
         const QString name = QString::fromStdString(file.path());
         TFormVantor w(SavedLogSource(file.path()), name);
+        AwaitRead(w);
         EXPECT_EQ(ColumnTexts(*w.RzLWMsg->model(), SessionTableModel::Boot), c.boots) << c.name;
         ASSERT_TRUE(NoticeShown(w)) << c.name;
         const QString notice = w.LabNotice->text();
@@ -136,6 +138,7 @@ TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
 TEST(FormVantorNotice, ShowsOnBothPagesAboveThem) {
     ScriptedLogs logs({DamagedLog(FiveSessionLog())});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (int page = 0; page < 2; ++page) {
@@ -158,6 +161,7 @@ TEST(FormVantorNotice, SaysTheLogCannotBeOpenedAtStartAndShowsAnEmptyWindow) {
 
         const QString name = QString::fromStdString(path);
         TFormVantor w(localLog, name);
+        AwaitRead(w);
         EXPECT_EQ(w.RzLWMsg->model()->rowCount(), 0) << path;
         EXPECT_EQ(Captions(w), kNoFigures) << path;
         EXPECT_TRUE(w.Chart1->Series1->points().empty()) << path;
@@ -174,6 +178,7 @@ TEST(FormVantorNotice, KeepsTheListOfAFileDeletedBeforeRefreshUntilItReadsAgain)
     WriteWtmp(file.path(), twoDays);
     const QString name = QString::fromStdString(file.path());
     TFormVantor w(SavedLogSource(file.path()), name);
+    AwaitRead(w);
     ASSERT_EQ(w.RzLWMsg->model()->rowCount(), 2);
     EXPECT_FALSE(NoticeShown(w));
     const WindowContents before = ContentsOf(w);
@@ -181,6 +186,7 @@ TEST(FormVantorNotice, KeepsTheListOfAFileDeletedBeforeRefreshUntilItReadsAgain)
     std::filesystem::remove(file.path());
     const std::string reason = ReasonOf(file.path());
     w.TBRefresh->click();
+    AwaitRead(w);
     EXPECT_TRUE(ContentsOf(w) == before);
     ASSERT_TRUE(NoticeShown(w));
     EXPECT_EQ(w.LabNotice->text(), QStringLiteral("刷新失败：无法打开“") + name +
@@ -190,6 +196,7 @@ TEST(FormVantorNotice, KeepsTheListOfAFileDeletedBeforeRefreshUntilItReadsAgain)
     const std::vector<WtmpEntry> oneDay(twoDays.begin(), twoDays.begin() + 3);
     WriteWtmp(file.path(), oneDay);
     w.TBRefresh->click();
+    AwaitRead(w);
     EXPECT_FALSE(NoticeShown(w));
     EXPECT_TRUE(w.LabNotice->text().isEmpty());
     EXPECT_EQ(ColumnTexts(*w.RzLWMsg->model(), SessionTableModel::Boot),
@@ -219,9 +226,13 @@ TEST(FormVantorNotice, FollowsEachRefresh) {
     for (const auto& s : steps) logs.push_back(s.log);
     ScriptedLogs source(logs);
     TFormVantor w(source.factory(), QStringLiteral("wtmp"));
+    AwaitRead(w);
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const auto& s = steps[i];
-        if (i > 0) w.TBRefresh->click();
+        if (i > 0) {
+            w.TBRefresh->click();
+            AwaitRead(w);
+        }
         EXPECT_EQ(w.RzLWMsg->model()->rowCount(), s.rows) << s.step;
         EXPECT_EQ(w.RzStatusPane1->text(), QStringLiteral("记录数:") + QString::number(s.rows))
             << s.step;
@@ -244,10 +255,14 @@ TEST(FormVantorNotice, NamesTheLogReadWhenAskedTo) {
     const LogEntries oneSession = {Shutdown("2024-03-07 23:00:00"), Boot("2024-03-07 20:00:00")};
     ScriptedLogs source({FiveSessionLog(), DamagedLog(oneSession), FiveSessionLog()});
     TFormVantor w(source.factory(), QStringLiteral("/var/log/wtmp（wtmp）"), true);
+    AwaitRead(w);
     const char* const starts[] = {"读取的日志：/var/log/wtmp（wtmp）", "列表不完整",
                                   "读取的日志：/var/log/wtmp（wtmp）"};
     for (std::size_t i = 0; i < std::size(starts); ++i) {
-        if (i > 0) w.TBRefresh->click();
+        if (i > 0) {
+            w.TBRefresh->click();
+            AwaitRead(w);
+        }
         EXPECT_TRUE(NoticeShown(w)) << i;
         EXPECT_TRUE(w.LabNotice->text().startsWith(QString::fromUtf8(starts[i])))
             << i << ": " << w.LabNotice->text().toStdString();
@@ -269,6 +284,7 @@ TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
         const std::string reason = ReasonOf(path);
         ASSERT_FALSE(reason.empty()) << path;
         TFormVantor w(SavedLogSource(path), QString::fromStdString(path));
+        AwaitRead(w);
         EXPECT_FALSE(w.isVisible()) << path;
         EXPECT_FALSE(w.lastScan().opened) << path;
         EXPECT_EQ(w.lastScan().problem, reason) << path;
@@ -276,6 +292,7 @@ TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
     ScratchFile log("log.wtmp");
     WriteWtmp(log.path(), TwoDaysOfWtmp());
     TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()));
+    AwaitRead(w);
     EXPECT_TRUE(w.lastScan().opened);
     EXPECT_TRUE(w.lastScan().problem.empty());
 }

@@ -48,6 +48,7 @@ TEST(FormVantorRealLog, ShowsTheSavedXpLogWithTheRowsAndFiguresOfTheReport) {
             return source;
         },
         QString::fromStdString(path), false, LogOrigin::Saved);
+    AwaitRead(w);
     const nlohmann::json report = ReportOf(path);
     const nlohmann::json& sessions = report["sessions"];
     const QAbstractItemModel& rows = *w.RzLWMsg->model();

@@ -36,6 +36,7 @@ void ShowAndActivate(TFormVantor& w) {
 TEST(FormVantor, IsFilledBeforeItIsFirstShown) {
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(logs.calls(), 1);
     EXPECT_EQ(w.RzLWMsg->model()->rowCount(), 5);
@@ -48,6 +49,7 @@ TEST(FormVantor, IsFilledBeforeItIsFirstShown) {
 TEST(FormVantor, ListsEverySessionOfTheLogNewestFirst) {
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     const QAbstractItemModel& rows = *w.RzLWMsg->model();
     EXPECT_EQ(ColumnTexts(rows, SessionTableModel::Boot),
               (std::vector<QString>{"2024-03-10 08:00:00", "2024-03-09 09:00:00",
@@ -90,6 +92,7 @@ TEST(FormVantor, WritesTheFourFiguresIntoTheStatusBar) {
     };
     for (const auto& c : cases) {
         TFormVantor w(c.source);
+        AwaitRead(w);
         EXPECT_EQ(Captions(w), c.captions) << c.name;
     }
 }
@@ -97,6 +100,7 @@ TEST(FormVantor, WritesTheFourFiguresIntoTheStatusBar) {
 TEST(FormVantor, HandsTheChartOneBarPerBootedSessionOldestFirst) {
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     const std::vector<ChartPoint>& bars = w.Chart1->Series1->points();
     ASSERT_EQ(bars.size(), 4u);
     const std::pair<const char*, double> expected[] = {
@@ -110,8 +114,10 @@ TEST(FormVantor, HandsTheChartOneBarPerBootedSessionOldestFirst) {
 TEST(FormVantor, GivesTheSameWindowForTwoRefreshesOfTheSameLog) {
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     const WindowContents first = ContentsOf(w);
     w.TBRefresh->click();
+    AwaitRead(w);
     EXPECT_EQ(logs.calls(), 2);
     EXPECT_TRUE(ContentsOf(w) == first);
     EXPECT_EQ(w.RzLWMsg->model()->rowCount(), 5);
@@ -140,11 +146,15 @@ TEST(FormVantor, HidesShowsAndKeepsTheUserColumnAcrossFills) {
     for (const auto& s : steps) logs.push_back(s.log);
     ScriptedLogs source(logs);
     TFormVantor w(source.factory());
+    AwaitRead(w);
     QHeaderView* header = w.RzLWMsg->horizontalHeader();
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const auto& s = steps[i];
         if (s.dragTo != 0) header->resizeSection(SessionTableModel::User, s.dragTo);
-        if (i > 0) w.TBRefresh->click();
+        if (i > 0) {
+            w.TBRefresh->click();
+            AwaitRead(w);
+        }
         EXPECT_EQ(header->sectionSize(SessionTableModel::User), s.width) << s.step;
         EXPECT_EQ(header->isSectionHidden(SessionTableModel::User), s.hidden) << s.step;
     }
@@ -183,6 +193,7 @@ TEST(FormVantor, LetsTheUserDragOnlyAShownUserColumn) {
     for (const auto& c : cases) {
         ScriptedLogs logs({c.log});
         TFormVantor w(logs.factory());
+        AwaitRead(w);
         ShowAndActivate(w);
         QHeaderView* header = w.RzLWMsg->horizontalHeader();
         ASSERT_EQ(header->isSectionHidden(SessionTableModel::User), c.hidden) << c.what;
@@ -199,6 +210,7 @@ TEST(FormVantor, LetsTheUserDragOnlyAShownUserColumn) {
 TEST(FormVantor, LaysOutTheListColumns) {
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     ShowAndActivate(w);
     QHeaderView* header = w.RzLWMsg->horizontalHeader();
     const int widths[] = {18, 150, 150, 100, 127};
@@ -216,6 +228,7 @@ TEST(FormVantor, OpensTheUpdateAndHomePagesFromButtonsAndAccessKeys) {
     OpenedUrls opened;
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     ShowAndActivate(w);
     const QUrl home(QString::fromLatin1(kHomePageUrl));
     const QUrl update(QString::fromLatin1(kHomePageUrl) + QStringLiteral("/vantor.html"));
@@ -233,6 +246,7 @@ TEST(FormVantor, OpensTheUpdateAndHomePagesFromButtonsAndAccessKeys) {
 TEST(FormVantor, WritesTheUptimeAtEachTick) {
     ScriptedLogs logs({LogEntries{}});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(w.Timer1->interval(), 1000);
     w.show();
@@ -251,6 +265,7 @@ TEST(FormVantor, WritesTheUptimeAtEachTick) {
 TEST(FormVantor, HidesHelpWithoutLeavingAGapInTheToolBar) {
     ScriptedLogs logs({LogEntries{}});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     ShowAndActivate(w);
     EXPECT_FALSE(w.TBHelp->isVisible());
     EXPECT_EQ(w.TBAbout->x(), w.RzSpacer1->geometry().right() + 1);
@@ -271,6 +286,7 @@ TEST(FormVantor, HidesHelpWithoutLeavingAGapInTheToolBar) {
 TEST(FormVantor, OpensCentredAtItsSizeOnTheListPage) {
     ScriptedLogs logs({LogEntries{}});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     ShowAndActivate(w);
     EXPECT_EQ(w.size(), QSize(673, 475));
     // The frame, title bar and borders included, on a platform that draws one.
@@ -297,6 +313,7 @@ TEST(FormVantor, OpensCentredAtItsSizeOnTheListPage) {
 TEST(FormVantor, ExitClosesTheWindow) {
     ScriptedLogs logs({LogEntries{}});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     ShowAndActivate(w);
     w.TBExit->click();
     EXPECT_FALSE(w.isVisible());
@@ -311,6 +328,7 @@ TEST(FormVantor, ShowsTheSampleLogOfTheDemo) {
         return source;
     };
     TFormVantor w(sampleLog);
+    AwaitRead(w);
     const QAbstractItemModel& rows = *w.RzLWMsg->model();
     const std::vector<QString> status = ColumnTexts(rows, SessionTableModel::Status);
     ASSERT_EQ(status.size(), 20u);

@@ -1,10 +1,16 @@
 #include "gui_fixtures.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTableView>
+#include <QTest>
 #include <QTimeZone>
 
 #include "history/event_codes.h"
@@ -60,6 +66,22 @@ OpenedUrls::~OpenedUrls() {
 }
 
 void OpenedUrls::open(const QUrl& url) { urls.push_back(url); }
+
+void AwaitRead(const TFormVantor& w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.reading(); }, 60'000)) << "the read never ended";
+}
+
+NextBoxes::NextBoxes() { startTimer(5); }
+
+void NextBoxes::timerEvent(QTimerEvent*) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    ++seen;
+    text = box->text();
+    title = box->windowTitle();
+    iconKey = box->windowIcon().cacheKey();
+    box->buttons().front()->click();
+}
 
 std::vector<QString> ColumnTexts(const QAbstractItemModel& model, int column) {
     std::vector<QString> texts;

@@ -67,6 +67,24 @@ class OpenedUrls : public QObject {
     void open(const QUrl& url);
 };
 
+/// Waits until the Refresh under way has filled the window (the window reads on a thread of
+/// its own); fails the test when it takes longer than a minute.
+void AwaitRead(const TFormVantor& w);
+
+/// Closes, with its first button, each message box that opens modally while it lives, and
+/// keeps what the last one said.
+class NextBoxes : public QObject {
+  public:
+    NextBoxes();
+    int seen = 0;
+    QString text;
+    QString title;
+    qint64 iconKey = 0;  ///< the cache key of the box's window icon
+
+  private:
+    void timerEvent(QTimerEvent*) override;
+};
+
 /// The text of every row of a table model in one column.
 std::vector<QString> ColumnTexts(const class QAbstractItemModel& model, int column);
 

@@ -15,8 +15,12 @@ TEST(FormVantor, ShowsEachRecordByTheZoneRulesOfItsOwnDate) {
         {ScriptedLog({Shutdown("2024-07-15 21:35:00"), Boot("2024-07-15 12:10:00"),
                       Shutdown("2024-01-15 22:35:00"), Boot("2024-01-15 13:10:00")})});
     TFormVantor w(logs.factory());
+    AwaitRead(w);
     for (int fill = 0; fill < 2; ++fill) {
-        if (fill == 1) w.TBRefresh->click();
+        if (fill == 1) {
+            w.TBRefresh->click();
+            AwaitRead(w);
+        }
         const QAbstractItemModel& rows = *w.RzLWMsg->model();
         EXPECT_EQ(ColumnTexts(rows, SessionTableModel::Boot),
                   (std::vector<QString>{"2024-07-15 08:10:00", "2024-01-15 08:10:00"}));

@@ -3,37 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
-#include <functional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-/// Reports each step of progress while it reads, and lets the test look at the window after
-/// each.
-class ReportingSource : public EventSource {
-  public:
-    std::vector<std::pair<uint64_t, uint64_t>> steps;
-    std::function<void()> look = [] {};
-
-    bool Open() override { return true; }
-    ReadStatus ReadOlder(LogRecord&) override {
-        for (const auto& [done, total] : steps) {
-            ReportProgress(done, total);
-            look();
-        }
-        return ReadStatus::End;
-    }
-    std::string UserOfLastRecord() override { return "N/A"; }
-    std::string Problem() const override { return {}; }
-    const char* Kind() const override { return "reporting"; }
-};
-
 QProgressBar* BarOf(QMainWindow& window) { return window.statusBar()->findChild<QProgressBar*>(); }
+
+bool SaysReading(QMainWindow& window) {
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("正在读取…") && label->isVisible()) return true;
+    }
+    return false;
+}
 
 TEST(ScanProgress, ShowsHowFarReadingHasComeWithABusyCursorUntilItIsDone) {
     const struct {
@@ -46,42 +33,53 @@ TEST(ScanProgress, ShowsHowFarReadingHasComeWithABusyCursorUntilItIsDone) {
     };
     for (const auto& c : cases) {
         QMainWindow window;
+        window.statusBar();  // made before the window is shown, as the main window's is
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         std::vector<int> maximums, values;
         {
             ScanProgress progress(window.statusBar(), std::chrono::milliseconds(0));
-            ReportingSource source;
-            source.SetProgress(progress.Hook());
-            source.steps = c.steps;
-            source.look = [&] {
+            for (const auto& [done, total] : c.steps) {
+                progress.Show(done, total);
                 QProgressBar* bar = BarOf(window);
                 ASSERT_NE(bar, nullptr);
                 EXPECT_TRUE(bar->isVisible());
+                EXPECT_TRUE(SaysReading(window));
                 ASSERT_NE(QApplication::overrideCursor(), nullptr);
-                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                // The window still takes input: busy, not waiting.
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
                 maximums.push_back(bar->maximum());
                 values.push_back(bar->value());
-            };
-            LogRecord record;
-            source.ReadOlder(record);
+            }
         }
         EXPECT_EQ(maximums, c.maximums);
         EXPECT_EQ(values, c.values);
         EXPECT_EQ(BarOf(window), nullptr);
+        EXPECT_FALSE(SaysReading(window));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+TEST(ScanProgress, ShowsAReadingThatTellsNoProgressOnceItsDelayIsOver) {
+    QMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        ScanProgress progress(window.statusBar(), std::chrono::milliseconds(20));
+        EXPECT_FALSE(SaysReading(window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SaysReading(window); }));
+        ASSERT_NE(BarOf(window), nullptr);
+        EXPECT_EQ(BarOf(window)->maximum(), 0);
+    }
+    EXPECT_FALSE(SaysReading(window));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(ScanProgress, ShowsAWindowNotShownYet) {
     QMainWindow window;
     {
         ScanProgress progress(window.statusBar(), std::chrono::milliseconds(0));
-        ReportingSource source;
-        source.SetProgress(progress.Hook());
-        source.steps = {{1, 2}};
-        LogRecord record;
-        source.ReadOlder(record);
+        progress.Show(1, 2);
         EXPECT_TRUE(window.isVisible());
     }
     EXPECT_TRUE(window.isVisible());
@@ -89,17 +87,17 @@ TEST(ScanProgress, ShowsAWindowNotShownYet) {
 
 TEST(ScanProgress, ShowsNothingForAReadingShorterThanItsDelay) {
     QMainWindow window;
-    ScanProgress progress(window.statusBar(), std::chrono::hours(1));
-    ReportingSource source;
-    source.SetProgress(progress.Hook());
-    source.steps = {{1, 2}, {2, 2}};
-    source.look = [&] {
-        EXPECT_EQ(BarOf(window), nullptr);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_FALSE(window.isVisible());
-    };
-    LogRecord record;
-    source.ReadOlder(record);
+    {
+        ScanProgress progress(window.statusBar(), std::chrono::hours(1));
+        for (const auto& [done, total] : {std::pair<uint64_t, uint64_t>{1, 2}, {2, 2}}) {
+            progress.Show(done, total);
+            EXPECT_EQ(BarOf(window), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_FALSE(window.isVisible());
+        }
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(BarOf(window), nullptr);
 }
 
 }  // namespace

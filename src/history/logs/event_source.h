@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -96,6 +97,14 @@ class EventSource {
     /// is read whole before its newest record is given); it may never be called.
     void SetProgress(ReadProgress progress) { progress_ = std::move(progress); }
 
+    /// A flag another thread raises to have reading stop soon: the scan looks at it between
+    /// records, a source that reads long before its first record between its own steps. It
+    /// must outlive the reading; nothing stops it without one.
+    void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    bool Cancelled() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
+
   protected:
     void ReportProgress(uint64_t done, uint64_t total) const {
         if (progress_) progress_(done, total);
@@ -103,4 +112,5 @@ class EventSource {
 
   private:
     ReadProgress progress_;
+    const std::atomic<bool>* cancel_ = nullptr;
 };

@@ -135,6 +135,10 @@ void EvtxFileSource::ReadAll() {
             break;
         }
         ReportProgress(i, whole);
+        if (Cancelled()) {
+            Fault("reading was stopped");
+            break;
+        }
         if (!chunk.HasSignature()) {
             notChunks.push_back(i);
             continue;

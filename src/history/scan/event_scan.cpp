@@ -284,7 +284,8 @@ std::string NothingToShow(const EventSource& source, uint64_t recordsRead) {
 
 }  // namespace
 
-ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history) {
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
+                         const std::function<void()>& opened) {
     history.clear();
     ScanOutcome outcome;
     if (!source.Open()) {
@@ -292,12 +293,13 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
         return outcome;
     }
     outcome.opened = true;
+    if (opened) opened();
 
     Pairing pairing(history, localTime);
     LogRecord record;
-    ReadStatus status;
+    ReadStatus status = ReadStatus::Failed;
     uint64_t recordsRead = 0;
-    while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
+    while (!source.Cancelled() && (status = source.ReadOlder(record)) == ReadStatus::Record) {
         ++recordsRead;
         const SessionEvent event = ClassifyRecord(record, source);
         const uint32_t stamp = record.TimeGenerated;

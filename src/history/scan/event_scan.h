@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,8 @@ struct ScanOutcome {
 /// hibernation and back is one end and one start, from whichever of its records the log holds.
 /// Boot and shutdown times are local by the offset localTime gives for their UTC stamp, kept
 /// beside them. End stays Unknown where the log tells nothing of it, and is never Running.
-/// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users.
-ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history);
+/// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan whose
+/// source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
+/// opened, where given, is called once the log has opened, before its first record is read.
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
+                         const std::function<void()>& opened = {});

@@ -1,0 +1,44 @@
+#include "mainwindow/background_scan.h"
+
+#include <QThread>
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds kProgressEvery(40);
+
+}  // namespace
+
+BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, QObject* parent)
+    : QObject(parent) {
+    thread_ = QThread::create(
+        [this, openSource = std::move(openSource), localTime] { read(openSource, localTime); });
+    thread_->start();
+}
+
+BackgroundScan::~BackgroundScan() {
+    cancel_ = true;
+    thread_->wait();
+    delete thread_;
+}
+
+void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTime) {
+    // Every signal is posted to this object, so that those not yet delivered go with it.
+    const auto post = [this](auto emitIt) {
+        QMetaObject::invokeMethod(this, emitIt, Qt::QueuedConnection);
+    };
+    const std::unique_ptr<EventSource> source = openSource();
+    source->SetCancel(&cancel_);
+    // A source may tell its progress at every record: the window hears of it a few times a
+    // second at most, and of its end always.
+    auto lastTold = std::chrono::steady_clock::now() - kProgressEvery;
+    source->SetProgress([&](uint64_t done, uint64_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastTold < kProgressEvery && done != total) return;
+        lastTold = now;
+        post([this, done, total] { emit progressed(done, total); });
+    });
+    outcome_ =
+        ScanEventLog(*source, localTime, sessions_, [&] { post([this] { emit opened(); }); });
+    post([this] { emit finished(); });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "history/logs/event_source.h"
+#include "history/scan/event_scan.h"
+#include "history/session_history.h"
+#include "history/time/local_time_rule.h"
+
+class QThread;
+
+/// One read of a log on a thread of its own, into a session list of its own, so that the
+/// window stays responsive however long the log takes. Its signals come on the thread that made
+/// it; none comes after it is destroyed.
+class BackgroundScan : public QObject {
+    Q_OBJECT
+
+  public:
+    using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
+
+    /// Starts reading at once: the source is made, opened and read on the reading thread.
+    BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, QObject* parent = nullptr);
+    /// Cancels a read under way and waits for its thread, which stops at the next record (or
+    /// the next chunk of a saved .evtx).
+    ~BackgroundScan() override;
+
+    /// Once finished: how the read ended, and the sessions read, newest first.
+    const ScanOutcome& outcome() const { return outcome_; }
+    TSessionList& sessions() { return sessions_; }
+
+  signals:
+    /// The log opened; reading goes on.
+    void opened();
+    /// done of total (0 when not known), as the source counts.
+    void progressed(quint64 done, quint64 total);
+    void finished();
+
+  private:
+    void read(const SourceFactory& openSource, LocalTimeRule localTime);
+
+    std::atomic<bool> cancel_{false};
+    ScanOutcome outcome_;
+    TSessionList sessions_;
+    QThread* thread_ = nullptr;
+};
