@@ -12,6 +12,7 @@
 #include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 
+class ChartViewSwitch;
 class ClockStatusPane;
 class QFrame;
 class QLabel;
@@ -82,7 +83,8 @@ class TFormVantor : public QMainWindow {
     QWidget* Panel2 = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Label2 = nullptr;
-    RunTimeChartView* Chart1 = nullptr;
+    RunTimeChartView* Chart1 = nullptr;  ///< the run hours of each session
+    ChartViewSwitch* ChartSwitch = nullptr;  ///< Chart1 or the hours of each day, week or month
 
     QStatusBar* RzStatusBar1 = nullptr;
     ClockStatusPane* RzClockStatus1 = nullptr;
@@ -139,7 +141,8 @@ class TFormVantor : public QMainWindow {
     ScanOutcome ScanEventLog(TSessionList& history);
     /// Completes the history and writes its rows, the user column and FTotalSeconds.
     void FillSessionList();
-    /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
+    /// Replaces the charts' bars: one per session with a boot time, and one per day of the span
+    /// (week, month), oldest at the left.
     void FillRunTimeChart();
     /// Writes the four figures of the completed history into the status bar.
     void writeFigures();

@@ -1,5 +1,6 @@
 // The widgets of the main window, as laid out, and their colours; what they do is in
 // UnitFormVantor.cpp.
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/chart_view_switch.h"
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
@@ -264,7 +266,10 @@ QWidget* TFormVantor::buildChartPage() {
     Label2 = PageTitle(QStringLiteral("运行时间图表"), Panel2);
     PlaceFixed(Label2, 56, 13, 273, 16);
     Chart1 = new RunTimeChartView;
-    return PageWith(Panel2, Chart1);
+    ChartSwitch = new ChartViewSwitch(Chart1, FTexts);
+    ChartSwitch->chooser()->setParent(Panel2);
+    PlaceFixed(ChartSwitch->chooser(), 340, 9, 96, 24);
+    return PageWith(Panel2, ChartSwitch);
 }
 
 void TFormVantor::buildStatusBar() {
