@@ -179,7 +179,8 @@ TEST_F(RunTimeChart, KeepsDateLabelsWholeAndApartAtAnyCount) {
     for (int count : {3, 40, 400, 10000}) {
         fill(ManyPoints(count));
         const QRectF plot = view.plotArea();
-        const double slot = plot.width() / count;
+        // Many bars scroll rather than shrink below a few pixels: the slot is the bars' own.
+        const double slot = bars().slotWidth();
         const double labelExtent = bars().labelsUpright() ? metrics.height() : labelWidth;
         EXPECT_GE(bars().labelStep() * slot, labelExtent) << count;
         const double below = view.rect().bottom() - plot.bottom();

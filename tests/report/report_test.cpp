@@ -38,7 +38,7 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
     // The sessions and the chart are written while the log is read; what is known only at its
     // end comes after them.
     EXPECT_EQ(keys, (std::vector<std::string>{"format_version", "source", "offset_minutes",
-                                              "sessions", "chart", "complete", "problem",
+                                              "sessions", "chart", "days", "complete", "problem",
                                               "user_column_visible", "summary"}));
     EXPECT_EQ(j["format_version"], 1);
     EXPECT_EQ(j["problem"], nullptr);
@@ -61,7 +61,8 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"boot_utc", 1710028800},
                                                         {"shutdown_iso", nullptr},
                                                         {"shutdown_utc", nullptr},
-                                                        {"status_key", "running"}}));
+                                                        {"status_key", "running"},
+                                                        {"clock_set_back", false}}));
     EXPECT_EQ(j["sessions"][1]["shutdown_iso"], "2024-03-09T17:30:00+08:00");
     EXPECT_EQ(j["sessions"][1]["shutdown_utc"], 1709976600);
     EXPECT_EQ(j["sessions"][1]["status_key"], "clean");
