@@ -83,7 +83,7 @@ class TFormVantor : public QMainWindow {
     QWidget* Panel2 = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Label2 = nullptr;
-    RunTimeChartView* Chart1 = nullptr;  ///< the run hours of each session
+    RunTimeChartView* Chart1 = nullptr;      ///< the run hours of each session
     ChartViewSwitch* ChartSwitch = nullptr;  ///< Chart1 or the hours of each day, week or month
 
     QStatusBar* RzStatusBar1 = nullptr;

@@ -141,9 +141,9 @@ void RunTimeChartView::layoutChart() {
 }
 
 void RunTimeChartView::placeBars() {
-    Series1->setGeometry(QRectF(plot_.left() - scroll_->value(), plot_.top(), contentWidth_,
-                                plot_.height()),
-                         scale_.top);
+    Series1->setGeometry(
+        QRectF(plot_.left() - scroll_->value(), plot_.top(), contentWidth_, plot_.height()),
+        scale_.top);
 }
 
 void RunTimeChartView::scrollBy(double pixels) {
@@ -222,7 +222,8 @@ void RunTimeChartView::paintValueAxis(QPainter& painter) const {
     const QFontMetrics captionMetrics(caption);
     const double length =
         std::max(plot_.height(), double(captionMetrics.horizontalAdvance(valueAxisTitle())));
-    const double centre = std::clamp(plot_.center().y(), length / 2, std::max(length / 2, height() - length / 2));
+    const double centre =
+        std::clamp(plot_.center().y(), length / 2, std::max(length / 2, height() - length / 2));
     painter.setFont(caption);
     painter.translate(kCaptionLeft, centre);
     painter.rotate(-90);

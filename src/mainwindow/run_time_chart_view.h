@@ -88,6 +88,6 @@ class RunTimeChartView : public QWidget {
     QRectF plot_;
     QScrollBar* scroll_;
     double contentWidth_ = 0;  ///< every bar's slot side by side, at least the plot's width
-    double zoomSlot_ = 0;  ///< the slot width chosen by zooming; 0 while it fits the view
+    double zoomSlot_ = 0;      ///< the slot width chosen by zooming; 0 while it fits the view
     int current_ = -1;
 };

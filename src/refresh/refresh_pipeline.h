@@ -20,7 +20,7 @@ struct RefreshResult {
 
 /// One Refresh in one call: the steps the window's TBRefreshClick takes one at a time (scan
 /// into history, complete the list and the user column, the chart points and the days, then the
-/// four figures). vantor-report takes the same steps while it reads the log (StreamRefresh), and its
-/// tests check it against this. userColumn is the column's state before this fill.
+/// four figures). vantor-report takes the same steps while it reads the log (StreamRefresh), and
+/// its tests check it against this. userColumn is the column's state before this fill.
 RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn);

@@ -19,7 +19,7 @@ enum class SessionMarker {
 struct SessionRow {
     SessionMarker marker = SessionMarker::Normal;
     std::string boot, shutdown, runTime, user, status;
-    bool shutdownIsLastAlive = false;      ///< the shutdown shown is the last moment known to run
+    bool shutdownIsLastAlive = false;  ///< the shutdown shown is the last moment known to run
     /// The shutdown is earlier than the boot: the clock was set back in between, so the two
     /// cannot be paired into a span and the session has no run time.
     bool clockSetBack = false;

@@ -37,7 +37,8 @@ SummaryFigures ComputeSummary(int32_t records, int32_t days, int64_t totalSecond
     const auto exact = [&texts](int64_t seconds) {
         return HoursMinutesText(seconds, texts.FFigureHourUnit, texts.suffixes.minute);
     };
-    const int64_t average = f.records == 0 ? 0 : totalSeconds / f.records;
+    // A quotient: to the nearest minute, so that 49 minutes 50 seconds read 50.
+    const int64_t average = f.records == 0 ? 0 : (totalSeconds / f.records + 30) / 60 * 60;
     f.tips[2] = texts.FTotalTip + exact(totalSeconds);
     f.tips[3] = texts.FAverageTip + exact(average) + texts.FPerSessionUnit;
     return f;
