@@ -22,6 +22,8 @@
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/session_cell_delegate.h"
+#include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/vantor_fonts.h"
@@ -256,6 +258,8 @@ QWidget* TFormVantor::buildListPage() {
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setStretchLastSection(true);
     SetColumnWidths(columns);
+    RzLWMsg->setItemDelegate(new SessionCellDelegate(RzLWMsg));
+    new SessionColumnWidths(RzLWMsg);
     return PageWith(Panel1, RzLWMsg);
 }
 

@@ -16,6 +16,10 @@ QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
     return row.shutdownIsLastAlive ? FromCp936(texts.FLastAliveTip) : QString();
 }
 
+QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts) {
+    return row.clockSetBack ? FromCp936(texts.FClockSetBackTip) : QString();
+}
+
 QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {
     if (!row.detail) return {};
     const ShutdownDetail& d = *row.detail;
@@ -42,4 +46,9 @@ QString UserCellTip(const SessionRow& row, const VantorTexts& texts) {
         lines.push_back(line);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString WithWholeText(const QString& text, const QString& tip) {
+    if (text.isEmpty() || tip.contains(text)) return tip;
+    return tip.isEmpty() ? text : text + QLatin1Char('\n') + tip;
 }
