@@ -12,9 +12,8 @@ constexpr int kStatusRoom = 150;
 constexpr int kShared[] = {session_column::RunTime, session_column::User};
 
 int LayoutWidth(int column) {
-    return column == session_column::User
-               ? UserColumnState::kShownWidth
-               : kSessionColumns[static_cast<std::size_t>(column)].width;
+    return column == session_column::User ? UserColumnState::kShownWidth
+                                          : kSessionColumns[static_cast<std::size_t>(column)].width;
 }
 
 }  // namespace
