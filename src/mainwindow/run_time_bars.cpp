@@ -30,8 +30,9 @@ const QString kLabelSample = QStringLiteral("0000-00-00");
 
 void RunTimeBars::setPoints(std::vector<ChartPoint> points) { points_ = std::move(points); }
 
-void RunTimeBars::setGeometry(const QRectF& plot, double valueTop) {
+void RunTimeBars::setGeometry(const QRectF& plot, double valueTop, double visibleLeft) {
     plot_ = plot;
+    visibleLeft_ = visibleLeft;
     valueTop_ = valueTop > 0 ? valueTop : 1;
 }
 
@@ -149,6 +150,7 @@ void RunTimeBars::paintLabels(QPainter& painter, const QRectF& exposed) const {
     painter.setPen(Qt::black);
     for (int i = first - first % step; i <= last; i += step) {
         const double centre = plot_.left() + (i + 0.5) * slot;
+        if (centre < visibleLeft_) continue;
         const QString label = FromCp936(points_[static_cast<std::size_t>(i)].label);
         if (upright) {
             painter.save();

@@ -27,7 +27,8 @@ class RunTimeBars {
 
     /// Where to draw: plot is the plot area in the chart's coordinates, as wide as every bar
     /// needs (wider than the view when it scrolls); valueTop is the value at the plot's top edge.
-    void setGeometry(const QRectF& plot, double valueTop);
+    /// Labels of bars left of visibleLeft, scrolled under the value axis, are not drawn.
+    void setGeometry(const QRectF& plot, double valueTop, double visibleLeft);
     void setLabelFont(const QFont& font);
 
     /// Room the labels need below a plot area of the given width.
@@ -61,5 +62,6 @@ class RunTimeBars {
     std::vector<ChartPoint> points_;
     QRectF plot_;
     double valueTop_ = 1;
+    double visibleLeft_ = 0;
     QFont labelFont_;
 };

@@ -143,7 +143,7 @@ void RunTimeChartView::layoutChart() {
 void RunTimeChartView::placeBars() {
     Series1->setGeometry(
         QRectF(plot_.left() - scroll_->value(), plot_.top(), contentWidth_, plot_.height()),
-        scale_.top);
+        scale_.top, plot_.left());
 }
 
 void RunTimeChartView::scrollBy(double pixels) {
