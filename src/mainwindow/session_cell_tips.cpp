@@ -13,6 +13,7 @@ QString Captioned(const std::string& caption, const std::string& value) {
 }  // namespace
 
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
+    if (row.clockSetBack) return FromCp936(texts.FClockSetBackTip);
     return row.shutdownIsLastAlive ? FromCp936(texts.FLastAliveTip) : QString();
 }
 

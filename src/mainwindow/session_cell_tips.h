@@ -10,10 +10,10 @@
 /// (FromUserName).
 
 /// The shutdown cell: for a last-alive time, that it is the last time the system was known to
-/// run.
+/// run; for a shutdown earlier than its boot, that the clock was set back.
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts);
 
-/// The run-time cell: for a shutdown earlier than its boot, that the clock was set back.
+/// The run-time cell, empty for a shutdown earlier than its boot: that the clock was set back.
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The status cell: why the session ended, each field of the detail that is not empty after its

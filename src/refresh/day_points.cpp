@@ -155,6 +155,7 @@ std::vector<ChartPoint> PeriodChartPoints(const std::vector<DayPoint>& days, Cha
         point.label = PeriodLabel(d.day, period);
         point.unknown = d.unknown;
         point.tip = point.label + ' ';
+        if (period == ChartPeriod::Week) point.tip += texts.FWeekFrom + ' ';
         if (d.unknown && d.seconds == 0) {
             point.tip += texts.FUnknownRunTime;
             continue;

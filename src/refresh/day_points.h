@@ -60,7 +60,7 @@ std::vector<DayPoint> GroupDays(const std::vector<DayPoint>& days, ChartPeriod p
 /// "yyyy-MM-dd" of a day; a week by its Monday; a month "yyyy-MM".
 std::string PeriodLabel(int64_t day, ChartPeriod period);
 
-/// The bars of the per-period chart: label, hours, unknown, and the tip naming the date and the
-/// time in 时/分 (code page 936).
+/// The bars of the per-period chart: label, hours, unknown, and the tip naming the date (a week
+/// as "2024-03-04 起一周") and the time in 时/分 (code page 936).
 std::vector<ChartPoint> PeriodChartPoints(const std::vector<DayPoint>& days, ChartPeriod period,
                                           const VantorTexts& texts);

@@ -41,6 +41,7 @@ VantorTexts MakeTexts() {
     // "，另有时长未知的运行"
     t.FPartlyUnknownRunTime =
         "\xA3\xAC\xC1\xED\xD3\xD0\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA\xB5\xC4\xD4\xCB\xD0\xD0";
+    t.FWeekFrom = "\xC6\xF0\xD2\xBB\xD6\xDC";  // "起一周"
     t.FTotalTip = "\xD7\xDC\xBC\xC6 ";         // "总计 "
     t.FAverageTip = "\xC6\xBD\xBE\xF9 ";       // "平均 "
     t.FFigureHourUnit = " \xD0\xA1\xCA\xB1 ";  // " 小时 "

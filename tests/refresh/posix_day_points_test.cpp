@@ -186,6 +186,14 @@ TEST(PeriodChartPoints, TipsNameTheDateAndTheTimeInHoursAndMinutes) {
         EXPECT_EQ(points[i].unknown, days[i].unknown);
         EXPECT_DOUBLE_EQ(points[i].hours, days[i].seconds / 3600.0);
     }
+    const std::vector<ChartPoint> week =
+        PeriodChartPoints(days, ChartPeriod::Week, DefaultVantorTexts());
+    ASSERT_EQ(week.size(), 1u);
+    EXPECT_EQ(Cp936ToUtf8(week[0].tip), "2024-03-04 起一周 13 时39 分，另有时长未知的运行");
+    const std::vector<ChartPoint> month =
+        PeriodChartPoints(days, ChartPeriod::Month, DefaultVantorTexts());
+    ASSERT_EQ(month.size(), 1u);
+    EXPECT_EQ(Cp936ToUtf8(month[0].tip), "2024-03 13 时39 分，另有时长未知的运行");
 }
 
 // The demo log against a split made here with the C library's midnights: one entry per calendar
