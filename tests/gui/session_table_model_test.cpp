@@ -230,6 +230,7 @@ TEST(SessionTableModel, ACutOffCellShowsItsWholeTextInItsTooltip) {
         view.setModel(&model);
         view.setItemDelegate(new SessionCellDelegate(&view));
         view.horizontalHeader()->setStretchLastSection(false);
+        view.horizontalHeader()->setMinimumSectionSize(0);  // as the window's list
         view.horizontalHeader()->resizeSection(c.column, c.width);
         view.resize(900, 200);
         view.show();
