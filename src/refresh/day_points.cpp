@@ -57,7 +57,7 @@ DayPoint& DayTally::At(int64_t day) {
 }
 
 void DayTally::MarkUnknown(int64_t firstDay, int64_t lastDay) {
-    for (int64_t day = firstDay; day <= std::max(firstDay, lastDay); ++day) At(day).unknown = true;
+    for (int64_t day = firstDay; day <= lastDay; ++day) At(day).unknown = true;
 }
 
 void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
@@ -65,7 +65,10 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
     const bool shutDown = IsTimeSet(record.ShutdownTime);
     if (!booted) {
         // Without a boot the session's start is not known: its end's day ran for an unknown time.
-        if (shutDown) MarkUnknown(DayOf(LocalSeconds(record.ShutdownTime)), 0);
+        if (shutDown) {
+            const int64_t day = DayOf(LocalSeconds(record.ShutdownTime));
+            MarkUnknown(day, day);
+        }
         return;
     }
     const int64_t bootLocal = LocalSeconds(record.BootTime);
