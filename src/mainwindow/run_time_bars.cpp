@@ -150,7 +150,7 @@ void RunTimeBars::paintLabels(QPainter& painter, const QRectF& exposed) const {
     painter.setPen(Qt::black);
     for (int i = first - first % step; i <= last; i += step) {
         const double centre = plot_.left() + (i + 0.5) * slot;
-        if (centre < visibleLeft_) continue;
+        if (plot_.left() + i * slot < visibleLeft_ - 0.5) continue;  // partly under the axis
         const QString label = FromCp936(points_[static_cast<std::size_t>(i)].label);
         if (upright) {
             painter.save();

@@ -27,7 +27,7 @@ class RunTimeBars {
 
     /// Where to draw: plot is the plot area in the chart's coordinates, as wide as every bar
     /// needs (wider than the view when it scrolls); valueTop is the value at the plot's top edge.
-    /// Labels of bars left of visibleLeft, scrolled under the value axis, are not drawn.
+    /// Labels of bars scrolled partly left of visibleLeft, under the value axis, are not drawn.
     void setGeometry(const QRectF& plot, double valueTop, double visibleLeft);
     void setLabelFont(const QFont& font);
 
