@@ -56,8 +56,9 @@ DayPoint& DayTally::At(int64_t day) {
     return point;
 }
 
-void DayTally::MarkUnknown(int64_t firstDay, int64_t lastDay) {
-    for (int64_t day = firstDay; day <= lastDay; ++day) At(day).unknown = true;
+void DayTally::AddRange(std::map<int64_t, int64_t>& ranges, int64_t firstDay, int64_t lastDay) {
+    ++ranges[firstDay];
+    --ranges[lastDay + 1];
 }
 
 void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
@@ -67,7 +68,7 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
         // Without a boot the session's start is not known: its end's day ran for an unknown time.
         if (shutDown) {
             const int64_t day = DayOf(LocalSeconds(record.ShutdownTime));
-            MarkUnknown(day, day);
+            AddRange(unknownDays_, day, day);
         }
         return;
     }
@@ -79,37 +80,58 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
         const int64_t until = shutDown || !IsTimeSet(newerStart)
                                   ? bootLocal
                                   : std::max(bootLocal, LocalSeconds(newerStart) - 1);
-        MarkUnknown(bootDay, DayOf(until));
+        AddRange(unknownDays_, bootDay, DayOf(until));
         return;
     }
     // Each part from the UTC instants, so that the parts add up to RunSeconds exactly.
-    int64_t from = bootLocal - record.BootOffsetSeconds;
+    const int64_t from = bootLocal - record.BootOffsetSeconds;
     const int64_t end = from + record.RunSeconds;
-    int32_t offset = record.BootOffsetSeconds;
-    At(bootDay);
-    for (int64_t day = bootDay; from < end; ++day) {
-        // A zone rule that does not move forward still ends the day a second later.
-        const int64_t midnight = std::max(from + 1, MidnightUtc(day + 1, offset));
-        const int64_t until = std::min(end, midnight);
-        At(day).seconds += until - from;
-        from = until;
-        offset = static_cast<int32_t>((day + 1) * kDaySeconds - midnight);
+    const int64_t firstMidnight = MidnightUtc(bootDay + 1, record.BootOffsetSeconds);
+    if (end <= firstMidnight) {
+        At(bootDay).seconds += end - from;
+        return;
     }
+    // Offsets that disagree with the zone rule cannot move the last day before the first.
+    const int64_t shutdownDay = std::max(bootDay + 1, DayOf(LocalSeconds(record.ShutdownTime)));
+    const int64_t lastMidnight =
+        std::clamp(MidnightUtc(shutdownDay, record.ShutdownOffsetSeconds), firstMidnight, end);
+    At(bootDay).seconds += firstMidnight - from;
+    At(shutdownDay).seconds += end - lastMidnight;
+    if (shutdownDay > bootDay + 1) AddRange(wholeDays_, bootDay + 1, shutdownDay - 1);
 }
 
-std::vector<DayPoint> DayTally::Days() const {
+std::vector<DayPoint> DayTally::Days() {
     std::vector<DayPoint> out;
-    if (days_.empty()) return out;
-    const int64_t first = days_.begin()->first, last = days_.rbegin()->first;
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    if (!days_.empty()) {
+        first = days_.begin()->first;
+        last = days_.rbegin()->first;
+    }
+    for (const auto* ranges : {&wholeDays_, &unknownDays_}) {
+        if (ranges->empty()) continue;
+        first = std::min(first, ranges->begin()->first);
+        last = std::max(last, ranges->rbegin()->first - 1);
+    }
+    if (first > last) return out;
     out.reserve(static_cast<std::size_t>(last - first + 1));
-    auto known = days_.begin();
+    auto part = days_.begin();
+    auto whole = wholeDays_.begin();
+    auto unknown = unknownDays_.begin();
+    int64_t through = 0, uncertain = 0;
+    int64_t midnight = MidnightUtc(first, 0);
     for (int64_t day = first; day <= last; ++day) {
-        if (known != days_.end() && known->first == day) {
-            out.push_back(known->second);
-            ++known;
-        } else {
-            out.push_back(DayPoint{day, 0, false});
+        DayPoint point{day, 0, false};
+        if (part != days_.end() && part->first == day) point = (part++)->second;
+        if (whole != wholeDays_.end() && whole->first == day) through += (whole++)->second;
+        if (unknown != unknownDays_.end() && unknown->first == day) {
+            uncertain += (unknown++)->second;
         }
+        const int64_t next =
+            MidnightUtc(day + 1, static_cast<int32_t>(day * kDaySeconds - midnight));
+        if (through > 0) point.seconds += through * (next - midnight);
+        point.unknown = point.unknown || uncertain > 0;
+        midnight = next;
+        out.push_back(point);
     }
     return out;
 }

@@ -27,7 +27,8 @@ enum class ChartPeriod { Day, Week, Month };
 /// taken between the UTC instants of its boot, of the midnights the zone rule gives and of its
 /// end, so that a day of 23 or 25 hours gets what the clock on the wall showed, and the parts
 /// of a session add up to its RunSeconds. Sleep and hibernation end a session, so they count
-/// for nothing.
+/// for nothing. Each session costs the same however many days it spans: the whole days between
+/// its first and its last are counted as a range, and spelled out only once, by Days().
 class DayTally {
   public:
     explicit DayTally(LocalTimeRule localTime) : localTime_(localTime) {}
@@ -38,16 +39,20 @@ class DayTally {
     void Add(const TVantorData& record, TDateTime newerStart);
 
     /// Every day from the first to the last touched, oldest first; a day of no use is 0.
-    std::vector<DayPoint> Days() const;
+    std::vector<DayPoint> Days();
 
   private:
     /// The UTC second at which local day `day` begins.
     int64_t MidnightUtc(int64_t day, int32_t nearOffset);
-    void MarkUnknown(int64_t firstDay, int64_t lastDay);
+    /// Adds one to the count of days firstDay to lastDay (firstDay <= lastDay) in ranges.
+    static void AddRange(std::map<int64_t, int64_t>& ranges, int64_t firstDay, int64_t lastDay);
     DayPoint& At(int64_t day);
 
     LocalTimeRule localTime_;
-    std::map<int64_t, DayPoint> days_;
+    std::map<int64_t, DayPoint> days_;  ///< the first and the last day of each session
+    /// How many sessions run through each whole day, and how many of unknown length touch it:
+    /// +1 at a range's first day, -1 after its last.
+    std::map<int64_t, int64_t> wholeDays_, unknownDays_;
 };
 
 /// The days of a completed history (newest first, as the list holds it).
