@@ -17,7 +17,6 @@ struct DayPoint {
     /// A session whose run time is not known (no known end, or a clock set back) touches it, so
     /// it ran for longer than seconds tells.
     bool unknown = false;
-    bool operator==(const DayPoint&) const = default;
 };
 
 /// What one bar of the per-period chart stands for.
