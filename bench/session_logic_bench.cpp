@@ -1,7 +1,9 @@
-// What a Refresh does after the scan: the list rows, the chart points and the four figures.
+// What a Refresh does after the scan: the list rows, the chart points (per session and per day)
+// and the four figures.
 #include <benchmark/benchmark.h>
 
 #include "refresh/chart_points.h"
+#include "refresh/day_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
 #include "synthetic_history.h"
@@ -43,5 +45,20 @@ void BM_RunTimeChartPoints(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RunTimeChartPoints)->Apply(SessionCounts);
+
+// The per-day chart: every session split at midnight by this computer's zone rule, then the
+// bars of the days.
+void BM_DayChartPoints(benchmark::State& state) {
+    TSessionList history = MakeSyntheticHistory(static_cast<std::size_t>(state.range(0)), 1);
+    CompleteSessions(history, DefaultVantorTexts(), ':');
+    for (auto _ : state) {
+        const std::vector<ChartPoint> points =
+            PeriodChartPoints(DayPoints(history, LocalTimeRule::ThisComputer()), ChartPeriod::Day,
+                              DefaultVantorTexts());
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DayChartPoints)->Apply(SessionCounts);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "history/time/local_time_rule.h"
 #include "mainwindow/UnitFormAbout.h"
 #include "mainwindow/background_scan.h"
+#include "mainwindow/chart_view_switch.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/url_opening.h"
 #include "refresh/chart_points.h"
+#include "refresh/day_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
 #include "report/report_export.h"
@@ -203,6 +205,7 @@ void TFormVantor::writeFigures() {
     QLabel* panes[] = {RzStatusPane1, RzStatusPane2, RzStatusPane3, RzStatusPane4};
     for (std::size_t i = 0; i < std::size(panes); ++i) {
         panes[i]->setText(FromCp936(figures.captions[i]));
+        panes[i]->setToolTip(FromCp936(figures.tips[i]));
     }
 }
 
@@ -232,7 +235,10 @@ void TFormVantor::FillSessionList() {
     FTotalSeconds = fill.totalSeconds;
 }
 
-void TFormVantor::FillRunTimeChart() { Chart1->setPoints(RunTimeChartPoints(SessionHistory)); }
+void TFormVantor::FillRunTimeChart() {
+    ChartSwitch->setHistory(RunTimeChartPoints(SessionHistory),
+                            DayPoints(SessionHistory, LocalOffsetRule));
+}
 
 std::string TFormVantor::FormatDuration(int64_t Seconds) const {
     return ::FormatDuration(Seconds, FTexts.suffixes);

@@ -14,6 +14,7 @@
 #include "refresh/vantor_texts.h"
 
 class BackgroundScan;
+class ChartViewSwitch;
 class ClockStatusPane;
 class ScanProgress;
 class QFrame;
@@ -99,7 +100,8 @@ class TFormVantor : public QMainWindow {
     QWidget* Panel2 = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Label2 = nullptr;
-    RunTimeChartView* Chart1 = nullptr;
+    RunTimeChartView* Chart1 = nullptr;      ///< the run hours of each session
+    ChartViewSwitch* ChartSwitch = nullptr;  ///< Chart1 or the hours of each day, week or month
 
     QStatusBar* RzStatusBar1 = nullptr;
     ClockStatusPane* RzClockStatus1 = nullptr;
@@ -216,7 +218,8 @@ class TFormVantor : public QMainWindow {
     void showReadingNotice(const ScanOutcome& scan, bool keptPrevious, const ShownLog* refused);
     /// Completes the history and writes its rows, the user column and FTotalSeconds.
     void FillSessionList();
-    /// Replaces the chart's bars: one per session with a boot time, oldest at the left.
+    /// Replaces the charts' bars: one per session with a boot time, and one per day of the span
+    /// (week, month), oldest at the left.
     void FillRunTimeChart();
     /// Writes the four figures of the completed history into the status bar.
     void writeFigures();

@@ -1,5 +1,6 @@
 // The widgets of the main window, as laid out, and their colours; what they do is in
 // UnitFormVantor.cpp.
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,11 +20,14 @@
 
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/background_scan.h"
+#include "mainwindow/chart_view_switch.h"
 #include "mainwindow/clock_status_pane.h"
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/scan_progress.h"
+#include "mainwindow/session_cell_delegate.h"
+#include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/uptime_pane_texts.h"
@@ -321,6 +325,8 @@ QWidget* TFormVantor::buildListPage() {
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setStretchLastSection(true);
     SetColumnWidths(columns);
+    RzLWMsg->setItemDelegate(new SessionCellDelegate(RzLWMsg));
+    new SessionColumnWidths(RzLWMsg);
     return PageWith(Panel1, RzLWMsg);
 }
 
@@ -337,7 +343,10 @@ QWidget* TFormVantor::buildChartPage() {
     Label2 = PageTitle(QStringLiteral("运行时间图表"), Panel2);
     PlaceFixed(Label2, 56, 13, 273, 16);
     Chart1 = new RunTimeChartView;
-    return PageWith(Panel2, Chart1);
+    ChartSwitch = new ChartViewSwitch(Chart1, FTexts);
+    ChartSwitch->chooser()->setParent(Panel2);
+    PlaceFixed(ChartSwitch->chooser(), 340, 9, 96, 24);
+    return PageWith(Panel2, ChartSwitch);
 }
 
 void TFormVantor::buildStatusBar() {

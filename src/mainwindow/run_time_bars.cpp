@@ -18,6 +18,8 @@ const std::array<QColor, 12> kPalette = {
     QColor(0x45, 0x81, 0x8e), QColor(0x8e, 0x7c, 0xc3), QColor(0x6a, 0xa8, 0x4f),
     QColor(0xcc, 0x41, 0x25), QColor(0x3c, 0x78, 0xd8), QColor(0xb4, 0x5f, 0x06)};
 
+const QColor kUnknownColour(0x9a, 0x9a, 0x9a);
+
 constexpr double kBarShare = 0.7;    // of its slot; the rest is the gap between bars
 constexpr int kLabelGap = 4;         // between the plot's bottom edge and a label, and below it
 constexpr int kLabelSpacing = 6;     // at least this much between two labels
@@ -28,8 +30,9 @@ const QString kLabelSample = QStringLiteral("0000-00-00");
 
 void RunTimeBars::setPoints(std::vector<ChartPoint> points) { points_ = std::move(points); }
 
-void RunTimeBars::setGeometry(const QRectF& plot, double valueTop) {
+void RunTimeBars::setGeometry(const QRectF& plot, double valueTop, double visibleLeft) {
     plot_ = plot;
+    visibleLeft_ = visibleLeft;
     valueTop_ = valueTop > 0 ? valueTop : 1;
 }
 
@@ -76,11 +79,18 @@ int RunTimeBars::barAt(const QPointF& pos) const {
     const auto i = static_cast<std::size_t>((pos.x() - plot_.left()) / slot);
     if (i >= points_.size()) return -1;
     const int index = static_cast<int>(i);
-    return barRect(index).contains(pos) ? index : -1;
+    return hitRect(index).contains(pos) ? index : -1;
+}
+
+QRectF RunTimeBars::hitRect(int i) const {
+    const QRectF bar = barRect(i);
+    if (!points_[static_cast<std::size_t>(i)].unknown) return bar;
+    return QRectF(bar.left(), plot_.top(), bar.width(), plot_.height());
 }
 
 QString RunTimeBars::tipText(int i) const {
     const ChartPoint& point = points_[static_cast<std::size_t>(i)];
+    if (!point.tip.empty()) return FromCp936(point.tip);
     return FromCp936(point.label) + u' ' + ChartValueText(point.hours);
 }
 
@@ -102,6 +112,9 @@ void RunTimeBars::paintBars(QPainter& painter, const QRectF& exposed) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int i = first; i <= last; ++i) {
         const QRectF bar = barRect(i);
+        if (points_[static_cast<std::size_t>(i)].unknown) {
+            painter.fillRect(hitRect(i), QBrush(kUnknownColour, Qt::BDiagPattern));
+        }
         if (bar.height() <= 0) continue;
         const QColor& colour = kPalette[static_cast<std::size_t>(i) % kPalette.size()];
         if (bar.width() < kShadedFromWidth) {
@@ -137,6 +150,7 @@ void RunTimeBars::paintLabels(QPainter& painter, const QRectF& exposed) const {
     painter.setPen(Qt::black);
     for (int i = first - first % step; i <= last; i += step) {
         const double centre = plot_.left() + (i + 0.5) * slot;
+        if (plot_.left() + i * slot < visibleLeft_ - 0.5) continue;  // partly under the axis
         const QString label = FromCp936(points_[static_cast<std::size_t>(i)].label);
         if (upright) {
             painter.save();

@@ -14,7 +14,8 @@ class QPainter;
 /// from 0 to the scale's top. Each bar takes the palette colour of its position with a cylinder
 /// shading. Labels lie flat under the bars while they fit, otherwise they are turned upright and
 /// only every step-th is drawn so that none overlap. A bar's tip is its label, a blank and its
-/// value.
+/// value, or the tip its point brings. A bar whose run time is partly unknown stands on a
+/// hatched column as high as the plot.
 ///
 /// Drawn in one pass over the bars a repaint exposes, so that a fill and a repaint of 10,000
 /// bars stay quick.
@@ -24,9 +25,10 @@ class RunTimeBars {
     void setPoints(std::vector<ChartPoint> points);
     const std::vector<ChartPoint>& points() const { return points_; }
 
-    /// Where to draw: plot is the plot area in the chart's coordinates; valueTop is the value
-    /// at the plot's top edge.
-    void setGeometry(const QRectF& plot, double valueTop);
+    /// Where to draw: plot is the plot area in the chart's coordinates, as wide as every bar
+    /// needs (wider than the view when it scrolls); valueTop is the value at the plot's top edge.
+    /// Labels of bars scrolled partly left of visibleLeft, under the value axis, are not drawn.
+    void setGeometry(const QRectF& plot, double valueTop, double visibleLeft);
     void setLabelFont(const QFont& font);
 
     /// Room the labels need below a plot area of the given width.
@@ -36,11 +38,15 @@ class RunTimeBars {
     /// Every how many bars a label is drawn: 1 while each fits.
     int labelStep() const;
 
+    /// The width of each bar's slot.
+    double slotWidth() const { return slotWidth(plot_.width()); }
     /// The rectangle of bar i.
     QRectF barRect(int i) const;
+    /// Where bar i can be pointed at: its rectangle, or the whole column of an unknown bar.
+    QRectF hitRect(int i) const;
     /// The bar under pos, or -1.
     int barAt(const QPointF& pos) const;
-    /// The tip of bar i: its label, a blank and its value.
+    /// The tip of bar i: its point's tip, else its label, a blank and its value.
     QString tipText(int i) const;
 
     /// Draws the bars and labels that reach into exposed.
@@ -56,5 +62,6 @@ class RunTimeBars {
     std::vector<ChartPoint> points_;
     QRectF plot_;
     double valueTop_ = 1;
+    double visibleLeft_ = 0;
     QFont labelFont_;
 };

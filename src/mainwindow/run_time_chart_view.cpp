@@ -2,10 +2,13 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +20,10 @@ constexpr int kBottomEdge = 9;    // white room below the date labels
 constexpr int kCaptionGap = 8;    // between the axis caption and the widest tick label
 constexpr int kTickLength = 5;    // left of the axis line; the tick labels end where it starts
 constexpr int kAimedTicks = 5;    // the nice scale aims at this many ticks
+constexpr double kMinSlot = 6;    // narrower slots are scrolled rather than squeezed
+constexpr double kMaxSlot = 160;  // zooming in stops here
+constexpr double kZoomStep = 1.5;
+constexpr int kWheelBars = 3;  // bars scrolled by one notch of the wheel
 const QColor kAxisColour(0xd6, 0xd6, 0xd6);
 const QColor kAxisTextColour(0x40, 0x40, 0x44);
 
@@ -45,9 +52,17 @@ ValueScale NiceValueScale(double highest) {
 }
 
 RunTimeChartView::RunTimeChartView(QWidget* parent)
-    : QWidget(parent), Series1(std::make_unique<RunTimeBars>()) {
+    : QWidget(parent),
+      Series1(std::make_unique<RunTimeBars>()),
+      scroll_(new QScrollBar(Qt::Horizontal, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    scroll_->hide();
+    connect(scroll_, &QScrollBar::valueChanged, this, [this] {
+        placeBars();
+        update();
+    });
     setPoints({});
 }
 
@@ -56,8 +71,26 @@ void RunTimeChartView::setPoints(std::vector<ChartPoint> points) {
     for (const ChartPoint& p : points) highest = std::max(highest, p.hours);
     scale_ = NiceValueScale(highest);
     Series1->setPoints(std::move(points));
+    zoomSlot_ = 0;
+    current_ = -1;
     layoutChart();
+    scroll_->setValue(scroll_->maximum());
+    placeBars();
     update();
+}
+
+double RunTimeChartView::slotFor(double width) const {
+    const auto count = static_cast<double>(Series1->points().size());
+    if (count == 0 || width <= 0) return 0;
+    const double fit = width / count;
+    return std::max(fit, zoomSlot_ > 0 ? zoomSlot_ : kMinSlot);
+}
+
+int RunTimeChartView::tickLabelStep() const {
+    if (scale_.ticks < 2 || plot_.height() <= 0) return 1;
+    const double spacing = plot_.height() / (scale_.ticks - 1);
+    const int needed = QFontMetrics(font()).height() + 2;
+    return std::max(1, static_cast<int>(std::ceil(needed / spacing)));
 }
 
 QStringList RunTimeChartView::tickLabels() const {
@@ -85,20 +118,81 @@ void RunTimeChartView::layoutChart() {
     const int left =
         kCaptionLeft + QFontMetrics(titleFont()).height() + kCaptionGap + labelsWidth + kTickLength;
     const int right = std::max(left, width() - kEdge);
+    const double visible = right - left;
+    contentWidth_ =
+        std::max(visible, slotFor(visible) * static_cast<double>(Series1->points().size()));
+    const bool scrolls = contentWidth_ > visible + 0.5;
+    const int scrollRoom = scrolls ? scroll_->sizeHint().height() : 0;
     // Half a label above the top tick and below the bottom one, so that neither label is cut.
     const int halfLabel = metrics.height() / 2 + 1;
     Series1->setLabelFont(font());
     const int top = kEdge + halfLabel;
-    const int bottom = height() - kBottomEdge - Series1->labelRoom(right - left) - halfLabel;
+    const int bottom =
+        height() - kBottomEdge - scrollRoom - Series1->labelRoom(contentWidth_) - halfLabel;
     plot_ = QRectF(QPointF(left, top), QPointF(right, std::max(top, bottom)));
-    Series1->setGeometry(plot_, scale_.top);
+    const QSignalBlocker quiet(scroll_);
+    scroll_->setVisible(scrolls);
+    scroll_->setRange(0, scrolls ? static_cast<int>(std::ceil(contentWidth_ - visible)) : 0);
+    scroll_->setPageStep(static_cast<int>(visible));
+    scroll_->setSingleStep(std::max(1, static_cast<int>(slotFor(visible))));
+    scroll_->setGeometry(left, height() - kBottomEdge / 2 - scrollRoom, static_cast<int>(visible),
+                         scrollRoom);
+    placeBars();
+}
+
+void RunTimeChartView::placeBars() {
+    Series1->setGeometry(
+        QRectF(plot_.left() - scroll_->value(), plot_.top(), contentWidth_, plot_.height()),
+        scale_.top, plot_.left());
+}
+
+void RunTimeChartView::scrollBy(double pixels) {
+    scroll_->setValue(scroll_->value() + static_cast<int>(std::lround(pixels)));
+}
+
+void RunTimeChartView::zoom(int steps) {
+    const int count = static_cast<int>(Series1->points().size());
+    if (count == 0 || steps == 0) return;
+    const double slot = Series1->slotWidth();
+    // The bar in the middle of the view stays there.
+    const double anchor = plot_.width() / 2;
+    const double middle = (scroll_->value() + anchor) / slot;
+    const double wanted = std::clamp(slot * std::pow(kZoomStep, steps), kMinSlot, kMaxSlot);
+    zoomSlot_ = wanted * count <= plot_.width() ? 0 : wanted;
+    layoutChart();
+    scroll_->setValue(static_cast<int>(std::lround(middle * Series1->slotWidth() - anchor)));
+    placeBars();
+    update();
+}
+
+void RunTimeChartView::setCurrentBar(int i) {
+    const int count = static_cast<int>(Series1->points().size());
+    if (count == 0) return;
+    current_ = std::clamp(i, 0, count - 1);
+    const QRectF bar = Series1->hitRect(current_);
+    const double slot = Series1->slotWidth();
+    if (bar.left() - slot / 2 < plot_.left()) scrollBy(bar.left() - slot / 2 - plot_.left());
+    if (bar.right() + slot / 2 > plot_.right()) scrollBy(bar.right() + slot / 2 - plot_.right());
+    update();
+    const QRectF shown = Series1->hitRect(current_);
+    const QPoint at(static_cast<int>(shown.center().x()),
+                    static_cast<int>(std::min(shown.top(), plot_.bottom() - 1)));
+    QToolTip::showText(mapToGlobal(at), Series1->tipText(current_), this);
 }
 
 void RunTimeChartView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     paintValueAxis(painter);
-    Series1->paint(painter, event->rect());
+    // Scrolled bars and their labels end at the axis, not over it.
+    const QRectF beside(plot_.left() + 1, 0, width() - plot_.left() - 1, height());
+    painter.setClipRect(beside);
+    Series1->paint(painter, event->rect() & beside.toAlignedRect());
+    if (current_ >= 0 && hasFocus()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(Series1->hitRect(current_).adjusted(-2, -2, 1, 1));
+    }
 }
 
 void RunTimeChartView::paintValueAxis(QPainter& painter) const {
@@ -111,22 +205,30 @@ void RunTimeChartView::paintValueAxis(QPainter& painter) const {
 
     const QFontMetrics metrics(font());
     const QStringList labels = tickLabels();
+    const int step = tickLabelStep();
     for (int i = 0; i < scale_.ticks; ++i) {
         const double y = plot_.bottom() - plot_.height() * i / (scale_.ticks - 1);
         painter.setPen(axisPen);
         painter.drawLine(QPointF(x - kTickLength, y), QPointF(x, y));
+        if (i % step != 0) continue;
         painter.setPen(kAxisTextColour);
         painter.drawText(QRectF(0, y - metrics.height() / 2.0, x - kTickLength, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, labels[i]);
     }
 
-    // The caption reads upwards, centred along the axis.
+    // The caption reads upwards, centred along the axis; in a short chart it reaches beyond the
+    // axis rather than being cut, but stays inside the widget.
     const QFont caption = titleFont();
+    const QFontMetrics captionMetrics(caption);
+    const double length =
+        std::max(plot_.height(), double(captionMetrics.horizontalAdvance(valueAxisTitle())));
+    const double centre =
+        std::clamp(plot_.center().y(), length / 2, std::max(length / 2, height() - length / 2));
     painter.setFont(caption);
-    painter.translate(kCaptionLeft, plot_.center().y());
+    painter.translate(kCaptionLeft, centre);
     painter.rotate(-90);
-    painter.drawText(QRectF(-plot_.height() / 2, 0, plot_.height(), QFontMetrics(caption).height()),
-                     Qt::AlignCenter, valueAxisTitle());
+    painter.drawText(QRectF(-length / 2, 0, length, captionMetrics.height()), Qt::AlignCenter,
+                     valueAxisTitle());
     painter.restore();
 }
 
@@ -144,13 +246,64 @@ void RunTimeChartView::changeEvent(QEvent* event) {
 }
 
 void RunTimeChartView::mouseMoveEvent(QMouseEvent* event) {
-    const int i = Series1->barAt(event->position());
+    // Bars scrolled out to the left lie under the axis: they cannot be pointed at.
+    const int i = event->position().x() > plot_.left() ? Series1->barAt(event->position()) : -1;
     if (i < 0) {
         QToolTip::hideText();
     } else {
         QToolTip::showText(event->globalPosition().toPoint(), Series1->tipText(i), this);
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void RunTimeChartView::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int notches = (std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x()) / 120;
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoom(notches);
+    } else if (scroll_->isVisible()) {
+        scrollBy(-notches * kWheelBars * Series1->slotWidth());
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void RunTimeChartView::keyPressEvent(QKeyEvent* event) {
+    const int count = static_cast<int>(Series1->points().size());
+    const int last = count - 1;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            setCurrentBar(current_ < 0 ? last : current_ - 1);
+            break;
+        case Qt::Key_Right:
+            setCurrentBar(current_ < 0 ? last : current_ + 1);
+            break;
+        case Qt::Key_Home:
+            setCurrentBar(0);
+            break;
+        case Qt::Key_End:
+            setCurrentBar(last);
+            break;
+        case Qt::Key_PageUp:
+            scrollBy(-plot_.width());
+            break;
+        case Qt::Key_PageDown:
+            scrollBy(plot_.width());
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoom(1);
+            break;
+        case Qt::Key_Minus:
+            zoom(-1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 void RunTimeChartView::leaveEvent(QEvent* event) {

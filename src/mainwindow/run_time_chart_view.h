@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
+
+class QScrollBar;
 #include <memory>
 #include <vector>
 
@@ -24,15 +26,31 @@ ValueScale NiceValueScale(double highest);
 
 /// The run-time chart: on a white area without legend, title or grid lines, a value axis on the
 /// left titled "(小时)" with its ticks and their labels, scaled to the bars, and the bars with
-/// their date labels along the bottom. Hovering a bar shows its tip.
+/// their date labels along the bottom. Hovering a bar shows its tip. When the bars would be
+/// thinner than a few pixels the chart scrolls sideways (a scroll bar below, the wheel), and it
+/// zooms with Ctrl and the wheel or the + and - keys; the arrow keys step from bar to bar,
+/// showing each one's tip. Tick labels that would overlap are thinned.
 class RunTimeChartView : public QWidget {
     Q_OBJECT
 
   public:
     explicit RunTimeChartView(QWidget* parent = nullptr);
 
-    /// Replaces every bar with one per point, the first at the left.
+    /// Replaces every bar with one per point, the first at the left; a chart that scrolls shows
+    /// its last (newest) bars.
     void setPoints(std::vector<ChartPoint> points);
+
+    /// The bar the arrow keys are on, or -1.
+    int currentBar() const { return current_; }
+    /// Puts the arrow keys on bar i, scrolls it into view and shows its tip there.
+    void setCurrentBar(int i);
+    /// Makes the bars wider (steps > 0) or narrower, down to the width that fits the view or
+    /// the narrowest that can still be told apart.
+    void zoom(int steps);
+    /// The sideways scroll bar, shown while the bars are wider than the view.
+    QScrollBar* scrollBar() const { return scroll_; }
+    /// Every how many ticks of the value axis a label is drawn: 1 while each fits.
+    int tickLabelStep() const;
 
     const ValueScale& valueScale() const { return scale_; }
     /// The value axis's labels, bottom to top.
@@ -51,13 +69,25 @@ class RunTimeChartView : public QWidget {
     void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     /// Places the plot area for the present size, font, scale and bars.
     void layoutChart();
+    /// Places the bars for the scroll bar's position.
+    void placeBars();
+    /// Scrolls by pixels, keeping within the bars.
+    void scrollBy(double pixels);
     void paintValueAxis(QPainter& painter) const;
     QFont titleFont() const;
+    /// The slot width that fits every bar into width, or the narrowest one when they do not.
+    double slotFor(double width) const;
 
     ValueScale scale_;
     QRectF plot_;
+    QScrollBar* scroll_;
+    double contentWidth_ = 0;  ///< every bar's slot side by side, at least the plot's width
+    double zoomSlot_ = 0;      ///< the slot width chosen by zooming; 0 while it fits the view
+    int current_ = -1;
 };

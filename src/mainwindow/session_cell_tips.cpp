@@ -13,7 +13,12 @@ QString Captioned(const std::string& caption, const std::string& value) {
 }  // namespace
 
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
+    if (row.clockSetBack) return FromCp936(texts.FClockSetBackTip);
     return row.shutdownIsLastAlive ? FromCp936(texts.FLastAliveTip) : QString();
+}
+
+QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts) {
+    return row.clockSetBack ? FromCp936(texts.FClockSetBackTip) : QString();
 }
 
 QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {
@@ -42,4 +47,9 @@ QString UserCellTip(const SessionRow& row, const VantorTexts& texts) {
         lines.push_back(line);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString WithWholeText(const QString& text, const QString& tip) {
+    if (text.isEmpty() || tip.contains(text)) return tip;
+    return tip.isEmpty() ? text : text + QLatin1Char('\n') + tip;
 }

@@ -10,8 +10,11 @@
 /// (FromUserName).
 
 /// The shutdown cell: for a last-alive time, that it is the last time the system was known to
-/// run.
+/// run; for a shutdown earlier than its boot, that the clock was set back.
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts);
+
+/// The run-time cell, empty for a shutdown earlier than its boot: that the clock was set back.
+QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The status cell: why the session ended, each field of the detail that is not empty after its
 /// caption (进程, 用户, 类型, 原因, 注释).
@@ -19,3 +22,7 @@ QString StatusCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The user cell: every user, oldest first, with the terminal and the host where given.
 QString UserCellTip(const SessionRow& row, const VantorTexts& texts);
+
+/// The tooltip of a cell whose text the column cuts off: the whole text, then the cell's own
+/// tooltip; the tooltip alone when it already holds the text (a user's name).
+QString WithWholeText(const QString& text, const QString& tip);

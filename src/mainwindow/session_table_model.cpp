@@ -36,39 +36,56 @@ int SessionTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString SessionTableModel::displayText(const SessionRow& row, int column) const {
+    const SessionColumn& c = kSessionColumns[static_cast<std::size_t>(column)];
+    switch (c.text) {
+        case ColumnText::Marker:
+            return QString();
+        case ColumnText::UserName:
+            return FromUserName(row.*c.field);
+        case ColumnText::DateTime:
+        case ColumnText::Cp936:
+            return FromCp936(row.*c.field);
+    }
+    return QString();
+}
+
+QString SessionTableModel::plainTip(const SessionRow& row, int column) const {
+    switch (column) {
+        case Shutdown:
+            return ShutdownCellTip(row, texts_);
+        case RunTime:
+            return RunTimeCellTip(row, texts_);
+        case User:
+            return UserCellTip(row, texts_);
+        case Status:
+            return StatusCellTip(row, texts_);
+        default:
+            return QString();
+    }
+}
+
 QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
     const SessionRow& row = rows_[static_cast<std::size_t>(index.row())];
-    const SessionColumn& column = kSessionColumns[static_cast<std::size_t>(index.column())];
-    if (role == Qt::DisplayRole) {
-        switch (column.text) {
-            case ColumnText::Marker:
-                return QString();
-            case ColumnText::UserName:
-                return FromUserName(row.*column.field);
-            case ColumnText::DateTime:
-            case ColumnText::Cp936:
-                return FromCp936(row.*column.field);
-        }
-    }
-    if (role == Qt::DecorationRole && column.text == ColumnText::Marker) {
-        return markers_[row.marker == SessionMarker::Normal ? 0 : 1];
-    }
-    if (role == Qt::ToolTipRole) {
-        switch (index.column()) {
-            case Shutdown:
-                return RichTip(ShutdownCellTip(row, texts_));
-            case User:
-                return RichTip(UserCellTip(row, texts_));
-            case Status:
-                return RichTip(StatusCellTip(row, texts_));
-            default:
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+            return displayText(row, column);
+        case Qt::DecorationRole:
+            if (kSessionColumns[static_cast<std::size_t>(column)].text != ColumnText::Marker) {
                 return {};
-        }
+            }
+            return markers_[row.marker == SessionMarker::Normal ? 0 : 1];
+        case Qt::ToolTipRole:
+            return RichTip(plainTip(row, column));
+        case WholeTextTipRole:
+            return RichTip(WithWholeText(displayText(row, column), plainTip(row, column)));
+        default:
+            return {};
     }
-    return {};
 }
 
 QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

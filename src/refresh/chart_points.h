@@ -10,6 +10,10 @@
 struct ChartPoint {
     double hours = 0;   ///< RunSeconds / 3600, fraction kept
     std::string label;  ///< boot date, "yyyy-MM-dd"
+    /// A bar of the per-period chart: some of its run time is not known, and its tip (code page
+    /// 936) names the date and the time. A session's bar has neither; its tip is the value.
+    bool unknown = false;
+    std::string tip = {};
 };
 
 /// The bar of one completed session: nothing for a session without a boot time.

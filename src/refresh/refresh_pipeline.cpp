@@ -9,6 +9,7 @@ RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionL
     result.userColumn =
         NextUserColumnState(userColumn, result.list.historyWasEmpty, result.list.noUser);
     result.chart = RunTimeChartPoints(history);
+    result.days = DayPoints(history, localTime);
     result.summary = ComputeSummary(history, result.list.totalSeconds, texts);
     return result;
 }

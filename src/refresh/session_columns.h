@@ -98,6 +98,9 @@ inline constexpr std::string_view kBootUtcKey = "boot_utc";
 inline constexpr std::string_view kShutdownIsoKey = "shutdown_iso";
 inline constexpr std::string_view kShutdownUtcKey = "shutdown_utc";
 inline constexpr std::string_view kStatusKeyKey = "status_key";
+/// The key the JSON adds last to each session: true when its shutdown is earlier than its boot
+/// (the clock was set back), whose run_seconds is then null.
+inline constexpr std::string_view kClockSetBackKey = "clock_set_back";
 
 /// status_key's value of each status text.
 inline constexpr std::array<std::pair<std::string VantorTexts::*, std::string_view>, 7>
@@ -117,6 +120,7 @@ inline constexpr std::string_view kSourceKey = "source";
 inline constexpr std::string_view kOffsetMinutesKey = "offset_minutes";
 inline constexpr std::string_view kSessionsKey = "sessions";
 inline constexpr std::string_view kChartKey = "chart";
+inline constexpr std::string_view kDaysKey = "days";  ///< the awake time of each calendar day
 inline constexpr std::string_view kCompleteKey = "complete";
 inline constexpr std::string_view kProblemKey = "problem";  ///< why reading stopped, or null
 inline constexpr std::string_view kUserColumnVisibleKey = "user_column_visible";

@@ -23,12 +23,28 @@ const std::string& EndedStatus(const TVantorData& record, const VantorTexts& tex
     }
 }
 
+TDateTime BootUtc(const TVantorData& record) {
+    return LocalToUtc(record.BootTime, record.BootOffsetSeconds);
+}
+
+TDateTime ShutdownUtc(const TVantorData& record) {
+    return LocalToUtc(record.ShutdownTime, record.ShutdownOffsetSeconds);
+}
+
 }  // namespace
+
+bool ClockSetBack(const TVantorData& record) {
+    if (!IsTimeSet(record.BootTime) || !IsTimeSet(record.ShutdownTime)) return false;
+    const TDateTime boot = BootUtc(record), shutdown = ShutdownUtc(record);
+    // Less than a whole second back is the rounding of two equal stamps.
+    return shutdown < boot && WholeSecondsBetween(boot, shutdown) > 0;
+}
 
 void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
                      char timeSeparator, SessionRow& row) {
     record.RunSeconds = 0;
     row.marker = SessionMarker::Normal;
+    row.clockSetBack = false;
     const bool booted = IsTimeSet(record.BootTime);
     const bool shutDown = IsTimeSet(record.ShutdownTime);
     if (booted) {
@@ -44,10 +60,11 @@ void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const V
     if (booted && shutDown) {
         record.Status = EndedStatus(record, texts);
         if (EndedUnexpectedly(record)) row.marker = SessionMarker::Abnormal;
+        row.clockSetBack = ClockSetBack(record);
         // From the UTC instants: a session across a change of daylight saving keeps its length.
-        record.RunSeconds =
-            WholeSecondsBetween(LocalToUtc(record.ShutdownTime, record.ShutdownOffsetSeconds),
-                                LocalToUtc(record.BootTime, record.BootOffsetSeconds));
+        if (!row.clockSetBack) {
+            record.RunSeconds = WholeSecondsBetween(BootUtc(record), ShutdownUtc(record));
+        }
     } else if (newest) {
         record.Status =
             origin == LogOrigin::Saved ? texts.FStatusRunningWhenSaved : texts.FStatusRunning;

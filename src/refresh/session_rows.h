@@ -24,7 +24,10 @@ enum class SessionMarker {
 struct SessionRow {
     SessionMarker marker = SessionMarker::Normal;
     std::string boot, shutdown, runTime, user, status;
-    bool shutdownIsLastAlive = false;      ///< the shutdown shown is the last moment known to run
+    bool shutdownIsLastAlive = false;  ///< the shutdown shown is the last moment known to run
+    /// The shutdown is earlier than the boot: the clock was set back in between, so the two
+    /// cannot be paired into a span and the session has no run time.
+    bool clockSetBack = false;
     std::optional<ShutdownDetail> detail;  ///< why the session ended
     std::vector<SessionUser> users;        ///< every user, oldest first
 };
@@ -44,12 +47,17 @@ struct SessionListFill {
     bool historyWasEmpty = true;   ///< the history held no record, not even one dropped
 };
 
+/// True for a record with both times whose shutdown is at least a second earlier than its boot,
+/// by their UTC instants: the clock was set back between them.
+bool ClockSetBack(const TVantorData& record);
+
 /// Completes one record as CompleteSessions completes each: its RunSeconds and Status, and its
 /// row, every field of which is written. newest tells whether it is the first record; a newest
 /// record without both times is the running session, and its End becomes Running; its status
-/// is 正常,运行中... in a live log and 保存日志时仍在运行 in a saved one. A session
-/// with both times has its run time, a last-alive end among them; its status tells how it ended
-/// (睡眠, 休眠, 非正常关机 for an unexpected end, else 正常关机).
+/// is 正常,运行中... in a live log and 保存日志时仍在运行 in a saved one. A session with both
+/// times has its run time, a last-alive end among them, unless its shutdown is earlier than its
+/// boot (clockSetBack: RunSeconds 0 and an empty run time); its status tells how it ended (睡眠,
+/// 休眠, 非正常关机 for an unexpected end, else 正常关机).
 void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
                      char timeSeparator, SessionRow& row);
 

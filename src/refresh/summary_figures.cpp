@@ -1,6 +1,7 @@
 #include "refresh/summary_figures.h"
 
 #include "history/time/durations.h"
+#include "refresh/hours_minutes_text.h"
 
 TDateTime SpanDate(const TVantorData& record) {
     return IsTimeSet(record.BootTime) ? record.BootTime : record.ShutdownTime;
@@ -33,5 +34,12 @@ SummaryFigures ComputeSummary(int32_t records, int32_t days, int64_t totalSecond
         texts.FTotalLabel + std::to_string(f.totalHours) + texts.FHoursUnit,
         texts.FAverageLabel + std::to_string(f.averageHours) + texts.FAverageUnit,
     };
+    const auto exact = [&texts](int64_t seconds) {
+        return HoursMinutesText(seconds, texts.FFigureHourUnit, texts.suffixes.minute);
+    };
+    // A quotient: to the nearest minute, so that 49 minutes 50 seconds read 50.
+    const int64_t average = f.records == 0 ? 0 : (totalSeconds / f.records + 30) / 60 * 60;
+    f.tips[2] = texts.FTotalTip + exact(totalSeconds);
+    f.tips[3] = texts.FAverageTip + exact(average) + texts.FPerSessionUnit;
     return f;
 }

@@ -14,6 +14,10 @@ struct SummaryFigures {
     int64_t totalHours = 0;
     int64_t averageHours = 0;
     std::array<std::string, 4> captions;  ///< panes 1 to 4, left to right
+    /// The panes' tooltips with the exact values the whole hours hide: 总计 28 小时 13 分 and
+    /// 平均 50 分/次 for panes 3 and 4 (the total truncated to the minute, the average rounded to
+    /// the nearest); empty for the first two, whose captions are exact.
+    std::array<std::string, 4> tips;
 };
 
 /// The figures of a completed history: sessions, days from the oldest to the newest boot (or

@@ -36,6 +36,19 @@ VantorTexts MakeTexts() {
     t.FDetailComment = "\xD7\xA2\xCA\xCD:";  // "注释:"
     t.FUserTerminal = "\xD6\xD5\xB6\xCB:";   // "终端:"
     t.FUserHost = "\xC0\xB4\xD7\xD4:";       // "来自:"
+    // "关机时间早于开机时间：时钟被调回"
+    t.FClockSetBackTip =
+        "\xB9\xD8\xBB\xFA\xCA\xB1\xBC\xE4\xD4\xE7\xD3\xDA\xBF\xAA\xBB\xFA\xCA\xB1\xBC\xE4"
+        "\xA3\xBA\xCA\xB1\xD6\xD3\xB1\xBB\xB5\xF7\xBB\xD8";
+    t.FUnknownRunTime = "\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA";  // "时长未知"
+    // "，另有时长未知的运行"
+    t.FPartlyUnknownRunTime =
+        "\xA3\xAC\xC1\xED\xD3\xD0\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA\xB5\xC4\xD4\xCB\xD0\xD0";
+    t.FWeekFrom = "\xC6\xF0\xD2\xBB\xD6\xDC";  // "起一周"
+    t.FTotalTip = "\xD7\xDC\xBC\xC6 ";         // "总计 "
+    t.FAverageTip = "\xC6\xBD\xBE\xF9 ";       // "平均 "
+    t.FFigureHourUnit = " \xD0\xA1\xCA\xB1 ";  // " 小时 "
+    t.FPerSessionUnit = "/\xB4\xCE";           // "/次"
     return t;
 }
 

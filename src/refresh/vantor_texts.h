@@ -32,6 +32,18 @@ struct VantorTexts {
     std::string FDetailComment;
     std::string FUserTerminal;
     std::string FUserHost;
+    /// The run-time cell's tooltip of a session whose shutdown is earlier than its boot.
+    std::string FClockSetBackTip;
+    /// The tips of the per-day chart's bars: a day with no known run time, and one with some
+    /// known and some not.
+    std::string FUnknownRunTime;
+    std::string FPartlyUnknownRunTime;
+    std::string FWeekFrom;  ///< after a week's Monday in its bar's tip
+    /// The figures' tooltips: 总计 and 平均 with their exact values.
+    std::string FTotalTip;
+    std::string FAverageTip;
+    std::string FFigureHourUnit;
+    std::string FPerSessionUnit;
 };
 
 /// The maker's site, the one place the addresses are kept.

@@ -28,7 +28,8 @@ class CsvWriter {
             }
             line += ',';
         }
-        AppendCsvNumber(line, record.RunSeconds);
+        // Empty where the clock was set back: the session has no run time, not one of 0 seconds.
+        if (!row.clockSetBack) AppendCsvNumber(line, record.RunSeconds);
         AppendEndFields(line, record, options_.target);
         line += "\r\n";
         out_.FlushWhenFull();

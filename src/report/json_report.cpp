@@ -3,7 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "refresh/day_points.h"
 #include "refresh/session_columns.h"
+#include "refresh/summary_figures.h"
 #include "report/chart_spool.h"
 #include "report/json_text.h"
 #include "report/report_document.h"
@@ -45,12 +47,13 @@ void AppendInstantJson(std::string& text, std::string_view isoKey, std::string_v
 class JsonWriter {
   public:
     JsonWriter(std::string sourceKind, std::string sourcePath, int32_t offsetMinutes,
-               const VantorTexts& texts, std::ostream& out)
+               LocalTimeRule localTime, const VantorTexts& texts, std::ostream& out)
         : sourceKind_(std::move(sourceKind)),
           sourcePath_(std::move(sourcePath)),
           offsetMinutes_(offsetMinutes),
           texts_(texts),
-          out_(out) {}
+          out_(out),
+          days_(localTime) {}
 
     void Write(const TVantorData& record, const SessionRow& row) {
         std::string& text = out_.Pending();
@@ -69,7 +72,11 @@ class JsonWriter {
             }
         }
         AppendJsonKey(text, kRunSecondsKey);
-        AppendJsonNumber(text, record.RunSeconds);
+        if (row.clockSetBack) {
+            AppendJsonNull(text);
+        } else {
+            AppendJsonNumber(text, record.RunSeconds);
+        }
         AppendEndFieldsJson(text, record);
         AppendInstantJson(text, kBootIsoKey, kBootUtcKey, record.BootTime,
                           record.BootOffsetSeconds);
@@ -81,9 +88,13 @@ class JsonWriter {
         } else {
             AppendJsonNull(text);
         }
+        AppendJsonKey(text, kClockSetBackKey);
+        AppendJsonBool(text, row.clockSetBack);
         text += '}';
         ++sessions_;
         chart_.Add(record);
+        days_.Add(record, newerStart_);
+        newerStart_ = SpanDate(record);
         out_.FlushWhenFull();
     }
 
@@ -105,6 +116,25 @@ class JsonWriter {
             text += '}';
             out_.FlushWhenFull();
         });
+        text += ']';
+        AppendJsonKey(text, kDaysKey);
+        text += '[';
+        first = true;
+        for (const DayPoint& day : days_.Days()) {
+            if (!first) text += ',';
+            first = false;
+            text += '{';
+            AppendJsonKey(text, "date", true);
+            AppendJsonString(text, PeriodLabel(day.day, ChartPeriod::Day));
+            AppendJsonKey(text, "seconds");
+            AppendJsonNumber(text, day.seconds);
+            AppendJsonKey(text, "hours");
+            AppendJsonNumber(text, static_cast<double>(day.seconds) / 3600.0);
+            AppendJsonKey(text, "unknown");
+            AppendJsonBool(text, day.unknown);
+            text += '}';
+            out_.FlushWhenFull();
+        }
         const ReportDocument doc = MakeReportDocument(end);
         text += ']';
         AppendJsonKey(text, kCompleteKey);
@@ -164,6 +194,8 @@ class JsonWriter {
     RowDecoder decode_;
     std::size_t sessions_ = 0;
     ChartSpool chart_;
+    DayTally days_;
+    TDateTime newerStart_ = 0;  ///< SpanDate of the session written before
 };
 
 }  // namespace
@@ -172,7 +204,7 @@ ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_
                             const VantorTexts& texts, char timeSeparator, LogOrigin origin,
                             const std::string& sourcePath, const SessionFilter& filter,
                             std::ostream& out) {
-    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, texts, out);
+    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, localTime, texts, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
         [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },

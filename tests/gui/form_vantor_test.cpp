@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include "history/logs/log_file.h"
 #include "history/time/local_clock.h"
 #include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/chart_view_switch.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
@@ -341,4 +343,77 @@ TEST(FormVantor, ShowsTheSampleLogOfTheDemo) {
     }
     EXPECT_EQ(std::count(users.begin(), users.end(), QString()), 0);
     EXPECT_EQ(w.RzStatusPane2->text(), QStringLiteral("天数:19"));
+}
+
+TEST(FormVantor, ChartsTheHoursOfEachDayWeekOrMonthBesideEachSession) {
+    const std::string path = VANTOR_TEST_DATA_DIR "/sample-three-weeks.wtmp";
+    const TFormVantor::SourceFactory sampleLog = [path] {
+        std::string error;
+        return OpenLogFile(path, error);
+    };
+    TFormVantor w(sampleLog);
+    AwaitRead(w);
+    // The days answer how long it ran each day: the page opens on them.
+    EXPECT_EQ(w.ChartSwitch->view(), ChartViewSwitch::PerDay);
+    EXPECT_EQ(w.ChartSwitch->currentWidget(), w.ChartSwitch->periodChart());
+    EXPECT_EQ(w.Chart1->Series1->points().size(), 20u);
+    const struct {
+        ChartViewSwitch::View view;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {ChartViewSwitch::PerWeek, {"2024-03-04", "2024-03-11", "2024-03-18"}},
+        {ChartViewSwitch::PerMonth, {"2024-03"}},
+    };
+    for (const auto& c : cases) {
+        w.ChartSwitch->chooser()->setCurrentIndex(c.view);
+        emit w.ChartSwitch->chooser()->activated(c.view);
+        std::vector<std::string> labels;
+        for (const ChartPoint& p : w.ChartSwitch->periodChart()->Series1->points()) {
+            labels.push_back(p.label);
+        }
+        EXPECT_EQ(labels, c.labels) << c.view;
+    }
+    w.ChartSwitch->showView(ChartViewSwitch::PerDay);
+    const RunTimeBars& days = *w.ChartSwitch->periodChart()->Series1;
+    ASSERT_EQ(days.points().size(), 19u);  // 2024-03-04 to 2024-03-22, each once
+    EXPECT_EQ(days.points().front().label, "2024-03-04");
+    EXPECT_EQ(days.tipText(1), QStringLiteral("2024-03-05 9 时39 分"));
+    EXPECT_EQ(days.tipText(9), QStringLiteral("2024-03-13 8 时3 分，另有时长未知的运行"));
+    w.ChartSwitch->showView(ChartViewSwitch::PerSession);
+    EXPECT_EQ(w.ChartSwitch->currentWidget(), w.Chart1);
+}
+
+TEST(FormVantor, TheFiguresTooltipsGiveTheExactValues) {
+    ScriptedLogs logs({FiveSessionLog()});
+    TFormVantor w(logs.factory());
+    AwaitRead(w);
+    // 9 and 3 hours over five sessions.
+    EXPECT_EQ(w.RzStatusPane3->toolTip(), QStringLiteral("总计 12 小时 0 分"));
+    EXPECT_EQ(w.RzStatusPane4->toolTip(), QStringLiteral("平均 2 小时 24 分/次"));
+    EXPECT_EQ(w.RzStatusPane3->text(), QStringLiteral("总计:12小时"));
+}
+
+TEST(FormVantor, SharesTheRoomOfAWideWindowBetweenTheColumns) {
+    ScriptedLogs logs({FiveSessionLog()});
+    TFormVantor w(logs.factory());
+    AwaitRead(w);
+    ShowAndActivate(w);
+    QHeaderView* header = w.RzLWMsg->horizontalHeader();
+    w.resize(1273, 600);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return header->sectionSize(SessionTableModel::RunTime) > 100; }));
+    const int grown = header->sectionSize(SessionTableModel::RunTime) - 100;
+    EXPECT_EQ(header->sectionSize(SessionTableModel::User), 127 + grown);
+    EXPECT_GE(header->sectionSize(SessionTableModel::Status), 150 + grown);
+    EXPECT_EQ(header->sectionSize(SessionTableModel::Boot), 150);
+    // Back at its size, the layout's widths again; a width dragged by hand stays.
+    w.resize(673, 475);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return header->sectionSize(SessionTableModel::RunTime) == 100; }));
+    EXPECT_EQ(header->sectionSize(SessionTableModel::User), 127);
+    header->resizeSection(SessionTableModel::User, 60);
+    w.resize(1273, 600);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return header->sectionSize(SessionTableModel::RunTime) > 100; }));
+    EXPECT_EQ(header->sectionSize(SessionTableModel::User), 60);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 #include <limits>
 
@@ -179,7 +182,8 @@ TEST_F(RunTimeChart, KeepsDateLabelsWholeAndApartAtAnyCount) {
     for (int count : {3, 40, 400, 10000}) {
         fill(ManyPoints(count));
         const QRectF plot = view.plotArea();
-        const double slot = plot.width() / count;
+        // Many bars scroll rather than shrink below a few pixels: the slot is the bars' own.
+        const double slot = bars().slotWidth();
         const double labelExtent = bars().labelsUpright() ? metrics.height() : labelWidth;
         EXPECT_GE(bars().labelStep() * slot, labelExtent) << count;
         const double below = view.rect().bottom() - plot.bottom();
@@ -191,4 +195,113 @@ TEST_F(RunTimeChart, KeepsDateLabelsWholeAndApartAtAnyCount) {
     fill(ManyPoints(10000));
     EXPECT_TRUE(bars().labelsUpright());
     EXPECT_GT(bars().labelStep(), 1);
+}
+
+TEST_F(RunTimeChart, ScrollsAndZoomsWhenBarsWouldBeThin) {
+    const QRectF plot = view.plotArea();
+    const struct {
+        int count;
+        bool scrolls;
+    } cases[] = {{40, false}, {90, false}, {1460, true}, {100000, true}};
+    for (const auto& c : cases) {
+        fill(ManyPoints(c.count));
+        EXPECT_EQ(view.scrollBar()->isVisible(), c.scrolls) << c.count;
+        EXPECT_GE(bars().slotWidth(), c.scrolls ? 6 : 0) << c.count;
+        if (!c.scrolls) {
+            EXPECT_DOUBLE_EQ(bars().slotWidth(), view.plotArea().width() / c.count) << c.count;
+            continue;
+        }
+        // The newest bars are in view; the chart stays above its scroll bar.
+        EXPECT_EQ(view.scrollBar()->value(), view.scrollBar()->maximum()) << c.count;
+        EXPECT_LE(bars().barRect(c.count - 1).right(), view.plotArea().right()) << c.count;
+        EXPECT_GE(bars().barRect(c.count - 1).left(), view.plotArea().left()) << c.count;
+        EXPECT_LE(view.rect().bottom() - view.scrollBar()->geometry().top(), 30) << c.count;
+        EXPECT_GT(view.scrollBar()->geometry().top(), view.plotArea().bottom()) << c.count;
+    }
+    // Ctrl and the wheel zoom in and out; narrower than fits is not scrolled but fitted.
+    fill(ManyPoints(90));
+    const double fitted = bars().slotWidth();
+    QWheelEvent in(plot.center(), view.mapToGlobal(plot.center()), {}, {0, 120}, Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &in);
+    EXPECT_NEAR(bars().slotWidth(), fitted * 1.5, 0.01);
+    EXPECT_TRUE(view.scrollBar()->isVisible());
+    // Without Ctrl the wheel scrolls.
+    const int before = view.scrollBar()->value();
+    QWheelEvent back(plot.center(), view.mapToGlobal(plot.center()), {}, {0, 120}, Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &back);
+    EXPECT_LT(view.scrollBar()->value(), before);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(bars().slotWidth(), fitted);
+    EXPECT_FALSE(view.scrollBar()->isVisible());
+    QTest::keyClick(&view, Qt::Key_Plus);
+    EXPECT_NEAR(bars().slotWidth(), fitted * 1.5, 0.01);
+}
+
+TEST_F(RunTimeChart, ArrowKeysStepThroughTheBarsShowingTheirTip) {
+    fill(ManyPoints(1460));
+    view.setFocus();
+    const struct {
+        Qt::Key key;
+        int bar;
+    } steps[] = {{Qt::Key_Left, 1459},  {Qt::Key_Left, 1458}, {Qt::Key_Right, 1459},
+                 {Qt::Key_Right, 1459}, {Qt::Key_Home, 0},    {Qt::Key_Right, 1},
+                 {Qt::Key_End, 1459}};
+    for (const auto& s : steps) {
+        QTest::keyClick(&view, s.key);
+        EXPECT_EQ(view.currentBar(), s.bar);
+        // The bar is scrolled into view, and its tip shows.
+        EXPECT_GE(bars().barRect(s.bar).left(), view.plotArea().left()) << s.bar;
+        EXPECT_LE(bars().barRect(s.bar).right(), view.plotArea().right()) << s.bar;
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); })) << s.bar;
+        EXPECT_EQ(QToolTip::text(), bars().tipText(s.bar)) << s.bar;
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(RunTimeChart, MarksUnknownBarsAndTellsTheirTip) {
+    ChartPoint unknown{0, "2024-03-13"};
+    unknown.unknown = true;
+    unknown.tip = "2024-03-13 \xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA";  // "时长未知"
+    ChartPoint zero{0, "2024-03-14"};
+    zero.tip = "2024-03-14 0 \xB7\xD6";  // "0 分"
+    fill({{9.5, "2024-03-12"}, unknown, zero});
+    const QImage image = picture();
+    const QRectF column = bars().hitRect(1);
+    // A hatched column as high as the plot, which the pointer finds; a day of no use is flat.
+    EXPECT_DOUBLE_EQ(column.height(), view.plotArea().height());
+    EXPECT_TRUE(HasInk(image, column.adjusted(0, 0, 0, -column.height() / 2)));
+    EXPECT_FALSE(HasInk(image, bars().hitRect(2).adjusted(0, -view.plotArea().height(), 0, -2)));
+    EXPECT_EQ(bars().barAt(column.topLeft() + QPointF(1, 2)), 1);
+    EXPECT_EQ(bars().tipText(1), QStringLiteral("2024-03-13 时长未知"));
+    EXPECT_EQ(bars().tipText(2), QStringLiteral("2024-03-14 0 分"));
+}
+
+TEST_F(RunTimeChart, AShortChartThinsItsTickLabelsAndKeepsItsCaptionWhole) {
+    fill(ManyPoints(30));
+    EXPECT_EQ(view.tickLabelStep(), 1);
+    view.resize(640, 130);
+    EXPECT_GT(view.tickLabelStep(), 1);
+    const QImage image = picture();
+    const QFontMetrics metrics(view.font());
+    // Thinned labels keep apart: one label height between two drawn.
+    const QRectF plot = view.plotArea();
+    const double spacing = plot.height() / (view.valueScale().ticks - 1) * view.tickLabelStep();
+    EXPECT_GE(spacing, metrics.height());
+    // The caption reads whole upwards, even where it is longer than the axis.
+    QFont bold = view.font();
+    bold.setBold(true);
+    const int length = QFontMetrics(bold).horizontalAdvance(RunTimeChartView::valueAxisTitle());
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (HasInk(image, QRectF(30, y, QFontMetrics(bold).height(), 1))) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_GE(bottom - top + 3, length);
+    EXPECT_GT(top, 0);
+    EXPECT_LT(bottom, image.height() - 1);
 }

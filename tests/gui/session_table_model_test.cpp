@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include <QToolTip>
 
 #include "gui_fixtures.h"
+#include "mainwindow/session_cell_delegate.h"
 #include "support/user_name_cases.h"
 
 namespace {
@@ -142,6 +144,9 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
                                       "Operating System: Service pack (Planned)", ""};
     restarted.users = {{"bob", "", ""}, {"<b>\xD5\xC5</b>", "pts/0", "10.0.0.2"}};
     const SessionRow plain = TwoRows()[0];
+    SessionRow setBack = TwoRows()[0];
+    setBack.runTime.clear();
+    setBack.clockSetBack = true;
     const struct {
         const char* what;
         SessionRow row;
@@ -155,6 +160,9 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
          "类型: 重启\n原因: Operating System: Service pack (Planned)"},
         {"every user", restarted, SessionTableModel::User,
          "bob\n<b>张</b> (终端: pts/0, 来自: 10.0.0.2)"},
+        {"a clock set back", setBack, SessionTableModel::RunTime,
+         "关机时间早于开机时间：时钟被调回"},
+        {"a run time", plain, SessionTableModel::RunTime, ""},
         {"no detail", plain, SessionTableModel::Status, ""},
         {"no users", plain, SessionTableModel::User, ""},
         {"the boot cell", restarted, SessionTableModel::Boot, ""},
@@ -186,4 +194,60 @@ TEST(SessionTableModel, ItsListShowsTheTooltipsAtTheCell) {
     shown.setHtml(QToolTip::text());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("系统最后一次已知运行的时间"));
     QToolTip::hideText();
+}
+
+TEST(SessionTableModel, ACutOffCellShowsItsWholeTextInItsTooltip) {
+    const std::string sid = "S-1-5-21-2036804247-3058324640-2116585241-1673";
+    SessionRow row = TwoRows()[0];
+    row.runTime =
+        "7 \xCC\xEC"
+        "17 \xCA\xB1"
+        "33 \xB7\xD6"
+        "4 \xC3\xEB";  // "7 天17 时33 分4 秒"
+    row.user = sid;
+    row.clockSetBack = false;
+    SessionRow withUsers = row;
+    withUsers.users = {{sid, "", ""}, {"anna", "", ""}};
+    const struct {
+        const char* what;
+        SessionRow row;
+        int column;
+        int width;
+        QString tip;  ///< empty for none
+    } cases[] = {
+        {"a run time cut off", row, SessionTableModel::RunTime, 60, "7 天17 时33 分4 秒"},
+        {"a run time whole", row, SessionTableModel::RunTime, 300, ""},
+        {"a SID cut off", row, SessionTableModel::User, 90, QString::fromStdString(sid)},
+        // The users' tooltip names the SID already: it is not said twice.
+        {"a SID among the users", withUsers, SessionTableModel::User, 90,
+         QString::fromStdString(sid) + "\nanna"},
+        {"a status cut off", row, SessionTableModel::Status, 20, "正常关机"},
+    };
+    for (const auto& c : cases) {
+        SessionTableModel model;
+        model.setRows({c.row});
+        QTableView view;
+        view.setModel(&model);
+        view.setItemDelegate(new SessionCellDelegate(&view));
+        view.horizontalHeader()->setStretchLastSection(false);
+        view.horizontalHeader()->setMinimumSectionSize(0);  // as the window's list
+        view.horizontalHeader()->resizeSection(c.column, c.width);
+        view.resize(900, 200);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QToolTip::hideText();
+        ASSERT_FALSE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 50)) << c.what;
+        const QPoint cell = view.visualRect(model.index(0, c.column)).center();
+        QHelpEvent help(QEvent::ToolTip, cell, view.viewport()->mapToGlobal(cell));
+        QApplication::sendEvent(view.viewport(), &help);
+        if (c.tip.isEmpty()) {
+            EXPECT_FALSE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 200)) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); })) << c.what;
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        EXPECT_EQ(shown.toPlainText(), c.tip) << c.what;
+        QToolTip::hideText();
+    }
 }

@@ -234,6 +234,37 @@ TEST(CompleteSessions, SumsRunSecondsAndSeesUsers) {
     }
 }
 
+TEST(CompleteSessions, AShutdownEarlierThanItsBootHasNoRunTime) {
+    const struct {
+        const char* what;
+        TVantorData record;
+        bool setBack;
+        int64_t runSeconds;
+    } cases[] = {
+        // The clock set back between a boot and its shutdown, as on a real Server 2008 R2 log.
+        {"nine hours back", Session(Local(8, 18, 9, 3), Local(8, 9, 14, 1)), true, 0},
+        {"one second back", Session(Local(9, 9, 0, 1), Local(9, 9, 0)), true, 0},
+        {"equal", Session(Local(9, 9, 0), Local(9, 9, 0)), false, 0},
+        // Local times in the wrong order are not: the offsets put the UTC instants right.
+        {"back by the local clock only", Session(Local(9, 2, 30), Local(9, 2, 10), "", 7200, 3600),
+         false, 2400},
+        {"forward by the local clock only",
+         Session(Local(9, 2, 10), Local(9, 2, 30), "", 3600, 7200), true, 0},
+    };
+    for (const auto& c : cases) {
+        TSessionList h = History(
+            {Session(Local(10, 8, 0), 0), c.record, Session(Local(7, 8, 0), Local(7, 9, 0))});
+        const SessionListFill fill = CompleteSessions(h, Texts(), ':');
+        EXPECT_EQ(fill.rows[1].clockSetBack, c.setBack) << c.what;
+        EXPECT_EQ(ClockSetBack(h[1]), c.setBack) << c.what;
+        EXPECT_EQ(h[1].RunSeconds, c.runSeconds) << c.what;
+        EXPECT_EQ(fill.totalSeconds, 3600 + c.runSeconds) << c.what;
+        EXPECT_EQ(Cp936ToUtf8(fill.rows[1].status), "正常关机") << c.what;
+        EXPECT_EQ(fill.rows[1].runTime.empty(), c.runSeconds <= 1) << c.what;
+        EXPECT_FALSE(fill.rows[2].clockSetBack) << c.what;
+    }
+}
+
 TEST(CompleteSessions, TotalDoesNotOverflowOnALongLog) {
     TSessionList h;
     for (int i = 0; i < 1000; ++i) h.append() = Session(1000.0 + i * 30, 1000.0 + i * 30 + 29);

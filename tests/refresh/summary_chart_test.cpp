@@ -75,6 +75,31 @@ TEST(ComputeSummary, ThreeSessionsAndEdges) {
     for (const auto& c : cases) EXPECT_EQ(Captions(c.history, c.total), c.captions) << c.what;
 }
 
+TEST(ComputeSummary, TipsGiveTheExactTotalAndAverage) {
+    const struct {
+        int32_t records;
+        int64_t total;
+        const char* totalTip;
+        const char* averageTip;
+    } cases[] = {
+        // 34 sessions of 28 hours: the panes show 总计:28小时 and 平均:0(小时/次).
+        // The total is truncated as the pane's; the average, a quotient, to the nearest minute.
+        {34, 28 * 3600 + 13 * 60 + 59, "总计 28 小时 13 分", "平均 50 分/次"},
+        {2, 7199, "总计 1 小时 59 分", "平均 1 小时 0 分/次"},
+        {3, 3 * 3600 + 90, "总计 3 小时 1 分", "平均 1 小时 1 分/次"},
+        {4, 4 * 89, "总计 5 分", "平均 1 分/次"},
+        {1, 29, "总计 0 分", "平均 0 分/次"},
+        {0, 0, "总计 0 分", "平均 0 分/次"},
+    };
+    for (const auto& c : cases) {
+        const SummaryFigures f =
+            ComputeSummary(c.records, c.records, c.total, DefaultVantorTexts());
+        EXPECT_EQ(Cp936ToUtf8(f.tips[2]), c.totalTip) << c.total;
+        EXPECT_EQ(Cp936ToUtf8(f.tips[3]), c.averageTip) << c.total;
+        EXPECT_TRUE(f.tips[0].empty() && f.tips[1].empty());
+    }
+}
+
 TEST(ComputeSummary, AverageDivisorDoesNotOverflow) {
     TSessionList h;
     for (int i = 0; i < 600000; ++i) h.append() = S(Local(3, 1, 8), 0);

@@ -37,6 +37,7 @@ struct PrintedSession {
     SessionMarker marker = SessionMarker::Normal;
     std::array<std::string, kSessionColumns.size()> texts;
     int64_t runSeconds = 0;
+    bool clockSetBack = false;
     TVantorData record;
 };
 
@@ -65,6 +66,7 @@ WholeRefresh RefreshOf(const std::string& path) {
             if (kSessionColumns[c].text != ColumnText::Marker) session.texts[c] = decode(row, c);
         }
         session.runSeconds = history[i].RunSeconds;
+        session.clockSetBack = row.clockSetBack;
         session.record = history[i];
     }
     return whole;
@@ -89,7 +91,7 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
                 session[key] = s.texts[c];
             }
         }
-        session[std::string(kRunSecondsKey)] = s.runSeconds;
+        session[std::string(kRunSecondsKey)] = s.clockSetBack ? Json(nullptr) : Json(s.runSeconds);
         std::string end;
         AppendEndFieldsJson(end, s.record);
         const Json endFields = Json::parse("{" + end.substr(1) + "}");
@@ -111,12 +113,20 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
         for (const auto& [text, key] : kStatusKeys) {
             if (DefaultVantorTexts().*text == r.Status) session["status_key"] = key;
         }
+        session["clock_set_back"] = s.clockSetBack;
         totalSeconds += s.runSeconds;
         sessions.push_back(session);
     }
     Json chart = Json::array();
     for (const auto& p : whole.refresh.chart)
         chart.push_back({{"label", p.label}, {"hours", p.hours}});
+    Json days = Json::array();
+    for (const DayPoint& d : whole.refresh.days) {
+        days.push_back({{"date", PeriodLabel(d.day, ChartPeriod::Day)},
+                        {"seconds", d.seconds},
+                        {"hours", static_cast<double>(d.seconds) / 3600.0},
+                        {"unknown", d.unknown}});
+    }
     const SummaryFigures& f = whole.refresh.summary;
     const Json report = {
         {"format_version", 1},
@@ -124,6 +134,7 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
         {"offset_minutes", 480},
         {"sessions", sessions},
         {"chart", chart},
+        {"days", days},
         {"complete", whole.refresh.scan.complete},
         {"problem", whole.refresh.scan.complete ? Json(nullptr) : Json(whole.refresh.scan.problem)},
         {"user_column_visible", whole.refresh.userColumn.width > 0},
@@ -162,7 +173,7 @@ std::string CsvOf(const WholeRefresh& whole) {
                        : CsvField(s.texts[c]);
             csv += ',';
         }
-        csv += std::to_string(s.runSeconds);
+        if (!s.clockSetBack) csv += std::to_string(s.runSeconds);
         AppendEndFields(csv, s.record);
         csv += "\r\n";
     }

@@ -40,7 +40,7 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
     // The sessions and the chart are written while the log is read; what is known only at its
     // end comes after them.
     EXPECT_EQ(keys, (std::vector<std::string>{"format_version", "source", "offset_minutes",
-                                              "sessions", "chart", "complete", "problem",
+                                              "sessions", "chart", "days", "complete", "problem",
                                               "user_column_visible", "summary"}));
     EXPECT_EQ(j["format_version"], 1);
     EXPECT_EQ(j["problem"], nullptr);
@@ -63,7 +63,8 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"boot_utc", 1710028800},
                                                         {"shutdown_iso", nullptr},
                                                         {"shutdown_utc", nullptr},
-                                                        {"status_key", "running_when_saved"}}));
+                                                        {"status_key", "running_when_saved"},
+                                                        {"clock_set_back", false}}));
     EXPECT_EQ(j["sessions"][1]["shutdown_iso"], "2024-03-09T17:30:00+08:00");
     EXPECT_EQ(j["sessions"][1]["shutdown_utc"], 1709976600);
     EXPECT_EQ(j["sessions"][1]["status_key"], "clean");
@@ -84,6 +85,49 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                   {"total_seconds", 41400},
                   {"average_hours", 3},
                   {"panes", {"记录数:3", "天数:3", "总计:11小时", "平均:3(小时/次)"}}}));
+}
+
+TEST(ReportJson, GivesTheDaysOfTheSpan) {
+    ScratchFile file("days.wtmp");
+    WriteWtmp(file.path(), WorkedExample());
+    const ReportRun run = Report({"--format", "json", "--offset", "480", file.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto j = nlohmann::ordered_json::parse(run.out);
+    // 2024-03-08 was not used; the running session's day is not known yet.
+    EXPECT_EQ(j["days"], nlohmann::ordered_json::parse(R"([
+        {"date": "2024-03-07", "seconds": 10800, "hours": 3.0, "unknown": false},
+        {"date": "2024-03-08", "seconds": 0, "hours": 0.0, "unknown": false},
+        {"date": "2024-03-09", "seconds": 30600, "hours": 8.5, "unknown": false},
+        {"date": "2024-03-10", "seconds": 0, "hours": 0.0, "unknown": true}])"));
+}
+
+// The clock set back between a boot and its shutdown: a real Server 2008 R2 log has a boot at
+// 02:09:03 followed by a shutdown at 17:14:01 the day before.
+TEST(ReportFormats, AShutdownEarlierThanItsBootHasNoRunTime) {
+    ScratchFile file("set-back.wtmp");
+    const std::vector<WtmpEntry> entries = {
+        BootEntry(kMar7 + 3600), ShutdownEntry(kMar7 + 2 * 3600), BootEntry(kMar7 + 10 * 3600),
+        ShutdownEntry(kMar7 + 3 * 3600)};
+    WriteWtmp(file.path(), entries);
+    const ReportRun json = Report({"--format", "json", "--offset", "0", file.path()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto j = nlohmann::ordered_json::parse(json.out);
+    ASSERT_EQ(j["sessions"].size(), 2u);
+    EXPECT_EQ(j["sessions"][0]["run_time"], "");
+    EXPECT_EQ(j["sessions"][0]["run_seconds"], nullptr);
+    EXPECT_EQ(j["sessions"][0]["clock_set_back"], true);
+    EXPECT_EQ(j["sessions"][0]["status_key"], "clean");
+    EXPECT_EQ(j["sessions"][1]["run_seconds"], 3600);
+    EXPECT_EQ(j["sessions"][1]["clock_set_back"], false);
+    EXPECT_EQ(j["summary"]["total_seconds"], 3600);
+    ASSERT_EQ(j["days"].size(), 1u);
+    EXPECT_EQ(j["days"][0]["seconds"], 3600);
+    EXPECT_EQ(j["days"][0]["unknown"], true);
+    const ReportRun csv = Report({"--format", "csv", "--offset", "0", file.path()});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\r\n0,2024-03-07 10:00:00,2024-03-07 03:00:00,,,正常关机,,shutdown,"),
+              std::string::npos)
+        << csv.out;
 }
 
 TEST(ReportFormats, CsvAndTableCarryTheSameRows) {

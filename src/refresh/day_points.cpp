@@ -1,0 +1,192 @@
+#include "refresh/day_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "history/time/civil_date.h"
+#include "refresh/hours_minutes_text.h"
+#include "refresh/session_rows.h"
+#include "refresh/summary_figures.h"
+
+namespace {
+
+constexpr int64_t kDaySeconds = 86400;
+constexpr double kUnixEpochDay = 25569;  // 1970-01-01 as a TDateTime
+
+// A local date-time in seconds since 1970-01-01 of the same wall clock.
+int64_t LocalSeconds(TDateTime t) { return std::llround((t - kUnixEpochDay) * kDaySeconds); }
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+int64_t DayOf(int64_t localSeconds) { return FloorDiv(localSeconds, kDaySeconds); }
+
+int64_t PeriodStart(int64_t day, ChartPeriod period) {
+    switch (period) {
+        case ChartPeriod::Week:
+            // 1970-01-01 was a Thursday: three days after a Monday.
+            return day - (day + 3 - FloorDiv(day + 3, 7) * 7);
+        case ChartPeriod::Month: {
+            const CivilDate date = CivilFromDays(day);
+            return DaysFromCivil(date.year, date.month, 1).value_or(day);
+        }
+        case ChartPeriod::Day:
+            break;
+    }
+    return day;
+}
+
+}  // namespace
+
+int64_t DayTally::MidnightUtc(int64_t day, int32_t nearOffset) {
+    const int64_t local = day * kDaySeconds;
+    int32_t offset = nearOffset;
+    // Twice: the offset in force at the first guess can differ from the one at midnight itself
+    // only on a day the clocks change.
+    for (int i = 0; i < 2; ++i) {
+        const int64_t guess = std::clamp<int64_t>(local - offset, 0, UINT32_MAX);
+        offset = localTime_.OffsetSecondsAt(static_cast<uint32_t>(guess));
+    }
+    return local - offset;
+}
+
+DayPoint& DayTally::At(int64_t day) {
+    DayPoint& point = days_[day];
+    point.day = day;
+    return point;
+}
+
+void DayTally::AddRange(std::map<int64_t, int64_t>& ranges, int64_t firstDay, int64_t lastDay) {
+    ++ranges[firstDay];
+    --ranges[lastDay + 1];
+}
+
+void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
+    const bool booted = IsTimeSet(record.BootTime);
+    const bool shutDown = IsTimeSet(record.ShutdownTime);
+    if (!booted) {
+        // Without a boot the session's start is not known: its end's day ran for an unknown time.
+        if (shutDown) {
+            const int64_t day = DayOf(LocalSeconds(record.ShutdownTime));
+            AddRange(unknownDays_, day, day);
+        }
+        return;
+    }
+    const int64_t bootLocal = LocalSeconds(record.BootTime);
+    const int64_t bootDay = DayOf(bootLocal);
+    if (!shutDown || ClockSetBack(record)) {
+        // It ran until some moment before the next session started, or for a time the set-back
+        // clock hides.
+        const int64_t until = shutDown || !IsTimeSet(newerStart)
+                                  ? bootLocal
+                                  : std::max(bootLocal, LocalSeconds(newerStart) - 1);
+        AddRange(unknownDays_, bootDay, DayOf(until));
+        return;
+    }
+    // Each part from the UTC instants, so that the parts add up to RunSeconds exactly.
+    const int64_t from = bootLocal - record.BootOffsetSeconds;
+    const int64_t end = from + record.RunSeconds;
+    const int64_t firstMidnight = MidnightUtc(bootDay + 1, record.BootOffsetSeconds);
+    if (end <= firstMidnight) {
+        At(bootDay).seconds += end - from;
+        return;
+    }
+    // Offsets that disagree with the zone rule cannot move the last day before the first.
+    const int64_t shutdownDay = std::max(bootDay + 1, DayOf(LocalSeconds(record.ShutdownTime)));
+    const int64_t lastMidnight =
+        std::clamp(MidnightUtc(shutdownDay, record.ShutdownOffsetSeconds), firstMidnight, end);
+    At(bootDay).seconds += firstMidnight - from;
+    At(shutdownDay).seconds += end - lastMidnight;
+    if (shutdownDay > bootDay + 1) AddRange(wholeDays_, bootDay + 1, shutdownDay - 1);
+}
+
+std::vector<DayPoint> DayTally::Days() {
+    std::vector<DayPoint> out;
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    if (!days_.empty()) {
+        first = days_.begin()->first;
+        last = days_.rbegin()->first;
+    }
+    for (const auto* ranges : {&wholeDays_, &unknownDays_}) {
+        if (ranges->empty()) continue;
+        first = std::min(first, ranges->begin()->first);
+        last = std::max(last, ranges->rbegin()->first - 1);
+    }
+    if (first > last) return out;
+    out.reserve(static_cast<std::size_t>(last - first + 1));
+    auto part = days_.begin();
+    auto whole = wholeDays_.begin();
+    auto unknown = unknownDays_.begin();
+    int64_t through = 0, uncertain = 0;
+    int64_t midnight = MidnightUtc(first, 0);
+    for (int64_t day = first; day <= last; ++day) {
+        DayPoint point{day, 0, false};
+        if (part != days_.end() && part->first == day) point = (part++)->second;
+        if (whole != wholeDays_.end() && whole->first == day) through += (whole++)->second;
+        if (unknown != unknownDays_.end() && unknown->first == day) {
+            uncertain += (unknown++)->second;
+        }
+        const int64_t next =
+            MidnightUtc(day + 1, static_cast<int32_t>(day * kDaySeconds - midnight));
+        if (through > 0) point.seconds += through * (next - midnight);
+        point.unknown = point.unknown || uncertain > 0;
+        midnight = next;
+        out.push_back(point);
+    }
+    return out;
+}
+
+std::vector<DayPoint> DayPoints(const TSessionList& history, LocalTimeRule localTime) {
+    DayTally tally(localTime);
+    TDateTime newerStart = 0;
+    for (const TVantorData& record : history) {
+        tally.Add(record, newerStart);
+        newerStart = SpanDate(record);
+    }
+    return tally.Days();
+}
+
+std::vector<DayPoint> GroupDays(const std::vector<DayPoint>& days, ChartPeriod period) {
+    if (period == ChartPeriod::Day) return days;
+    std::vector<DayPoint> out;
+    for (const DayPoint& d : days) {
+        const int64_t start = PeriodStart(d.day, period);
+        if (out.empty() || out.back().day != start) out.push_back(DayPoint{start, 0, false});
+        out.back().seconds += d.seconds;
+        out.back().unknown = out.back().unknown || d.unknown;
+    }
+    return out;
+}
+
+std::string PeriodLabel(int64_t day, ChartPeriod period) {
+    const CivilDate date = CivilFromDays(day);
+    char text[24];
+    if (period == ChartPeriod::Month) {
+        std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
+    } else {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    }
+    return text;
+}
+
+std::vector<ChartPoint> PeriodChartPoints(const std::vector<DayPoint>& days, ChartPeriod period,
+                                          const VantorTexts& texts) {
+    std::vector<ChartPoint> points;
+    const std::vector<DayPoint> grouped = GroupDays(days, period);
+    points.reserve(grouped.size());
+    for (const DayPoint& d : grouped) {
+        ChartPoint& point = points.emplace_back();
+        point.hours = static_cast<double>(d.seconds) / 3600.0;
+        point.label = PeriodLabel(d.day, period);
+        point.unknown = d.unknown;
+        point.tip = point.label + ' ';
+        if (period == ChartPeriod::Week) point.tip += texts.FWeekFrom + ' ';
+        if (d.unknown && d.seconds == 0) {
+            point.tip += texts.FUnknownRunTime;
+            continue;
+        }
+        point.tip += HoursMinutesText(d.seconds, texts.suffixes.hour, texts.suffixes.minute);
+        if (d.unknown) point.tip += texts.FPartlyUnknownRunTime;
+    }
+    return points;
+}
