@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(status == 0 || status == 3);
     const auto report = nlohmann::json::parse(out.str(), nullptr, false);
     Check(!report.is_discarded() && report["complete"] == (status == 0));
-    Check((status == 3) != err.str().empty());
+    // A damaged log is told on stderr; a whole one may be too, with why it shows nothing or
+    // what was skipped.
+    Check(status != 3 || !err.str().empty());
     for (const auto& session : report["sessions"]) {
         const auto& end = session[std::string(kEndKindKey)];
         Check(end.is_string() && std::find(kSessionEndNames.begin(), kSessionEndNames.end(),
