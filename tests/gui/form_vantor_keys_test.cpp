@@ -14,13 +14,6 @@
 
 namespace {
 
-void ShowAndActivate(TFormVantor& w) {
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
 std::vector<int> SelectedRows(const QTableView* list) {
     std::vector<int> rows;
     for (const QModelIndex& i : list->selectionModel()->selectedRows()) rows.push_back(i.row());

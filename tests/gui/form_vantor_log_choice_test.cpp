@@ -123,10 +123,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
         ++asked;
         return answer;
     };
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ShowAndActivate(w);
     const std::vector<QString> liveBoots = Boots(w);
 
     // A dialog closed without a file changes nothing, and reads nothing.

@@ -24,17 +24,6 @@
 #include "mainwindow/tool_bar_panel.h"
 #include "refresh/vantor_texts.h"
 
-namespace {
-
-void ShowAndActivate(TFormVantor& w) {
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-}  // namespace
-
 TEST(FormVantor, IsFilledBeforeItIsFirstShown) {
     ScriptedLogs logs({FiveSessionLog()});
     TFormVantor w(logs.factory());

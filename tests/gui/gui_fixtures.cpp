@@ -71,6 +71,13 @@ void AwaitRead(const TFormVantor& w) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.reading(); }, 60'000)) << "the read never ended";
 }
 
+void ShowAndActivate(TFormVantor& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
 NextBoxes::NextBoxes() { startTimer(5); }
 
 void NextBoxes::timerEvent(QTimerEvent*) {

@@ -71,6 +71,9 @@ class OpenedUrls : public QObject {
 /// its own); fails the test when it takes longer than a minute.
 void AwaitRead(const TFormVantor& w);
 
+/// Shows w and makes it the active window, as keys need it.
+void ShowAndActivate(TFormVantor& w);
+
 /// Closes, with its first button, each message box that opens modally while it lives, and
 /// keeps what the last one said.
 class NextBoxes : public QObject {
