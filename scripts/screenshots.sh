@@ -70,7 +70,10 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
   /v Tahoma /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
 timeout 300 wineserver -w
-windows=(wine build-mingw/src/mainwindow/vantor.exe "$xp_log")
+# The window names the log it shows: a path of this prefix's own, as on a user's Windows.
+mkdir -p "$WINEPREFIX/drive_c/logs"
+cp "$xp_log" "$WINEPREFIX/drive_c/logs/"
+windows=(wine build-mingw/src/mainwindow/vantor.exe "C:\\logs\\$(basename "$xp_log")")
 shoot list docs/windows-list.png 3 "${windows[@]}"
 shoot chart docs/windows-chart.png 3 "${windows[@]}"
 shoot about docs/windows-about.png 3 "${windows[@]}"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,24 +39,29 @@ TEST(NothingToShow, ALogReadWholeWithoutASessionSaysWhy) {
         const char* name;
         std::vector<uint8_t> bytes;
         std::string remark;
+        // The log ends at its newest record, counted or not.
+        std::optional<int64_t> newest;
     } cases[] = {
         {"a saved Security log",
          EvtxOf({Event("Microsoft-Windows-Security-Auditing", 4624, 1),
                  Event("Microsoft-Windows-Security-Auditing", 4634, 2)},
                 "Security"),
-         "this is the Security log, not the System log"},
+         "this is the Security log, not the System log", kTime + 120},
         // 6005 of another provider is no start of the System log.
         {"an Application log with a look-alike event",
          EvtxOf({Event("MsiInstaller", 6005, 1)}, "Application"),
-         "this is the Application log, not the System log"},
+         "this is the Application log, not the System log", kTime + 60},
         {"a System .evtx without starts or shutdowns",
          EvtxOf({Event("Service Control Manager", 7036, 1)}, "System"),
-         "holds no start or shutdown records"},
+         "holds no start or shutdown records", kTime + 60},
         {"an .evt without starts or shutdowns", BuildEvt(serviceOnly).bytes,
-         "holds no start or shutdown records"},
-        {"an empty file", {}, "holds no records"},
+         "holds no start or shutdown records", kTime},
+        {"an empty file", {}, "holds no records", std::nullopt},
         {"a System .evtx with a session",
-         EvtxOf({Event("EventLog", 6005, 1), Event("EventLog", 6006, 2)}, "System"), ""},
+         EvtxOf({Event("EventLog", 6005, 1), Event("EventLog", 6006, 2),
+                 Event("Service Control Manager", 7036, 3)},
+                "System"),
+         "", kTime + 180},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,5 +75,6 @@ TEST(NothingToShow, ALogReadWholeWithoutASessionSaysWhy) {
         EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
         EXPECT_EQ(outcome.remark, c.remark);
         EXPECT_EQ(history.empty(), !c.remark.empty());
+        EXPECT_EQ(outcome.newestStamp, c.newest);
     }
 }

@@ -58,6 +58,11 @@ class EventSource {
     /// otherwise.
     virtual std::string Problem() const = 0;
 
+    /// The UTC stamp of the log's newest record, for a reader that does not give every record
+    /// (an .evtx gives only the records that count), once the log is read; nothing where the
+    /// newest record read is the log's newest.
+    virtual std::optional<uint32_t> NewestStamp() const { return std::nullopt; }
+
     /// The log a saved file says it holds (the Channel of an .evtx's records, such as
     /// "System" or "Security"); empty where the log does not say.
     virtual std::string Channel() const { return {}; }

@@ -8,6 +8,7 @@
 #include "history/logs/evtx_checksum.h"
 #include "history/logs/evtx_chunk.h"
 #include "history/logs/evtx_layout.h"
+#include "history/logs/evtx_values.h"
 #include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
 
@@ -50,6 +51,7 @@ bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
 bool EvtxFileSource::Open() {
     problem_.clear();
     channel_.clear();
+    newestWritten_.reset();
     open_ = readAll_ = false;
     kept_.clear();
     next_ = 0;
@@ -250,6 +252,11 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
         }
         if (record.id > expected) missing(record.id);
         expected = record.id + 1;
+        if (const int64_t written = EvtxFileTimeSeconds(record.written);
+            written >= 0 && written <= UINT32_MAX &&
+            (!newestWritten_ || written > *newestWritten_)) {
+            newestWritten_ = static_cast<uint32_t>(written);
+        }
         EvtxEvent event;
         // Records are read whole until one names the log's channel, else only those wanted.
         if (!xml.Decode(record.offset + kEvtxRecordHeaderSize,

@@ -71,12 +71,15 @@ class EvtxFileSource : public EventSource {
     /// The Channel of the first record that gives one, once the file is read (at the first
     /// ReadOlder).
     std::string Channel() const override { return channel_; }
+    /// The newest time a record of the file was written, counted or not.
+    std::optional<uint32_t> NewestStamp() const override { return newestWritten_; }
 
     /// The EventRecordID of the record last read; nothing when none is held.
     std::optional<uint64_t> LastRecordId() const;
 
   private:
     std::string channel_;
+    std::optional<uint32_t> newestWritten_;
     struct Kept {
         uint16_t code = 0;
         uint32_t time = 0;

@@ -345,6 +345,10 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
         }
     }
     pairing.Finish();
+    if (const std::optional<uint32_t> newest = source.NewestStamp();
+        newest && (!outcome.newestStamp || *newest > *outcome.newestStamp)) {
+        outcome.newestStamp = newest;
+    }
     outcome.complete = status == ReadStatus::End;
     if (!outcome.complete) {
         outcome.problem = source.Problem();
