@@ -1,6 +1,7 @@
 #include "mainwindow/UnitFormVantor.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include "mainwindow/chart_view_switch.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/run_time_chart_view.h"
+#include "mainwindow/saved_log_source.h"
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/uptime_pane_texts.h"
@@ -282,8 +284,9 @@ bool TFormVantor::exportList(const QString& path, QString& problem) {
                                 ? ReportKind::Json
                                 : ReportKind::Csv;
     std::string reason;
-    if (ExportReport(input, kind, path.toLocal8Bit().toStdString(), reason)) return true;
-    problem = QString::fromStdString(reason);
+    if (ExportReport(input, kind, SavedLogPath(path), reason)) return true;
+    problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
+              ReasonText(reason);
     return false;
 }
 

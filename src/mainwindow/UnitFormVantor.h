@@ -65,7 +65,8 @@ class TFormVantor : public QMainWindow {
     static QString VersionText();
 
     /// Writes the log shown, read anew, into path as vantor-report does: CSV with the byte-order
-    /// mark, or JSON for a name ending in .json. False, with problem set, when it cannot.
+    /// mark, or JSON for a name ending in .json. False, with problem set in Chinese, when it
+    /// cannot.
     bool exportList(const QString& path, QString& problem);
 
     ToolBarPanel* RzToolbar1 = nullptr;

@@ -1,6 +1,7 @@
 // The window's export: the same file vantor-report writes for the log shown.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -47,8 +48,12 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     EXPECT_EQ(Contents(json.path()), ReportOf({"-f", "json", log.path()}));
     EXPECT_NE(Contents(csv.path()).find(",'=1+2,"), std::string::npos);
 
+    // In Chinese throughout, as every box of the window.
     EXPECT_FALSE(w.exportList(QStringLiteral("/no-such-folder/x.csv"), problem));
-    EXPECT_TRUE(problem.contains(QStringLiteral("cannot write"))) << problem.toStdString();
+    EXPECT_EQ(problem,
+              QDir::toNativeSeparators(QStringLiteral(
+                  "无法导出到“/no-such-folder/x.csv”。原因：无法写入：没有那个文件或目录")))
+        << problem.toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ struct ReasonSentence {
 constexpr ReasonSentence kReasons[] = {
     // "无法打开：{}"
     {"cannot open: {}", "\xCE\xDE\xB7\xA8\xB4\xF2\xBF\xAA\xA3\xBA{}"},
+    // "无法写入：{}"
+    {"cannot write: {}", "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xA3\xBA{}"},
     // "这是文件夹，不是日志文件"
     {"is a directory, not a log file",
      "\xD5\xE2\xCA\xC7\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xAC\xB2\xBB\xCA\xC7\xC8\xD5\xD6\xBE\xCE\xC4\xBC"
@@ -173,6 +175,10 @@ constexpr ReasonSentence kReasons[] = {
     // "没有那个设备或地址"
     {"No such device or address",
      "\xC3\xBB\xD3\xD0\xC4\xC7\xB8\xF6\xC9\xE8\xB1\xB8\xBB\xF2\xB5\xD8\xD6\xB7"},
+    // "设备上没有空间"
+    {"No space left on device", "\xC9\xE8\xB1\xB8\xC9\xCF\xC3\xBB\xD3\xD0\xBF\xD5\xBC\xE4"},
+    // "只读文件系统"
+    {"Read-only file system", "\xD6\xBB\xB6\xC1\xCE\xC4\xBC\xFE\xCF\xB5\xCD\xB3"},
     // "系统错误 {}"
     {"error {}", "\xCF\xB5\xCD\xB3\xB4\xED\xCE\xF3 {}"},
 };
@@ -266,7 +272,8 @@ constexpr ErrnoName kErrnoSentences[] = {
     {ENAMETOOLONG, "File name too long"},  {EMFILE, "Too many open files"},
     {ENFILE, "Too many open files"},       {EIO, "Input/output error"},
     {EINVAL, "Invalid argument"},          {ENOTSUP, "Operation not supported"},
-    {ENXIO, "No such device or address"},
+    {ENXIO, "No such device or address"},  {ENOSPC, "No space left on device"},
+    {EROFS, "Read-only file system"},
 };
 
 }  // namespace
