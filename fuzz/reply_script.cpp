@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "history/logs/event_record.h"
+#include "shared/little_endian.h"
 #include "support/le_bytes.h"
 
 namespace {

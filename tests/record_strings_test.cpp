@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/logs/event_record.h"
+#include "shared/little_endian.h"
 #include "support/event_record_writer.h"
 #include "support/le_bytes.h"
 

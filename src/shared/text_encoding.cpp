@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/cp936_codes.h"
+#include "shared/little_endian.h"
 
 namespace {
 
@@ -122,6 +123,25 @@ bool AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
     return true;
+}
+
+void AppendUtf16AsUtf8(std::string& out, const uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t c = bytes[2 * i] | char32_t{bytes[2 * i + 1]} << 8;
+        if (c == 0) return;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            const char32_t low = ReadLe16(bytes + 2 * (i + 1));
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (!AppendUtf8(out, c)) AppendUtf8(out, U'\uFFFD');
+    }
 }
 
 std::string Cp936ToUtf8(std::string_view bytes) {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 /// Appends c as UTF-8; false, appending nothing, when c is no Unicode scalar value (a surrogate
 /// or above U+10FFFF).
 bool AppendUtf8(std::string& out, char32_t c);
+
+/// count UTF-16 units at bytes (little-endian) as UTF-8, up to the first NUL; a surrogate
+/// without its pair becomes U+FFFD. The caller guarantees 2 * count bytes.
+void AppendUtf16AsUtf8(std::string& out, const uint8_t* bytes, std::size_t count);
 
 /// Code page 936 bytes (the program's own texts) as UTF-8, decoded as Windows decodes code page
 /// 936 on every platform: ASCII as it is, 0x80 the euro sign, and a lead byte (0x81 to 0xFE)

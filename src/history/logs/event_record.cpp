@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/little_endian.h"
 #include "shared/text_encoding.h"
 
 namespace {
@@ -23,13 +24,6 @@ constexpr std::size_t kSidFixedSize = 8;  // revision, count, 6-byte identifier 
 constexpr uint8_t kMaxSubAuthorities = 15;
 
 }  // namespace
-
-uint32_t ReadLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes) {
     if (bytes.size() < kEventRecordFixedSize) return std::nullopt;
@@ -164,17 +158,7 @@ std::optional<std::string> RecordWideInsertionString(std::span<const uint8_t> re
     const auto wide = NthInsertionString(record, index, 2, TerminatedWideText);
     if (!wide) return std::nullopt;
     std::string text;
-    for (std::size_t i = 0; i < wide->size(); i += 2) {
-        char32_t c = ReadLe16(wide->data() + i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < wide->size()) {
-            const char32_t low = ReadLe16(wide->data() + i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (!AppendUtf8(text, c)) AppendUtf8(text, U'\uFFFD');
-    }
+    AppendUtf16AsUtf8(text, wide->data(), wide->size() / 2);
     return text;
 }
 

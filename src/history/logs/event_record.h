@@ -26,10 +26,6 @@ struct EventRecordHeader {
 constexpr std::size_t kEventRecordFixedSize = 56;
 constexpr uint32_t kEventLogSignature = 0x654c664c;  // "LfLe"
 
-/// Reads a little-endian 32-bit value; the caller guarantees four bytes.
-uint32_t ReadLe32(const uint8_t* p);
-uint16_t ReadLe16(const uint8_t* p);
-
 /// The fields of the fixed part of the record at the start of bytes, or nothing when fewer than
 /// 56 bytes are given. No field is checked here.
 std::optional<EventRecordHeader> ParseEventRecordHeader(std::span<const uint8_t> bytes);

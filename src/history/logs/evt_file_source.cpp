@@ -12,6 +12,7 @@
 #include "history/logs/file_ring.h"
 #include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
+#include "shared/little_endian.h"
 
 namespace {
 

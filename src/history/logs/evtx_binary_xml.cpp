@@ -8,6 +8,7 @@
 #include "history/logs/evtx_values.h"
 #include "history/time/utc_date_time.h"
 #include "shared/hex_text.h"
+#include "shared/little_endian.h"
 #include "shared/text_encoding.h"
 #include "shared/whole_number.h"
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/little_endian.h"
+
 namespace {
 
 // Sixteen tables, so that sixteen bytes are taken at a step (slicing-by-16): the checksums of
@@ -26,10 +28,6 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 }  // namespace
 
 uint32_t EvtxCrc32(std::span<const uint8_t> bytes, uint32_t crc) {
@@ -38,7 +36,8 @@ uint32_t EvtxCrc32(std::span<const uint8_t> bytes, uint32_t crc) {
     std::size_t n = bytes.size();
     const auto& t = kTables;
     for (; n >= kSlice; n -= kSlice, p += kSlice) {
-        const uint32_t a = crc ^ Le32(p), b = Le32(p + 4), c = Le32(p + 8), d = Le32(p + 12);
+        const uint32_t a = crc ^ ReadLe32(p), b = ReadLe32(p + 4), c = ReadLe32(p + 8),
+                       d = ReadLe32(p + 12);
         crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
               t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
               t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "history/logs/event_record.h"
 #include "history/logs/evtx_checksum.h"
 #include "history/logs/evtx_layout.h"
 #include "shared/hex_text.h"
-
-namespace {
-
-uint64_t ReadLe64(const uint8_t* p) {
-    return uint64_t{ReadLe32(p)} | uint64_t{ReadLe32(p + 4)} << 32;
-}
-
-}  // namespace
+#include "shared/little_endian.h"
 
 bool EvtxChunk::HasSignature() const {
     return bytes_.size() >= sizeof kEvtxChunkSignature &&

@@ -11,6 +11,7 @@
 #include "history/logs/evtx_values.h"
 #include "history/logs/log_file_stream.h"
 #include "shared/hex_text.h"
+#include "shared/little_endian.h"
 
 using namespace event_codes;
 

@@ -5,6 +5,7 @@
 #include "history/logs/event_record.h"
 #include "history/logs/evtx_layout.h"
 #include "history/time/civil_date.h"
+#include "shared/little_endian.h"
 #include "shared/text_encoding.h"
 
 namespace {
@@ -31,25 +32,6 @@ void AppendDateTime(std::string& out, int64_t seconds, uint32_t fraction, int di
 int64_t EvtxFileTimeSeconds(uint64_t fileTime) {
     return static_cast<int64_t>(fileTime / kEvtxTicksPerSecond) -
            static_cast<int64_t>(kEvtxSecondsFrom1601To1970);
-}
-
-void AppendUtf16AsUtf8(std::string& out, const uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        char32_t c = bytes[2 * i] | char32_t{bytes[2 * i + 1]} << 8;
-        if (c == 0) return;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-            const char32_t low = ReadLe16(bytes + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (!AppendUtf8(out, c)) AppendUtf8(out, U'\uFFFD');
-    }
 }
 
 bool AppendEvtxValueText(std::string& out, uint8_t type, std::span<const uint8_t> bytes) {

@@ -13,9 +13,5 @@
 /// it does not write (floating point, arrays, handles) or bytes of the wrong size for their type.
 bool AppendEvtxValueText(std::string& out, uint8_t type, std::span<const uint8_t> bytes);
 
-/// count UTF-16 units at bytes (little-endian) as UTF-8, up to the first NUL; a surrogate
-/// without its pair becomes U+FFFD. The caller guarantees 2 * count bytes.
-void AppendUtf16AsUtf8(std::string& out, const uint8_t* bytes, std::size_t count);
-
 /// Seconds since 1970-01-01 UTC of a FILETIME (whole seconds, rounded down).
 int64_t EvtxFileTimeSeconds(uint64_t fileTime);

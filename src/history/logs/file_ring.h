@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "history/logs/block_cache.h"
-#include "history/logs/event_record.h"
+#include "shared/little_endian.h"
 
 /// A circular area of a file: offsets run from start up to end, and reading on past end
 /// continues at start. A file cut short of end holds the area only up to held. Offsets given

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "history/event_codes.h"
-#include "history/logs/event_record.h"
 #include "history/logs/log_file_stream.h"
+#include "shared/little_endian.h"
 #include "shared/text_encoding.h"
 
 namespace {
