@@ -93,8 +93,9 @@ void TFormVantor::closeEvent(QCloseEvent* event) {
 
 void TFormVantor::TBRefreshClick() {
     // A Refresh during a read starts it again rather than queueing another: the one under way
-    // stops at its next record.
+    // stops at its next record, before the next one opens the log.
     FProgress.reset();
+    FReading.reset();
     FReading =
         std::make_unique<BackgroundScan>(FNextLog ? FNextLog->open : FLog.open, LocalOffsetRule);
     FProgress = std::make_unique<ScanProgress>(RzStatusBar1);

@@ -13,10 +13,10 @@
 
 #include "history/logs/journal_log.h"
 #include "history/logs/local_system_log.h"
-#include "history/logs/reason_texts.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/display_text.h"
+#include "mainwindow/reading_notice.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
 #include "report/report_main.h"
@@ -51,8 +51,7 @@ void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string&
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QStringLiteral("Vantor"));
     box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
-    box.setInformativeText(QStringLiteral("原因：") + FromCp936(ChineseReason(problem)) +
-                           QStringLiteral("。"));
+    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problem) + QStringLiteral("。"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
 }
 

@@ -75,7 +75,6 @@ void RunTimeChartView::setPoints(std::vector<ChartPoint> points) {
     current_ = -1;
     layoutChart();
     scroll_->setValue(scroll_->maximum());
-    placeBars();
     update();
 }
 
@@ -161,7 +160,6 @@ void RunTimeChartView::zoom(int steps) {
     zoomSlot_ = wanted * count <= plot_.width() ? 0 : wanted;
     layoutChart();
     scroll_->setValue(static_cast<int>(std::lround(middle * Series1->slotWidth() - anchor)));
-    placeBars();
     update();
 }
 

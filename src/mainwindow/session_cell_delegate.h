@@ -11,9 +11,10 @@ class SessionCellDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    /// Whether the cell at index, drawn with option, shows less than its whole text.
-    bool textIsCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+
+  private:
+    /// Whether the cell at index, drawn with option, shows less than its whole text.
+    bool textIsCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -11,10 +12,9 @@ namespace {
 constexpr int kStatusRoom = 150;
 constexpr int kShared[] = {session_column::RunTime, session_column::User};
 
-int LayoutWidth(int column) {
-    return column == session_column::User ? UserColumnState::kShownWidth
-                                          : kSessionColumns[static_cast<std::size_t>(column)].width;
-}
+int LayoutWidth(int column) { return kSessionColumns[static_cast<std::size_t>(column)].width; }
+
+bool IsShared(int column) { return std::ranges::find(kShared, column) != std::end(kShared); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void SessionColumnWidths::share() {
     for (int c = 0; c < session_column::Status; ++c) {
         if (columns->isSectionHidden(c)) continue;
         laidOut += LayoutWidth(c);
-        if (c == session_column::RunTime || c == session_column::User) ++sharing;
+        if (IsShared(c)) ++sharing;
     }
     const int extra = std::max(0, list_->viewport()->width() - laidOut) / sharing;
     for (const int c : kShared) {

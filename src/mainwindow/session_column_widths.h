@@ -17,12 +17,12 @@ class SessionColumnWidths : public QObject {
     /// Watches list's size from now on.
     explicit SessionColumnWidths(QTableView* list);
 
-    /// Sets the shared columns for the list's present width.
-    void share();
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    /// Sets the shared columns for the list's present width.
+    void share();
+
     QTableView* list_;
     std::array<int, session_column::Count> set_{};  ///< the width last given to each column
 };
