@@ -31,10 +31,7 @@
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/url_opening.h"
-#include "refresh/chart_points.h"
-#include "refresh/day_points.h"
 #include "refresh/session_rows.h"
-#include "refresh/summary_figures.h"
 #include "report/report_export.h"
 #include "shared/UPub_Version.h"
 
@@ -96,8 +93,10 @@ void TFormVantor::TBRefreshClick() {
     // stops at its next record, before the next one opens the log.
     FProgress.reset();
     FReading.reset();
-    FReading =
-        std::make_unique<BackgroundScan>(FNextLog ? FNextLog->open : FLog.open, LocalOffsetRule);
+    const ShownLog& log = FNextLog ? *FNextLog : FLog;
+    FReading = std::make_unique<BackgroundScan>(
+        log.open, LocalOffsetRule,
+        BackgroundScan::FillTexts{FTexts, RegionalTimeSeparator(), log.origin});
     FProgress = std::make_unique<ScanProgress>(RzStatusBar1);
     connect(FReading.get(), &BackgroundScan::opened, this, &TFormVantor::logOpened);
     connect(FReading.get(), &BackgroundScan::progressed, this,
@@ -133,9 +132,10 @@ void TFormVantor::ScanDone() {
             shutdown = selected.ShutdownTime;
         }
         SessionHistory = std::move(read->sessions());
-        FillSessionList();
-        FillRunTimeChart();
-        writeFigures();
+        RefreshFill& fill = read->fill();
+        FillSessionList(fill.list);
+        FillRunTimeChart(std::move(fill.chart), std::move(fill.days));
+        writeFigures(fill.summary);
         selectSession(boot, shutdown);
     }
     FLogOpened = FLogOpened || scan.opened;
@@ -203,8 +203,7 @@ void TFormVantor::selectSession(TDateTime boot, TDateTime shutdown) {
     }
 }
 
-void TFormVantor::writeFigures() {
-    const SummaryFigures figures = ComputeSummary(SessionHistory, FTotalSeconds, FTexts);
+void TFormVantor::writeFigures(const SummaryFigures& figures) {
     QLabel* panes[] = {RzStatusPane1, RzStatusPane2, RzStatusPane3, RzStatusPane4};
     for (std::size_t i = 0; i < std::size(panes); ++i) {
         panes[i]->setText(FromCp936(figures.captions[i]));
@@ -230,17 +229,13 @@ ListedSessions TFormVantor::listedSessions() const {
     return listed;
 }
 
-void TFormVantor::FillSessionList() {
-    SessionListFill fill =
-        CompleteSessions(SessionHistory, FTexts, RegionalTimeSeparator(), FLog.origin);
+void TFormVantor::FillSessionList(SessionListFill& fill) {
     FSessionModel->setRows(std::move(fill.rows));
     showUserColumn(NextUserColumnState(userColumn(), fill.historyWasEmpty, fill.noUser));
-    FTotalSeconds = fill.totalSeconds;
 }
 
-void TFormVantor::FillRunTimeChart() {
-    ChartSwitch->setHistory(RunTimeChartPoints(SessionHistory),
-                            DayPoints(SessionHistory, LocalOffsetRule));
+void TFormVantor::FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days) {
+    ChartSwitch->setHistory(std::move(sessions), std::move(days));
 }
 
 std::string TFormVantor::FormatDuration(int64_t Seconds) const {

@@ -10,6 +10,7 @@
 #include "history/logs/event_source.h"
 #include "history/scan/event_scan.h"
 #include "mainwindow/reading_notice.h"
+#include "refresh/refresh_pipeline.h"
 #include "refresh/session_rows.h"
 #include "refresh/vantor_texts.h"
 
@@ -217,13 +218,13 @@ class TFormVantor : public QMainWindow {
     void showLogKind(const ScanOutcome& scan);
     /// The notice after a Refresh; refused is the log it could not open in place of the one shown.
     void showReadingNotice(const ScanOutcome& scan, bool keptPrevious, const ShownLog* refused);
-    /// Completes the history and writes its rows, the user column and FTotalSeconds.
-    void FillSessionList();
+    /// Writes the rows of the completed history and the user column.
+    void FillSessionList(SessionListFill& fill);
     /// Replaces the charts' bars: one per session with a boot time, and one per day of the span
     /// (week, month), oldest at the left.
-    void FillRunTimeChart();
+    void FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days);
     /// Writes the four figures of the completed history into the status bar.
-    void writeFigures();
+    void writeFigures(const SummaryFigures& figures);
     /// Shows text in the notice above the pages, or hides the notice when text is empty.
     void showNotice(const QString& text, QStyle::StandardPixmap icon);
     ListedSessions listedSessions() const;
@@ -238,6 +239,5 @@ class TFormVantor : public QMainWindow {
     std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
     std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
     SessionTableModel* FSessionModel = nullptr;
-    int64_t FTotalSeconds = 0;
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost
 };

@@ -9,10 +9,13 @@ constexpr std::chrono::milliseconds kProgressEvery(40);
 
 }  // namespace
 
-BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, QObject* parent)
+BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime,
+                               FillTexts fillTexts, QObject* parent)
     : QObject(parent) {
     thread_ = QThread::create(
-        [this, openSource = std::move(openSource), localTime] { read(openSource, localTime); });
+        [this, openSource = std::move(openSource), localTime, fillTexts = std::move(fillTexts)] {
+            read(openSource, localTime, fillTexts);
+        });
     thread_->start();
 }
 
@@ -22,7 +25,8 @@ BackgroundScan::~BackgroundScan() {
     delete thread_;
 }
 
-void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTime) {
+void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTime,
+                          const FillTexts& fillTexts) {
     // Every signal is posted to this object, so that those not yet delivered go with it.
     const auto post = [this](auto emitIt) {
         QMetaObject::invokeMethod(this, emitIt, Qt::QueuedConnection);
@@ -40,5 +44,9 @@ void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTi
     });
     outcome_ =
         ScanEventLog(*source, localTime, sessions_, [&] { post([this] { emit opened(); }); });
+    if (!cancel_) {
+        fill_ = FillRefresh(sessions_, localTime, fillTexts.texts, fillTexts.timeSeparator,
+                            fillTexts.origin);
+    }
     post([this] { emit finished(); });
 }

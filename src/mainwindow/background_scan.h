@@ -10,27 +10,39 @@
 #include "history/scan/event_scan.h"
 #include "history/session_history.h"
 #include "history/time/local_time_rule.h"
+#include "refresh/refresh_pipeline.h"
 
 class QThread;
 
-/// One read of a log on a thread of its own, into a session list of its own, so that the
-/// window stays responsive however long the log takes. Its signals come on the thread that made
-/// it; none comes after it is destroyed.
+/// One read of a log on a thread of its own, into a session list of its own, and its fill
+/// (FillRefresh), so that the window stays responsive however long the log takes. Its signals come
+/// on the thread that made it; none comes after it is destroyed.
 class BackgroundScan : public QObject {
     Q_OBJECT
 
   public:
     using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
 
-    /// Starts reading at once: the source is made, opened and read on the reading thread.
-    BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, QObject* parent = nullptr);
+    /// What the fill takes besides the sessions.
+    struct FillTexts {
+        VantorTexts texts;
+        char timeSeparator = ':';
+        LogOrigin origin = LogOrigin::Live;
+    };
+
+    /// Starts reading at once: the source is made, opened and read on the reading thread, and
+    /// the sessions read are filled there.
+    BackgroundScan(SourceFactory openSource, LocalTimeRule localTime, FillTexts fillTexts,
+                   QObject* parent = nullptr);
     /// Cancels a read under way and waits for its thread, which stops at the next record (or
     /// the next chunk of a saved .evtx).
     ~BackgroundScan() override;
 
-    /// Once finished: how the read ended, and the sessions read, newest first.
+    /// Once finished: how the read ended, the sessions read (newest first, completed) and their
+    /// fill.
     const ScanOutcome& outcome() const { return outcome_; }
     TSessionList& sessions() { return sessions_; }
+    RefreshFill& fill() { return fill_; }
 
   signals:
     /// The log opened; reading goes on.
@@ -40,10 +52,11 @@ class BackgroundScan : public QObject {
     void finished();
 
   private:
-    void read(const SourceFactory& openSource, LocalTimeRule localTime);
+    void read(const SourceFactory& openSource, LocalTimeRule localTime, const FillTexts& fillTexts);
 
     std::atomic<bool> cancel_{false};
     ScanOutcome outcome_;
     TSessionList sessions_;
+    RefreshFill fill_;
     QThread* thread_ = nullptr;
 };

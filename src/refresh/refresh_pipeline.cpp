@@ -1,15 +1,23 @@
 #include "refresh/refresh_pipeline.h"
 
+RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
+                        char timeSeparator, LogOrigin origin) {
+    RefreshFill fill;
+    fill.list = CompleteSessions(history, texts, timeSeparator, origin);
+    fill.chart = RunTimeChartPoints(history);
+    fill.days = DayPoints(history, localTime);
+    fill.summary = ComputeSummary(history, fill.list.totalSeconds, texts);
+    return fill;
+}
+
 RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn,
                          LogOrigin origin) {
     RefreshResult result;
     result.scan = ScanEventLog(source, localTime, history);
-    result.list = CompleteSessions(history, texts, timeSeparator, origin);
+    static_cast<RefreshFill&>(result) =
+        FillRefresh(history, localTime, texts, timeSeparator, origin);
     result.userColumn =
         NextUserColumnState(userColumn, result.list.historyWasEmpty, result.list.noUser);
-    result.chart = RunTimeChartPoints(history);
-    result.days = DayPoints(history, localTime);
-    result.summary = ComputeSummary(history, result.list.totalSeconds, texts);
     return result;
 }

@@ -8,20 +8,30 @@
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
 
-/// Everything one Refresh produces, held whole.
-struct RefreshResult {
-    ScanOutcome scan;
+/// What a Refresh makes of the history it read: the list, the chart points, the days and the four
+/// figures.
+struct RefreshFill {
     SessionListFill list;
-    UserColumnState userColumn;
     std::vector<ChartPoint> chart;
     std::vector<DayPoint> days;
     SummaryFigures summary;
 };
 
-/// One Refresh in one call: the steps the window's TBRefreshClick takes one at a time (scan
-/// into history, complete the list and the user column, the chart points and the days, then the
-/// four figures). vantor-report takes the same steps while it reads the log (StreamRefresh), and
-/// its tests check it against this. userColumn is the column's state before this fill.
+/// Completes history (each record's RunSeconds and Status) and makes its fill. The window runs it
+/// on its reading thread, after the scan.
+RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
+                        char timeSeparator, LogOrigin origin);
+
+/// Everything one Refresh produces, held whole.
+struct RefreshResult : RefreshFill {
+    ScanOutcome scan;
+    UserColumnState userColumn;
+};
+
+/// One Refresh in one call: scan into history, FillRefresh, and the user column's next state from
+/// userColumn, its state before this fill. The window takes these steps apart, the scan and the
+/// fill on its reading thread; vantor-report takes the same steps while it reads the log
+/// (StreamRefresh), and its tests check it against this.
 RefreshResult RunRefresh(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const VantorTexts& texts, char timeSeparator, UserColumnState userColumn,
                          LogOrigin origin = LogOrigin::Live);
