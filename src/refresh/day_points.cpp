@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "history/time/civil_date.h"
+#include "history/time/date_time.h"
 #include "refresh/hours_minutes_text.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr int64_t kDaySeconds = 86400;
-constexpr double kUnixEpochDay = 25569;  // 1970-01-01 as a TDateTime
-
-// A local date-time in seconds since 1970-01-01 of the same wall clock.
-int64_t LocalSeconds(TDateTime t) { return std::llround((t - kUnixEpochDay) * kDaySeconds); }
-
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 int64_t DayOf(int64_t localSeconds) { return FloorDiv(localSeconds, kDaySeconds); }
@@ -67,19 +63,19 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
     if (!booted) {
         // Without a boot the session's start is not known: its end's day ran for an unknown time.
         if (shutDown) {
-            const int64_t day = DayOf(LocalSeconds(record.ShutdownTime));
+            const int64_t day = DayOf(UnixSeconds(record.ShutdownTime, 0));
             AddRange(unknownDays_, day, day);
         }
         return;
     }
-    const int64_t bootLocal = LocalSeconds(record.BootTime);
+    const int64_t bootLocal = UnixSeconds(record.BootTime, 0);
     const int64_t bootDay = DayOf(bootLocal);
     if (!shutDown || ClockSetBack(record)) {
         // It ran until some moment before the next session started, or for a time the set-back
         // clock hides.
         const int64_t until = shutDown || !IsTimeSet(newerStart)
                                   ? bootLocal
-                                  : std::max(bootLocal, LocalSeconds(newerStart) - 1);
+                                  : std::max(bootLocal, UnixSeconds(newerStart, 0) - 1);
         AddRange(unknownDays_, bootDay, DayOf(until));
         return;
     }
@@ -92,7 +88,7 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
         return;
     }
     // Offsets that disagree with the zone rule cannot move the last day before the first.
-    const int64_t shutdownDay = std::max(bootDay + 1, DayOf(LocalSeconds(record.ShutdownTime)));
+    const int64_t shutdownDay = std::max(bootDay + 1, DayOf(UnixSeconds(record.ShutdownTime, 0)));
     const int64_t lastMidnight =
         std::clamp(MidnightUtc(shutdownDay, record.ShutdownOffsetSeconds), firstMidnight, end);
     At(bootDay).seconds += firstMidnight - from;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "history/time/date_time.h"
 #include "refresh/day_points.h"
 #include "refresh/session_columns.h"
 #include "refresh/summary_figures.h"

@@ -1,7 +1,5 @@
 #include "report/session_filter.h"
 
-#include <charconv>
-
 #include "history/time/date_time.h"
 
 namespace {

@@ -5,16 +5,6 @@
 
 #include "history/time/date_time.h"
 
-namespace {
-
-constexpr double kUnixEpochDay = 25569;  // 1970-01-01 as a TDateTime day number
-
-}  // namespace
-
-int64_t UnixSeconds(TDateTime local, int32_t offsetSeconds) {
-    return std::llround((local - kUnixEpochDay) * 86400.0) - offsetSeconds;
-}
-
 void AppendIsoDateTime(std::string& text, TDateTime local, int32_t offsetSeconds) {
     // Decoded from the whole second, so that a time just short of it is not shown a second early.
     const double second = static_cast<double>(UnixSeconds(local, offsetSeconds) + offsetSeconds);

@@ -5,10 +5,6 @@
 
 #include "history/session_history.h"
 
-/// The instant of a record's local time that offsetSeconds were added to, in whole seconds
-/// since 1970-01-01 00:00 UTC.
-int64_t UnixSeconds(TDateTime local, int32_t offsetSeconds);
-
 /// The local time in ISO 8601 with its offset, "2024-03-22T08:32:00+08:00" (the offset's
 /// seconds added only where it has any, as in zones of the nineteenth century).
 std::string IsoDateTime(TDateTime local, int32_t offsetSeconds);

@@ -18,11 +18,12 @@ class SessionStream {
           sink_(sink) {}
 
     void List(TVantorData& record) {
-        // The newest of the log is the running one, whether the filter keeps it or not.
-        CompleteSession(record, completed_ == 0, origin_, texts_, timeSeparator_, row_);
-        ++completed_;
+        // The newest of the log is the running one, whether the filter keeps it or not; only a
+        // session kept is completed.
+        const bool newest = seen_++ == 0;
         if (!filter_.InRange(SpanDate(record))) return;
         if (filter_.count && listed_ >= *filter_.count) return;
+        CompleteSession(record, newest, origin_, texts_, timeSeparator_, row_);
         sink_(record, row_);
         if (listed_ == 0) newest_ = SpanDate(record);
         oldest_ = SpanDate(record);
@@ -47,7 +48,7 @@ class SessionStream {
     const SessionFilter& filter_;
     const SessionSink& sink_;
     SessionRow row_;
-    std::size_t completed_ = 0;
+    std::size_t seen_ = 0;
     std::size_t listed_ = 0;
     int64_t totalSeconds_ = 0;
     bool noUser_ = true;

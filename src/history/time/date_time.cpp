@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-constexpr int64_t kUnixEpochDay = 25569;  // 1970-01-01 as a TDateTime day number
 
 // Digits by hand rather than snprintf, which costs more than the rest of a list row. Every field
 // a decoded date-time gives is non-negative and fits its width.
@@ -62,6 +61,10 @@ DateTimeFields DecodeDateTime(TDateTime t) {
     // 1899-12-30 was a Saturday.
     f.dayOfWeek = static_cast<int>(((dayNumber % 7) + 7 + 6) % 7);
     return f;
+}
+
+int64_t UnixSeconds(TDateTime local, int32_t offsetSeconds) {
+    return std::llround((local - kUnixEpochDay) * 86400.0) - offsetSeconds;
 }
 
 TDateTime StampToLocal(uint32_t timeGenerated, int64_t offsetSeconds) {

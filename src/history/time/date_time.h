@@ -6,6 +6,9 @@
 
 #include "history/session_history.h"
 
+/// 1970-01-01 as a TDateTime day number.
+inline constexpr int64_t kUnixEpochDay = 25569;
+
 /// Calendar fields of a local date and time.
 struct DateTimeFields {
     int year = 1899, month = 12, day = 30;
@@ -31,6 +34,10 @@ DateTimeFields DecodeDateTime(TDateTime t);
 /// offsetSeconds added, computed exactly and rounded once: equal sums give equal date-times and a
 /// larger sum a larger one.
 TDateTime StampToLocal(uint32_t timeGenerated, int64_t offsetSeconds);
+
+/// The inverse: the instant of a local time that offsetSeconds were added to, in whole seconds
+/// since 1970-01-01 00:00 UTC (with 0, the seconds of the same wall clock since then).
+int64_t UnixSeconds(TDateTime local, int32_t offsetSeconds);
 
 /// The same for an offset in whole minutes, as --offset gives it.
 inline TDateTime EventTime(uint32_t timeGenerated, int32_t offsetMinutes) {
