@@ -127,7 +127,7 @@ bool AppendUtf8(std::string& out, char32_t c) {
 
 void AppendUtf16AsUtf8(std::string& out, const uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        char32_t c = bytes[2 * i] | char32_t{bytes[2 * i + 1]} << 8;
+        char32_t c = ReadLe16(bytes + 2 * i);
         if (c == 0) return;
         if (c < 0x80) {
             out += static_cast<char>(c);

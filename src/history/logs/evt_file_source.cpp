@@ -291,9 +291,7 @@ std::optional<uint32_t> EvtFileSource::LastRecordNumber() const {
 
 ReadStatus EvtFileSource::Fail(uint64_t offset, const std::string& why) {
     problem_ = "stopped at offset " + Hex(offset) + ": " + why;
-    readable_ = false;
-    last_.reset();
-    return ReadStatus::Failed;
+    return FailToRead();
 }
 
 std::string EvtFileSource::CutShortText() const {

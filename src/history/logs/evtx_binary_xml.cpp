@@ -511,14 +511,11 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
                        (value.type - kEvtxInt8Value) % 2 == 1;
     if ((target == Target::EventId || target == Target::RecordId) && whole &&
         value.size == std::size_t{1} << ((value.type - kEvtxInt8Value) / 2)) {
-        uint64_t number = 0;
-        for (std::size_t i = value.size; i-- > 0;) number = number << 8 | bytes[i];
-        (target == Target::EventId ? walk.eventIdNumber : walk.recordIdNumber) = number;
+        (target == Target::EventId ? walk.eventIdNumber : walk.recordIdNumber) = ReadLe(bytes);
         return true;
     }
     if (target == Target::SystemTime && value.type == kEvtxFileTimeValue && value.size == 8) {
-        walk.fileTime = EvtxFileTimeSeconds(uint64_t{ReadLe32(bytes.data())} |
-                                            uint64_t{ReadLe32(bytes.data() + 4)} << 32);
+        walk.fileTime = EvtxFileTimeSeconds(ReadLe64(bytes.data()));
         return true;
     }
     if (target == Target::DataText && value.type == (kEvtxArrayFlag | kEvtxStringValue) &&

@@ -280,7 +280,6 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
 void EvtxFileSource::Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns) {
     if (!event.eventId) return;
     const auto code = static_cast<uint16_t>(*event.eventId & 0xFFFF);
-    if (!MayMatter(code)) return;
     if (!IsSessionEvent(event.provider, code)) return;
     Kept kept{code, 0, std::move(event)};
     if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId) {

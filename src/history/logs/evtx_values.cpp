@@ -10,12 +10,6 @@
 
 namespace {
 
-uint64_t LeBytes(std::span<const uint8_t> bytes) {
-    uint64_t value = 0;
-    for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | bytes[i];
-    return value;
-}
-
 void AppendDateTime(std::string& out, int64_t seconds, uint32_t fraction, int digits) {
     const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
     const int64_t inDay = seconds - days * 86400;
@@ -51,7 +45,7 @@ bool AppendEvtxValueText(std::string& out, uint8_t type, std::span<const uint8_t
             return true;
         case kEvtxBoolValue:
             if (size != 4) return false;
-            out += LeBytes(bytes) != 0 ? "true" : "false";
+            out += ReadLe(bytes) != 0 ? "true" : "false";
             return true;
         case kEvtxBinaryValue:
             for (uint8_t b : bytes) {
@@ -69,7 +63,7 @@ bool AppendEvtxValueText(std::string& out, uint8_t type, std::span<const uint8_t
             return true;
         case kEvtxFileTimeValue: {
             if (size != 8) return false;
-            const uint64_t ticks = LeBytes(bytes);
+            const uint64_t ticks = ReadLe(bytes);
             AppendDateTime(out, EvtxFileTimeSeconds(ticks),
                            static_cast<uint32_t>(ticks % kEvtxTicksPerSecond * 100), 9);
             return true;
@@ -95,7 +89,7 @@ bool AppendEvtxValueText(std::string& out, uint8_t type, std::span<const uint8_t
         case kEvtxHexInt64Value:
             if (size != (type == kEvtxHexInt32Value ? 4u : 8u)) return false;
             std::snprintf(text, sizeof text, "0x%0*llx", static_cast<int>(2 * size),
-                          static_cast<unsigned long long>(LeBytes(bytes)));
+                          static_cast<unsigned long long>(ReadLe(bytes)));
             out += text;
             return true;
         default:
@@ -105,7 +99,7 @@ bool AppendEvtxValueText(std::string& out, uint8_t type, std::span<const uint8_t
     // int8, uint8, int16, ... uint64: the size doubles every second type.
     const unsigned index = type - kEvtxInt8Value;
     if (size != std::size_t{1} << (index / 2)) return false;
-    const uint64_t value = LeBytes(bytes);
+    const uint64_t value = ReadLe(bytes);
     if (index % 2 == 1) {
         out += std::to_string(value);
     } else {

@@ -54,7 +54,7 @@ ReadStatus GatheredSource::ReadOlder(LogRecord& record) {
     }
     last_ = &events_[next_++];
     record.EventID = last_->eventId;
-    record.TimeGenerated = last_->time;
+    record.TimeGenerated = static_cast<uint32_t>(last_->micros / kMicrosPerSecond);
     return ReadStatus::Record;
 }
 
@@ -68,8 +68,6 @@ LoginPlace GatheredSource::LoginPlaceOfLastRecord() {
 
 void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
                          LoginPlace place) {
-    const uint64_t seconds = micros / kMicrosPerSecond;
-    if (seconds > std::numeric_limits<uint32_t>::max()) return;
-    events_.push_back({eventId, static_cast<uint32_t>(seconds), micros, order, std::move(user),
-                       std::move(place)});
+    if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
+    events_.push_back({eventId, micros, order, std::move(user), std::move(place)});
 }

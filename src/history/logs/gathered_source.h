@@ -38,8 +38,7 @@ class GatheredSource : public EventSource {
   private:
     struct Event {
         uint32_t eventId;
-        uint32_t time;
-        uint64_t micros;
+        uint64_t micros;  ///< within the unsigned 32-bit seconds, as Add keeps them
         int64_t order;
         std::string user;
         LoginPlace place;

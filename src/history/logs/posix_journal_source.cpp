@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "history/event_codes.h"
+#include "history/logs/reason_texts.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ struct JournalCloser {
 };
 using Journal = std::unique_ptr<sd_journal, JournalCloser>;
 
-std::string ErrnoText(int negativeErrno) { return std::strerror(-negativeErrno); }
+// The fixed sentence, not the locale's text, so that the window can say it in Chinese.
+std::string ErrnoText(int negativeErrno) { return ErrnoSentence(-negativeErrno); }
 
 /// The value of field in the current entry; nothing when it has none.
 std::optional<std::string> Field(sd_journal* journal, const char* field) {

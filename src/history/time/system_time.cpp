@@ -1,11 +1,12 @@
 #include "history/time/system_time.h"
 
 #include "history/time/civil_date.h"
+#include "shared/little_endian.h"
 
 namespace {
 
 int Field(std::span<const uint8_t> bytes, std::size_t index) {
-    return bytes[2 * index] | bytes[2 * index + 1] << 8;
+    return ReadLe16(bytes.data() + 2 * index);
 }
 
 }  // namespace
