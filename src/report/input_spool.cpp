@@ -3,12 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "report/temporary_file.h"
+#include "shared/native_path.h"
 
 InputSpool::~InputSpool() {
-    if (!path_.empty()) std::remove(path_.c_str());
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove(NativePath(path_), ignored);
 }
 
 bool InputSpool::Fill(std::istream& in, std::string& problem) {

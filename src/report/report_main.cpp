@@ -120,6 +120,11 @@ std::string FormatHelp() {
     return help;
 }
 
+// A line on stderr about the file named name, whose control characters show as escapes.
+void Say(std::ostream& err, const std::string& name, const std::string& what) {
+    err << "vantor-report: " << EscapeControlCharacters(name) << ": " << what << '\n';
+}
+
 // A usage error: one line, and where the options are told.
 int UsageFailure(const std::string& what, std::ostream& err) {
     err << "vantor-report: " << what << "\nTry vantor-report --help for the options.\n";
@@ -231,8 +236,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             std::string problem = "no standard input to read";
             if (streams.in == nullptr || !spool.Fill(*streams.in, problem) ||
                 !(source = OpenLogFile(spool.path(), problem))) {
-                err << "vantor-report: " << EscapeControlCharacters(name) << ": " << problem
-                    << '\n';
+                Say(err, name, problem);
                 return kCannotOpen;
             }
         } else if (options.file.empty()) {
@@ -247,8 +251,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             std::string problem;
             source = OpenLogFile(options.file, problem);
             if (!source) {
-                err << "vantor-report: " << EscapeControlCharacters(options.file) << ": " << problem
-                    << '\n';
+                Say(err, options.file, problem);
                 return kCannotOpen;
             }
         }
@@ -270,8 +273,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             errno = 0;
             outputFile.open(NativePath(options.output), std::ios::binary | std::ios::trunc);
             if (!outputFile.is_open()) {
-                err << "vantor-report: " << EscapeControlCharacters(options.output)
-                    << ": cannot write: " << LastWriteFailure().reason << '\n';
+                Say(err, options.output, "cannot write: " + LastWriteFailure().reason);
                 return kCannotOpen;
             }
         }
@@ -284,17 +286,14 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const ScanOutcome scan = format.write(input, target);
         progress.reset();
         if (!scan.opened) {
-            err << "vantor-report: " << EscapeControlCharacters(name) << ": " << scan.problem
-                << '\n';
+            Say(err, name, scan.problem);
             return kCannotOpen;
         }
         if (!scan.complete) {
-            err << "vantor-report: " << name << ": reading stopped: " << scan.problem << '\n';
+            Say(err, name, "reading stopped: " + scan.problem);
             return kDamaged;
         }
-        if (!scan.remark.empty())
-            err << "vantor-report: " << EscapeControlCharacters(name) << ": " << scan.remark
-                << '\n';
+        if (!scan.remark.empty()) Say(err, name, scan.remark);
         return kDone;
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) err << "vantor-report: " << e.what() << '\n';

@@ -10,9 +10,8 @@
 std::FILE* OpenTemporaryFile();
 
 /// A new empty file for reading and writing in binary that a reader can open by its name, which
-/// is put in path (in the system's code page on Windows): in the same folder as
-/// OpenTemporaryFile's. It stays until removed with std::remove. nullptr, errno set, when none
-/// can be made.
+/// is put in path as NativePath takes it: in the same folder as OpenTemporaryFile's. It stays
+/// until removed. nullptr, errno set, when none can be made.
 std::FILE* OpenNamedTemporaryFile(std::string& path);
 
 /// Moves file to offset bytes from its start, offsets beyond 2 GiB included; false on failure.
