@@ -147,15 +147,9 @@ void TFormVantor::ScanDone() {
 
 void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
                                     const ShownLog* refused) {
-    QString problem;
-    if (refused && keptPrevious) {
-        problem =
-            QStringLiteral("无法打开“%1”，窗口仍显示“%2”的会话。").arg(refused->name, FLog.name);
-        if (!scan.problem.empty()) problem += QStringLiteral("原因：") + ReasonText(scan.problem);
-    } else {
-        problem = ReadingNotice(scan, refused ? refused->name : FLog.name, listedSessions(),
-                                keptPrevious);
-    }
+    const QString problem =
+        ReadingNotice(scan, refused ? refused->name : FLog.name, listedSessions(), keptPrevious,
+                      refused ? FLog.name : QString());
     const bool saved = showsSavedLog();
     if (problem.isEmpty() && (FLog.namesLog || saved)) {
         showNotice(QStringLiteral("读取的日志：%1").arg(FLog.name),

@@ -6,7 +6,7 @@
 QString ReasonText(const std::string& reason) { return FromCp936(ChineseReason(reason)); }
 
 QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const ListedSessions& listed,
-                      bool keptPrevious) {
+                      bool keptPrevious, const QString& shownName) {
     if (scan.opened && scan.complete) {
         if (scan.remark.empty()) return {};
         if (listed.count == 0) {
@@ -18,7 +18,9 @@ QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const Lis
                ReasonText(scan.remark) + QStringLiteral("。");
     }
     QString notice;
-    if (!scan.opened) {
+    if (!scan.opened && keptPrevious && !shownName.isEmpty()) {
+        notice = QStringLiteral("无法打开“%1”，窗口仍显示“%2”的会话。").arg(logName, shownName);
+    } else if (!scan.opened) {
         notice = keptPrevious ? QStringLiteral("刷新失败：无法打开“%1”，窗口仍显示上次读到的会话。")
                               : QStringLiteral("无法打开“%1”，没有会话可以显示。");
         notice = notice.arg(logName);

@@ -18,6 +18,7 @@ QString ReasonText(const std::string& reason);
 /// remark (scan.complete and scan.remark: a part skipped, or why nothing is shown) gives a word
 /// to be shown as information; any other, a warning on what happened and what the window
 /// shows, followed by the reader's reason (ChineseReason). keptPrevious tells that the log
-/// could not be opened and the sessions of an earlier Refresh are still shown.
+/// could not be opened and the sessions of an earlier Refresh are still shown; shownName names
+/// their log when it is another than logName (one chosen in its place could not be opened).
 QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const ListedSessions& listed,
-                      bool keptPrevious);
+                      bool keptPrevious, const QString& shownName = {});
