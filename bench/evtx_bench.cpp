@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/evtx_chunk.h"
-#include "history/logs/evtx_layout.h"
+#include "history/logs/evtx/evtx_chunk.h"
+#include "history/logs/evtx/evtx_layout.h"
 #include "history/logs/log_file.h"
 #include "support/evtx_writer.h"
 #include "support/scratch_file.h"

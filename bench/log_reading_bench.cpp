@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "history/logs/evt_file_source.h"
-#include "history/logs/evtx_file_source.h"
-#include "history/logs/wtmp_source.h"
+#include "history/logs/evt/evt_file_source.h"
+#include "history/logs/evtx/evtx_file_source.h"
+#include "history/logs/login/wtmp_source.h"
 #include "history/scan/event_scan.h"
 #include "support/evt_writer.h"
 #include "support/evtx_writer.h"

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "fuzz_check.h"
-#include "history/logs/evt_file_source.h"
+#include "history/logs/evt/evt_file_source.h"
 #include "support/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

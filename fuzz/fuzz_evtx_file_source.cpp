@@ -5,7 +5,7 @@
 #include <span>
 
 #include "fuzz_check.h"
-#include "history/logs/evtx_file_source.h"
+#include "history/logs/evtx/evtx_file_source.h"
 #include "support/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

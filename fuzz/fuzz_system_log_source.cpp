@@ -7,8 +7,8 @@
 
 #include "fuzz_check.h"
 #include "history/event_codes.h"
-#include "history/logs/event_record.h"
-#include "history/logs/system_log_source.h"
+#include "history/logs/live/system_log_source.h"
+#include "history/logs/record/event_record.h"
 #include "reply_script.h"
 #include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"

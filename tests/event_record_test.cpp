@@ -1,4 +1,4 @@
-#include "history/logs/event_record.h"
+#include "history/logs/record/event_record.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "history/logs/sid_text.h"
-#include "history/logs/system_log_source.h"
+#include "history/logs/live/system_log_source.h"
+#include "history/logs/record/sid_text.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/event_record_writer.h"

@@ -1,4 +1,4 @@
-#include "history/logs/evt_file_source.h"
+#include "history/logs/evt/evt_file_source.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/evt_file_source.h"
+#include "history/logs/evt/evt_file_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/scratch_file.h"

@@ -1,5 +1,5 @@
 // One record's binary XML decoded into what the rules read, in made-up chunks.
-#include "history/logs/evtx_binary_xml.h"
+#include "history/logs/evtx/evtx_binary_xml.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/evtx_layout.h"
+#include "history/logs/evtx/evtx_layout.h"
 #include "support/evtx_writer.h"
 
 namespace {

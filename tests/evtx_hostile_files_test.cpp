@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/evtx_file_source.h"
+#include "history/logs/evtx/evtx_file_source.h"
 #include "history/logs/log_file.h"
 #include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"

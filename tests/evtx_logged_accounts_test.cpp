@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/evtx_file_source.h"
+#include "history/logs/evtx/evtx_file_source.h"
 #include "history/scan/event_scan.h"
 #include "support/evtx_writer.h"
 #include "support/scratch_file.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "history/event_codes.h"
-#include "history/logs/evtx_file_source.h"
+#include "history/logs/evtx/evtx_file_source.h"
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"

@@ -1,5 +1,5 @@
 // The substitution values of .evtx binary XML as the event's XML writes them.
-#include "history/logs/evtx_values.h"
+#include "history/logs/evtx/evtx_values.h"
 
 #include <gtest/gtest.h>
 

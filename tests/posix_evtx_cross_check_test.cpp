@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/evtx_binary_xml.h"
-#include "history/logs/evtx_chunk.h"
-#include "history/logs/evtx_file_source.h"
-#include "history/logs/evtx_layout.h"
+#include "history/logs/evtx/evtx_binary_xml.h"
+#include "history/logs/evtx/evtx_chunk.h"
+#include "history/logs/evtx/evtx_file_source.h"
+#include "history/logs/evtx/evtx_layout.h"
 #include "support/evtx_event_xml.h"
 #include "support/evtx_writer.h"
 #include "support/posix_evtx_library.h"

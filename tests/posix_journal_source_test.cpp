@@ -1,4 +1,4 @@
-#include "history/logs/posix_journal_source.h"
+#include "history/logs/login/posix_journal_source.h"
 
 #include <gtest/gtest.h>
 

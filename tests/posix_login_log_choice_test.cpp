@@ -1,4 +1,4 @@
-#include "history/logs/posix_login_log_choice.h"
+#include "history/logs/login/posix_login_log_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/wtmp_source.h"
+#include "history/logs/login/wtmp_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/scratch_file.h"

@@ -1,4 +1,4 @@
-#include "history/logs/posix_wtmpdb_source.h"
+#include "history/logs/login/posix_wtmpdb_source.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

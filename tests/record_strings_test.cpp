@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "history/logs/event_record.h"
+#include "history/logs/record/event_record.h"
 #include "shared/little_endian.h"
 #include "support/event_record_writer.h"
 #include "support/le_bytes.h"

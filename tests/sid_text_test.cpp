@@ -1,8 +1,8 @@
-#include "history/logs/sid_text.h"
+#include "history/logs/record/sid_text.h"
 
 #include <gtest/gtest.h>
 
-#include "history/logs/event_record.h"
+#include "history/logs/record/event_record.h"
 
 namespace {
 

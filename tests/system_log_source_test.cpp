@@ -1,4 +1,4 @@
-#include "history/logs/system_log_source.h"
+#include "history/logs/live/system_log_source.h"
 
 #include <gtest/gtest.h>
 

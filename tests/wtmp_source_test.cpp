@@ -1,4 +1,4 @@
-#include "history/logs/wtmp_source.h"
+#include "history/logs/login/wtmp_source.h"
 
 #include <gtest/gtest.h>
 

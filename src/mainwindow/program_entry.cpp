@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <iostream>
 
-#include "history/logs/journal_log.h"
 #include "history/logs/local_system_log.h"
+#include "history/logs/login/journal_log.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/display_text.h"

@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "history/logs/journal_log.h"
 #include "history/logs/local_system_log.h"
 #include "history/logs/log_file.h"
+#include "history/logs/login/journal_log.h"
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
 #include "report/input_spool.h"

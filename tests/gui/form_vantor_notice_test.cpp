@@ -14,8 +14,8 @@
 
 #include "gui_fixtures.h"
 #include "history/logs/log_file.h"
+#include "history/logs/login/wtmp_source.h"
 #include "history/logs/reason_texts.h"
-#include "history/logs/wtmp_source.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/run_time_chart_view.h"

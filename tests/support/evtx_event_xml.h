@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "history/logs/evtx_event.h"
+#include "history/logs/evtx/evtx_event.h"
 
 /// Reads xml, one record as libevtx renders it, into what the rules read of it (the System
 /// values as the record itself gives them, not libevtx's header accessors): elements,

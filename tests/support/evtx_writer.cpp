@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "history/logs/sid_text.h"
+#include "history/logs/record/sid_text.h"
 
 namespace {
 

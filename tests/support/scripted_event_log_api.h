@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "history/logs/event_log_api.h"
+#include "history/logs/live/event_log_api.h"
 
 /// An event log kept in memory that answers the calls the way Windows documents them: a read
 /// too small for the next record fails with 122 and the record's size, a read past the oldest

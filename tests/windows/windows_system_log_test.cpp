@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "history/logs/live/system_log_source.h"
+#include "history/logs/live/windows_event_log_api.h"
 #include "history/logs/local_system_log.h"
-#include "history/logs/system_log_source.h"
-#include "history/logs/windows_event_log_api.h"
 #include "history/scan/event_scan.h"
 #include "support/event_record_writer.h"
 #include "support/scripted_event_log_api.h"

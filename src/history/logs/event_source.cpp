@@ -1,7 +1,7 @@
 #include "history/logs/event_source.h"
 
-#include "history/logs/event_record.h"
-#include "history/logs/sid_text.h"
+#include "history/logs/record/event_record.h"
+#include "history/logs/record/sid_text.h"
 
 std::optional<std::string> EventSource::ValueOfLastRecord(const event_codes::EventValue&) {
     return std::nullopt;

@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "history/logs/evt_file_source.h"
-#include "history/logs/evtx_file_source.h"
+#include "history/logs/evt/evt_file_source.h"
+#include "history/logs/evtx/evtx_file_source.h"
 #include "history/logs/log_file_stream.h"
-#include "history/logs/login_database.h"
-#include "history/logs/wtmp_source.h"
+#include "history/logs/login/login_database.h"
+#include "history/logs/login/wtmp_source.h"
 #include "shared/native_path.h"
 
 namespace {

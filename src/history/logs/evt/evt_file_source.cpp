@@ -1,0 +1,310 @@
+#include "history/logs/evt/evt_file_source.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "history/event_codes.h"
+#include "history/logs/evt/block_cache.h"
+#include "history/logs/evt/file_ring.h"
+#include "history/logs/live/event_log_api.h"
+#include "history/logs/log_file_stream.h"
+#include "shared/hex_text.h"
+#include "shared/little_endian.h"
+
+namespace {
+
+// The file header (ELF_LOGFILE_HEADER), 32-bit fields: its size at both ends, the signature,
+// the format version, where the end-of-file record was last written, and where the buffer
+// wraps. Its other fields are not read.
+constexpr uint64_t kFileHeaderSize = 0x30;
+constexpr std::size_t kHeaderSizeOffset = 0;
+constexpr std::size_t kHeaderSignatureOffset = 4;
+constexpr std::size_t kMajorVersionOffset = 8;
+constexpr std::size_t kMinorVersionOffset = 12;
+constexpr std::size_t kEndOffsetOffset = 20;
+constexpr std::size_t kMaxSizeOffset = 32;
+constexpr std::size_t kEndHeaderSizeOffset = 44;
+
+// The end-of-file record (ELF_EOF_RECORD), 32-bit fields: its size at both ends, four marks,
+// where the oldest record begins and the end-of-file record itself, the next record number and
+// the oldest record's number.
+constexpr uint32_t kEofRecordSize = 0x28;
+constexpr std::size_t kEofSizeOffset = 0;
+constexpr std::size_t kEofMarksOffset = 4;
+constexpr std::size_t kEofBeginRecordOffset = 20;
+constexpr std::size_t kEofEndRecordOffset = 24;
+constexpr std::size_t kEofNextNumberOffset = 28;
+constexpr std::size_t kEofOldestNumberOffset = 32;
+constexpr std::size_t kEofSizeEndOffset = 36;
+constexpr std::array<uint32_t, 4> kEofMarks = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
+constexpr uint64_t kMinRecordSize = kEventRecordFixedSize + 4;  // with the closing length
+
+/// What Open takes from the end-of-file record.
+struct EofRecord {
+    uint64_t offset = 0;  ///< where it starts: the end of the newest record
+    uint32_t oldestOffset = 0;
+    uint32_t nextNumber = 0;  ///< the newest record's number plus 1
+    uint32_t oldestNumber = 0;
+};
+
+enum class Found { Yes, No, ReadError };
+
+/// Whether an end-of-file record starts at at, its own offset and its oldest record's offset
+/// agreeing with the ring; ReadError with problem set when the ring cannot be read.
+Found EofRecordAt(FileRing& ring, uint64_t at, EofRecord& eof, std::string& problem) {
+    if (!ring.Holds(at, kEofRecordSize)) return Found::No;
+    std::array<uint8_t, kEofRecordSize> bytes;
+    if (!ring.Read(at, bytes, problem)) return Found::ReadError;
+    const uint8_t* p = bytes.data();
+    bool marked = ReadLe32(p + kEofSizeOffset) == kEofRecordSize &&
+                  ReadLe32(p + kEofSizeEndOffset) == kEofRecordSize;
+    for (std::size_t i = 0; i < kEofMarks.size(); ++i) {
+        marked = marked && ReadLe32(p + kEofMarksOffset + 4 * i) == kEofMarks[i];
+    }
+    const uint32_t oldestOffset = ReadLe32(p + kEofBeginRecordOffset);
+    if (!marked || ReadLe32(p + kEofEndRecordOffset) != at || !ring.Contains(oldestOffset)) {
+        return Found::No;
+    }
+    eof = {at, oldestOffset, ReadLe32(p + kEofNextNumberOffset),
+           ReadLe32(p + kEofOldestNumberOffset)};
+    return Found::Yes;
+}
+
+/// The first end-of-file record at or after from, once round the ring at most. A clean header
+/// names its offset; in a header left dirty the offset is stale, but records are only ever
+/// written from the end-of-file record onwards, so the live one is the first ahead of it.
+/// ReadError with problem set when the ring cannot be read.
+Found FindEofRecord(FileRing& ring, uint64_t from, EofRecord& eof, std::string& problem) {
+    // Scanned a chunk at a time, 4-byte steps: records keep 4-byte alignment, and so does the
+    // end-of-file record. A chunk runs neither across the wrap nor past the end of a file cut
+    // short.
+    std::array<uint8_t, 16 * 1024> chunk;
+    uint64_t at = from;
+    for (uint64_t left = ring.Size(); left > 0;) {
+        const uint64_t run = std::min(left, ring.End() - at);
+        const uint64_t held = at < ring.HeldEnd() ? std::min(run, ring.HeldEnd() - at) : 0;
+        for (uint64_t done = 0; done < held;) {
+            const auto n = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), held - done));
+            if (!ring.Read(at + done, std::span(chunk).first(n), problem)) return Found::ReadError;
+            for (std::size_t i = 0; i + 4 <= n; i += 4) {
+                if (ReadLe32(chunk.data() + i) != kEofRecordSize) continue;
+                if (const Found found = EofRecordAt(ring, at + done + i, eof, problem);
+                    found != Found::No) {
+                    return found;
+                }
+            }
+            done += n;
+        }
+        at = ring.Ahead(at, run);
+        left -= run;
+    }
+    return Found::No;
+}
+
+}  // namespace
+
+EvtFileSource::EvtFileSource(std::string path) : path_(std::move(path)) {}
+
+EvtFileSource::~EvtFileSource() = default;
+
+bool EvtFileSource::Recognises(std::span<const uint8_t> head) {
+    return head.size() >= kHeaderSignatureOffset + 4 &&
+           ReadLe32(head.data() + kHeaderSizeOffset) == kFileHeaderSize &&
+           ReadLe32(head.data() + kHeaderSignatureOffset) == kEventLogSignature;
+}
+
+bool EvtFileSource::Open() {
+    ring_.reset();
+    problem_.clear();
+    last_.reset();
+    readable_ = false;
+
+    std::ifstream file;
+    uint64_t size = 0;
+    if (!OpenLogFileStream(path_, file, size, problem_)) return false;
+    if (size < kFileHeaderSize) {
+        problem_ = "not a saved event log: " + std::to_string(size) +
+                   " bytes, too short for the 48-byte header";
+        return false;
+    }
+    std::array<uint8_t, kFileHeaderSize> header;
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        problem_ = "cannot read the header";
+        return false;
+    }
+    const uint8_t* h = header.data();
+    if (!Recognises(header) || ReadLe32(h + kEndHeaderSizeOffset) != kFileHeaderSize) {
+        problem_ = "not a saved event log: no LfLe header";
+        return false;
+    }
+    const uint32_t major = ReadLe32(h + kMajorVersionOffset);
+    const uint32_t minor = ReadLe32(h + kMinorVersionOffset);
+    if (major != 1 || minor != 1) {
+        problem_ = "not a saved event log: format version " + std::to_string(major) + "." +
+                   std::to_string(minor) + ", not 1.1";
+        return false;
+    }
+    // MaxSize is where the buffer wraps. Bytes past it are no part of the log; a file shorter
+    // than it was cut short and lacks the buffer's end: it is read as far as it goes.
+    const uint32_t maxSize = ReadLe32(h + kMaxSizeOffset);
+    if (maxSize < kFileHeaderSize + kEofRecordSize) {
+        problem_ = "not a saved event log: maximum size " + std::to_string(maxSize) +
+                   " leaves no room for records";
+        return false;
+    }
+
+    ring_ = std::make_unique<FileRing>(BlockCache(std::move(file), size), kFileHeaderSize, maxSize,
+                                       std::min<uint64_t>(size, maxSize));
+    const uint32_t endOffset = ReadLe32(h + kEndOffsetOffset);
+    const uint64_t from = ring_->Contains(endOffset) ? endOffset - (endOffset - kFileHeaderSize) % 4
+                                                     : kFileHeaderSize;
+    EofRecord eof;
+    switch (FindEofRecord(*ring_, from, eof, problem_)) {
+        case Found::ReadError:
+            return false;
+        case Found::No:
+            problem_ = "no end-of-file record, so the newest record cannot be found";
+            if (size < maxSize) problem_ += " (the file is " + CutShortText() + ")";
+            return false;
+        case Found::Yes:
+            break;
+    }
+    next_ = eof.offset;
+    liveLeft_ = ring_->Distance(eof.oldestOffset, eof.offset);
+    due_ = eof.nextNumber - 1;
+    // Windows writes an empty log with oldest record number 0, which no record has.
+    oldestNumber_ = liveLeft_ == 0 && eof.oldestNumber == 0 ? eof.nextNumber : eof.oldestNumber;
+    readable_ = true;
+    return true;
+}
+
+ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
+    if (!readable_) {
+        if (problem_.empty()) problem_ = "not opened";
+        return ReadStatus::Failed;
+    }
+    last_.reset();
+    // The byte count and the record numbers must run out together at the oldest record.
+    const bool oldestRead = due_ + 1 == oldestNumber_;
+    if (liveLeft_ == 0) {
+        if (oldestRead) return ReadStatus::End;
+        return Fail(next_, "the oldest record offset is reached at number " +
+                               std::to_string(due_ + 1) + ", but the oldest number is " +
+                               std::to_string(oldestNumber_));
+    }
+    if (oldestRead) {
+        return Fail(next_, "the oldest number " + std::to_string(oldestNumber_) +
+                               " is reached with " + std::to_string(liveLeft_) +
+                               " bytes of records still before the oldest record offset");
+    }
+
+    const uint64_t closingAt = ring_->Back(next_, 4);
+    if (!ring_->Holds(closingAt, 4)) return FailCutShort(closingAt);
+    const auto length = ring_->Le32(closingAt, problem_);
+    if (!length) return FailToRead();
+    if (*length < kMinRecordSize) {
+        return Fail(closingAt,
+                    "closing length " + std::to_string(*length) + " is shorter than a record");
+    }
+    if (*length > liveLeft_) {
+        return Fail(closingAt, "closing length " + std::to_string(*length) + " runs past the " +
+                                   std::to_string(liveLeft_) + " bytes of live records left");
+    }
+    const uint64_t start = ring_->Back(next_, *length);
+    if (!ring_->Holds(start, *length)) return FailCutShort(start);
+    std::array<uint8_t, kEventRecordFixedSize> spare;
+    const uint8_t* fixed = ring_->View(start, spare, problem_);
+    if (fixed == nullptr) return FailToRead();
+    const EventRecordHeader h = *ParseEventRecordHeader({fixed, spare.size()});
+    if (h.Reserved != kEventLogSignature) return Fail(start, "no LfLe signature");
+    if (h.Length != *length) {
+        return Fail(start, "length " + std::to_string(h.Length) +
+                               " differs from its closing length " + std::to_string(*length));
+    }
+    if (h.RecordNumber != due_) {
+        return Fail(start, "record number " + std::to_string(h.RecordNumber) + " where " +
+                               std::to_string(due_) + " was due");
+    }
+
+    liveLeft_ -= *length;
+    lastFetched_ = false;
+    next_ = start;
+    due_ = h.RecordNumber - 1;
+    last_ = h;
+    lastStart_ = start;
+    record.EventID = h.EventID;
+    record.TimeGenerated = h.TimeGenerated;
+    return ReadStatus::Record;
+}
+
+std::string EvtFileSource::UserOfLastRecord() {
+    if (!last_) return kNoAccountName;
+    const auto place = UserSidPlace(*last_);
+    if (!place) return kNoAccountName;
+    // Only the SID's bytes are fetched: a record may be far larger than any SID.
+    std::array<uint8_t, kMaxSidSize> bytes;
+    const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
+    std::string unread;  // a SID that cannot be read names no one; reading goes on
+    if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held, unread)) return kNoAccountName;
+    const auto sid = ValidSid(held);
+    if (!sid) return kNoAccountName;
+    // A log names a handful of accounts over and over: the last one's name is kept.
+    if (!std::equal(sid->begin(), sid->end(), nameSid_.begin(), nameSid_.end())) {
+        nameSid_.assign(sid->begin(), sid->end());
+        name_ = OfflineAccountName(*sid);
+    }
+    return name_;
+}
+
+std::span<const uint8_t> EvtFileSource::LastRecordBytes() {
+    if (!last_) return {};
+    if (!lastFetched_) {
+        // ReadOlder found the whole record within the live records the file holds; none that
+        // Windows writes is larger than what the live log reads at most.
+        lastBytes_.resize(last_->Length <= event_log_codes::kMaxReadBytes ? last_->Length : 0);
+        std::string unread;  // a record that cannot be read tells nothing; reading goes on
+        if (!lastBytes_.empty() && !ring_->Read(lastStart_, lastBytes_, unread)) {
+            lastBytes_.clear();
+        }
+        lastFetched_ = true;
+    }
+    return lastBytes_;
+}
+
+std::optional<std::string> EvtFileSource::ValueOfLastRecord(const event_codes::EventValue& value) {
+    return RecordWideInsertionString(LastRecordBytes(), value.position);
+}
+
+std::optional<std::vector<uint8_t>> EvtFileSource::BinaryOfLastRecord() {
+    const auto data = RecordData(LastRecordBytes());
+    if (!data) return std::nullopt;
+    return std::vector<uint8_t>(data->begin(), data->end());
+}
+
+std::optional<uint32_t> EvtFileSource::LastRecordNumber() const {
+    if (!last_) return std::nullopt;
+    return last_->RecordNumber;
+}
+
+ReadStatus EvtFileSource::Fail(uint64_t offset, const std::string& why) {
+    problem_ = "stopped at offset " + Hex(offset) + ": " + why;
+    return FailToRead();
+}
+
+std::string EvtFileSource::CutShortText() const {
+    return "cut short at " + Hex(ring_->HeldEnd()) + " of the " + Hex(ring_->End()) +
+           " bytes its header declares";
+}
+
+ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
+    return Fail(offset, "the record there reaches past the end of the file, " + CutShortText());
+}
+
+ReadStatus EvtFileSource::FailToRead() {
+    readable_ = false;
+    last_.reset();
+    return ReadStatus::Failed;
+}

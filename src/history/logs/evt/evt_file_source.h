@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "history/logs/event_source.h"
+#include "history/logs/record/event_record.h"
+
+class FileRing;
+
+/// A saved Windows event log in the legacy .evt format ("LfLe"): a 48-byte header, then a
+/// circular buffer of event records closed by a 40-byte end-of-file record.
+///
+/// Records are read from the end-of-file record backwards, newest first, wrapping from the
+/// start of the buffer to its end, down to the oldest live record the end-of-file record names;
+/// the free space beyond it is never read. The file is read through a few cached blocks, so
+/// memory stays small for any file size; a walk fetches each block about once.
+class EvtFileSource : public EventSource {
+  public:
+    explicit EvtFileSource(std::string path);
+    ~EvtFileSource() override;
+
+    /// True when head (up to the first 64 bytes of a file) starts like a .evt header: the
+    /// header size 0x30 followed by "LfLe".
+    static bool Recognises(std::span<const uint8_t> head);
+
+    /// Opens the file, checks its header and finds the end-of-file record: where the header
+    /// says, or, when the header is stale (left dirty by a live copy), by searching forward from
+    /// there. A file shorter than the maximum size its header declares was cut short: it is
+    /// searched and read as far as it goes. False with Problem() set when the file cannot be
+    /// opened, is not a saved event log, or has no end-of-file record in the bytes it holds.
+    bool Open() override;
+
+    /// The next older record. Failed before a successful Open, after a read error, at the first
+    /// damaged record and at the first record that reaches past the end of a file cut short
+    /// (Problem() gives its file offset and the fault); every newer record was delivered before.
+    /// A record is damaged when its lengths are under 60 bytes, disagree or run past the live
+    /// records, its signature is not "LfLe", or its number is not one less than the newer
+    /// one's. End once the oldest live record was delivered, where the end-of-file record puts
+    /// it both by offset and by number, Failed when those two disagree; End at once for an
+    /// empty log, whose oldest record number may be 0 as Windows writes it.
+    ReadStatus ReadOlder(LogRecord& record) override;
+
+    /// OfflineAccountName of the user SID of the record last read; "N/A" when it has none, the
+    /// SID is invalid or no record is held. Saved logs come from other computers, so no lookup.
+    std::string UserOfLastRecord() override;
+
+    /// The insertion string of the record last read at the value's place, as UTF-8; nothing
+    /// when it has none that is whole there, or the record cannot be read.
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The data of the record last read (RecordData); nothing when it has none that is whole,
+    /// or the record cannot be read.
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
+
+    /// The record number of the record last read; nothing when none is held.
+    std::optional<uint32_t> LastRecordNumber() const;
+
+    std::string Problem() const override { return problem_; }
+    const char* Kind() const override { return "evt"; }
+
+  private:
+    /// Sets problem_ to "stopped at offset 0x<offset>: <why>", stops reading and returns
+    /// Failed.
+    ReadStatus Fail(uint64_t offset, const std::string& why);
+    /// Stops reading after a read error of the ring, which set problem_, and returns Failed.
+    ReadStatus FailToRead();
+    /// Fail at offset for a record that reaches past the end of a file cut short.
+    ReadStatus FailCutShort(uint64_t offset);
+    /// The whole record last read, fetched once for all that is asked of it; empty when none is
+    /// held or it cannot be read.
+    std::span<const uint8_t> LastRecordBytes();
+    /// "cut short at <size> of the <maximum size> bytes its header declares".
+    std::string CutShortText() const;
+
+    std::string path_;
+    std::string problem_;
+    std::unique_ptr<FileRing> ring_;
+    uint64_t next_ = 0;          ///< where the next older record ends (buffer offset)
+    uint64_t liveLeft_ = 0;      ///< bytes of live records not yet read
+    uint32_t due_ = 0;           ///< the record number the next older record must have
+    uint32_t oldestNumber_ = 0;  ///< the oldest live record's number, from the end-of-file record
+    std::optional<EventRecordHeader> last_;  ///< fixed part of the record last read
+    uint64_t lastStart_ = 0;                 ///< where the record last read starts
+    bool readable_ = false;                  ///< opened, and no failure since
+    std::vector<uint8_t> lastBytes_;  ///< the record last read, once LastRecordBytes fetched it
+    bool lastFetched_ = false;        ///< lastBytes_ is the record last read
+    std::vector<uint8_t> nameSid_;    ///< the SID UserOfLastRecord named last
+    std::string name_;                ///< its OfflineAccountName
+};

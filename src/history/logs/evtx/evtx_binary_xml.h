@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "history/logs/evtx/evtx_event.h"
+#include "history/logs/evtx/evtx_layout.h"
+
+/// Decodes the events of one .evtx chunk's records from their binary XML, without rendering
+/// any XML: each template the chunk holds is turned once into a list of steps (open an
+/// element, an attribute, text, a substitution, close) and kept for the chunk's other records,
+/// and a record's substitution values are only read where a step of the rules' fields takes
+/// them.
+///
+/// Bounded by construction: elements are walked without recursion, values of binary XML nest
+/// through a call each, and elements and values together nest at most kEvtxMaxDepth deep; a
+/// record takes at most kEvtxRecordSteps steps, however often its templates and values are
+/// used, and the chunk's templates together at most kEvtxChunkTemplateBytes bytes. Every size,
+/// offset and count is checked against the record (or, for a template kept elsewhere in the
+/// chunk, against the chunk) before it is used.
+class EvtxBinaryXml {
+  public:
+    /// chunk: the whole 64 KiB chunk, which must outlive this; offsets are the chunk's own.
+    explicit EvtxBinaryXml(std::span<const uint8_t> chunk) : chunk_(chunk) {}
+
+    /// Decodes the event in the binary XML from begin to end (a record's, after its header).
+    /// False with problem set when it does not parse or breaks a bound; event then holds what
+    /// was read before. When wanted is given and says no to the event's code (the low 16 bits
+    /// of System/EventID), the event is read no further; its template and values are still
+    /// checked against the chunk and the record.
+    bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, std::string& problem,
+                bool (*wanted)(uint16_t code) = nullptr);
+
+    /// The names of the elements and attributes the rules read; Other for every other name.
+    enum class Name : uint8_t {
+        Other,
+        Event,
+        System,
+        Provider,
+        EventID,
+        TimeCreated,
+        EventRecordID,
+        Channel,
+        Security,
+        EventData,
+        Data,
+        Binary,
+        NameAttribute,
+        SystemTime,
+        UserID,
+    };
+
+    struct Step {
+        enum class Kind : uint8_t { Open, Attribute, Content, Close, Text, Substitution };
+        Kind kind = Kind::Text;
+        Name name = Name::Other;  ///< Open, Attribute
+        bool optional = false;    ///< Substitution: its element or attribute goes when it is empty
+        uint16_t index = 0;       ///< Substitution: the value's place
+        uint32_t text = 0, length = 0;  ///< Text: its UTF-8 in the template's texts
+    };
+
+    struct Template {
+        bool sound = false;
+        std::string problem;  ///< why it is not sound
+        std::vector<Step> steps;
+        std::string texts;
+    };
+
+  private:
+    struct Value {
+        uint8_t type;
+        std::size_t at, size;
+    };
+    struct Walk;
+
+    bool Fragment(std::size_t begin, std::size_t end, int valueDepth, Walk& walk);
+    bool Compile(std::size_t begin, std::size_t end, bool withValues, Template& out,
+                 uint64_t& steps) const;
+    bool ReadName(std::size_t offset, std::size_t& at, std::size_t end, Name& name,
+                  std::string* text) const;
+    const Template& TemplateAt(std::size_t offset);
+    bool Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
+             Walk& walk);
+    bool Substitute(const Value& value, bool optional, int valueDepth, Walk& walk);
+
+    std::span<const uint8_t> chunk_;
+    std::unordered_map<uint32_t, Template> templates_;  ///< by their definition's offset
+    uint64_t templateBytes_ = 0;
+    std::vector<Value> values_;  ///< the values of the template instances being run, innermost last
+};
+
+inline constexpr int kEvtxMaxDepth = 64;
+inline constexpr uint64_t kEvtxRecordSteps = 1 << 17;
+inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * kEvtxChunkSize;

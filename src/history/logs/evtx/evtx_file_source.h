@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "history/logs/event_source.h"
+#include "history/logs/evtx/evtx_event.h"
+
+class EvtxChunk;
+
+/// A saved Windows XML event log (.evtx, Windows Vista and later), read by its own layout:
+/// the file header, then 64 KiB chunks of records whose events are binary XML (EvtxChunk,
+/// EvtxBinaryXml).
+///
+/// The chunks are in file order, which a log that has wrapped does not keep in time order, so
+/// the whole file is read before the first record is given, and the records that matter are
+/// then given newest first by their EventRecordID: the events that IsSessionEvent keeps, among them
+/// the User32 shutdown records (kUser32Shutdown), which also give the account of a SID. Record
+/// numbers, times and values come from each record's event (System/EventRecordID,
+/// System/TimeCreated@SystemTime).
+///
+/// A header behind the chunks in use (its chunk count, last record and dirty flag, as a copy
+/// of a log in use has them) is no fault: the chunks that are there are read. Damage is what
+/// the file's own checks show: a checksum that fails (file header, a chunk's header, a chunk's
+/// records), a block that is not a chunk among the chunks in use, a record that does not
+/// parse or breaks a bound of EvtxBinaryXml, records missing from a chunk's own range, a chunk
+/// that repeats the records of another, a file cut short. Each is told with what was lost.
+class EvtxFileSource : public EventSource {
+  public:
+    explicit EvtxFileSource(std::string path);
+    /// The same for a file already opened to look at its head (size bytes long): the first Open
+    /// reads that stream rather than opening the file again.
+    EvtxFileSource(std::string path, std::ifstream opened, uint64_t size);
+    ~EvtxFileSource() override;
+
+    /// True when head (up to the first 64 bytes of a file) starts with the signature
+    /// "ElfFile" and its NUL.
+    static bool Recognises(std::span<const uint8_t> head);
+
+    /// Opens the file and reads its header. False with Problem() set when it cannot be opened
+    /// or is shorter than its header.
+    bool Open() override;
+
+    /// The next older record that matters. The first call reads the whole file, telling its
+    /// progress in chunks. End after the oldest; Failed instead when something was amiss, with
+    /// Problem() saying what, once every record that could be read has been given: the damage
+    /// above, or a record that matters has no record number or a time outside 1970 to 2106.
+    /// Records left in a chunk's free space are not read.
+    ReadStatus ReadOlder(LogRecord& record) override;
+
+    /// The account of the record's own user (System/Security@UserID) by AccountOfSid alone;
+    /// "N/A" when it has none.
+    std::string UserOfLastRecord() override;
+    /// The record's own user (System/Security@UserID); nothing when it has none.
+    std::optional<std::string> UserSidOfLastRecord() override;
+    /// The record's event data value by name, or by place where its values have no names.
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The record's EventData/Binary; nothing when it has none.
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
+    /// The kShutdownAccount values of the shutdown records whose user sid is, newest first by
+    /// EventRecordID.
+    std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
+
+    std::string Problem() const override { return problem_; }
+    const char* Kind() const override { return "evtx"; }
+    /// The Channel of the first record that gives one, once the file is read (at the first
+    /// ReadOlder).
+    std::string Channel() const override { return channel_; }
+    /// The newest time a record of the file was written, counted or not.
+    std::optional<uint32_t> NewestStamp() const override { return newestWritten_; }
+
+    /// The EventRecordID of the record last read; nothing when none is held.
+    std::optional<uint64_t> LastRecordId() const;
+
+  private:
+    std::string channel_;
+    std::optional<uint32_t> newestWritten_;
+    struct Kept {
+        uint16_t code = 0;
+        uint32_t time = 0;
+        EvtxEvent event;
+    };
+    /// A chunk that could not be read, told once the sound chunks around it are known.
+    struct Lost {
+        std::string what;
+        std::optional<uint64_t> after;  ///< the last record of the sound chunk before it
+    };
+
+    /// Reads every chunk into kept_ and accounts_; sets problem_ when anything was amiss.
+    void ReadAll();
+    /// Reads the records of a sound chunk, the index-th of the file.
+    void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<Kept>& shutdowns);
+    /// Keeps event when it matters, a shutdown record in shutdowns.
+    void Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns);
+    /// Tells the chunks in lost, whose records lie between after and before.
+    void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
+    void Fault(std::string fault);
+
+    std::string path_;
+    std::ifstream stream_;  ///< the file while it is read
+    uint64_t size_ = 0;
+    std::vector<uint8_t> header_;
+    std::string problem_;
+    bool open_ = false, readAll_ = false;
+    std::vector<Kept> kept_;  ///< the records that matter, newest first once read
+    std::size_t next_ = 0;    ///< the next of kept_ to give
+    const Kept* last_ = nullptr;
+    /// SID to the accounts its shutdown records give, newest first
+    std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
+    std::vector<std::string> faults_;
+    uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
+    std::string firstUnparsed_;
+};

@@ -1,0 +1,148 @@
+#include "history/logs/live/system_log_source.h"
+
+#include <algorithm>
+#include <new>
+#include <span>
+#include <utility>
+
+#include "history/event_codes.h"
+#include "history/logs/record/event_record.h"
+#include "history/logs/record/sid_text.h"
+
+namespace {
+
+using namespace event_log_codes;
+
+constexpr uint32_t kReadFlags = kSequentialRead | kBackwardsRead;
+constexpr uint32_t kFixedPart = static_cast<uint32_t>(kEventRecordFixedSize);
+// The name and the domain buffer of the account lookup: MAX_PATH characters and the closing
+// zero, room for any account name (at most 256 characters) and any domain name.
+constexpr uint32_t kMaxPath = 260;
+constexpr uint32_t kAccountBufferSize = kMaxPath + 1;
+constexpr uint64_t kProgressEvery = 1024;  // records between two reports of progress
+
+std::string ErrorText(const char* what, uint32_t code) {
+    return std::string(what) + " (error " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
+SystemLogSource::SystemLogSource(EventLogApi& api) : api_(api) {}
+
+SystemLogSource::~SystemLogSource() { Release(); }
+
+bool SystemLogSource::Open() {
+    Release();
+    problem_.clear();
+    log_ = api_.Open("System");
+    if (log_ == nullptr) {
+        final_ = ReadStatus::Failed;
+        problem_ = ErrorText("the System event log cannot be opened", api_.LastError());
+        return false;
+    }
+    buffer_.assign(kFixedPart, 0);
+    final_ = ReadStatus::End;
+    recordsRead_ = 0;
+    return true;
+}
+
+ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
+    recordBytes_ = 0;
+    if (log_ == nullptr) {
+        if (final_ == ReadStatus::Failed && problem_.empty()) {
+            problem_ = "the System event log is not open";
+        }
+        return final_;
+    }
+
+    uint32_t asked = kFixedPart;
+    uint32_t read = 0, needed = 0;
+    while (!api_.Read(log_, kReadFlags, 0, buffer_.data(), asked, read, needed)) {
+        const uint32_t code = api_.LastError();
+        if (code == kErrorHandleEof) return Stop(ReadStatus::End, "");
+        if (code != kErrorInsufficientBuffer) {
+            return Stop(ReadStatus::Failed,
+                        ErrorText("reading the System event log stopped", code));
+        }
+        // Only a strictly larger size makes progress; anything else would ask the same again.
+        if (needed <= asked || needed > kMaxReadBytes) {
+            return Stop(ReadStatus::Failed, "the System event log asked for a buffer of " +
+                                                std::to_string(needed) + " bytes after " +
+                                                std::to_string(asked));
+        }
+        try {
+            buffer_.resize(needed);
+        } catch (const std::bad_alloc&) {
+            return Stop(ReadStatus::Failed, "no memory for a record of the System event log");
+        }
+        asked = needed;
+    }
+
+    // The record must fit what was read, and what was read the bytes asked for.
+    const auto header =
+        read <= asked ? ParseEventRecordHeader(std::span(buffer_.data(), read)) : std::nullopt;
+    if (!header || header->Length < kFixedPart || header->Length > read) {
+        return Stop(ReadStatus::Failed, "the System event log gave a malformed record of " +
+                                            std::to_string(read) + " bytes");
+    }
+    recordBytes_ = header->Length;
+    record.EventID = header->EventID;
+    record.TimeGenerated = header->TimeGenerated;
+    record.Provider = RecordSourceName(LastRecord()).value_or("");
+    // The calls do not say how many records are left, so progress is a count only.
+    if (++recordsRead_ % kProgressEvery == 0) ReportProgress(recordsRead_, 0);
+    return ReadStatus::Record;
+}
+
+std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api) {
+    char name[kAccountBufferSize] = {};
+    char domain[kAccountBufferSize] = {};
+    uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
+    try {
+        if (!api.LookupAccountOfSid(sid, name, nameSize, domain, domainSize)) return kNoAccountName;
+        return std::string(name, std::find(name, name + sizeof name, '\0'));
+    } catch (...) {
+        return kNoAccountName;
+    }
+}
+
+std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
+    const auto sid = RecordUserSid(record);
+    return sid ? LookupAccount(*sid, api) : kNoAccountName;
+}
+
+std::string SystemLogSource::UserOfLastRecord() { return LookupEventUser(LastRecord(), api_); }
+
+std::optional<std::string> SystemLogSource::ValueOfLastRecord(
+    const event_codes::EventValue& value) {
+    const auto text = RecordInsertionString(LastRecord(), value.position);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::optional<std::vector<uint8_t>> SystemLogSource::BinaryOfLastRecord() {
+    const auto data = RecordData(LastRecord());
+    if (!data) return std::nullopt;
+    return std::vector<uint8_t>(data->begin(), data->end());
+}
+
+std::string SystemLogSource::AccountOfSid(std::string_view sid) {
+    const auto bytes = SidFromString(sid);
+    return bytes ? LookupAccount(*bytes, api_) : kNoAccountName;
+}
+
+ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {
+    Release();
+    final_ = status;
+    problem_ = std::move(problem);
+    return status;
+}
+
+void SystemLogSource::Release() {
+    std::vector<uint8_t>().swap(buffer_);
+    recordBytes_ = 0;
+    if (log_ != nullptr) {
+        api_.Close(log_);
+        log_ = nullptr;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "history/logs/event_source.h"
+#include "history/logs/live/event_log_api.h"
+
+/// The account name, without its domain, of a record's user SID (record: the fixed and variable
+/// part as read) through the account lookup of api on the local computer. "N/A" when the record
+/// carries no valid SID lying wholly within it (then no lookup is made), or the lookup fails.
+std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api);
+
+/// The account name, without its domain, of a valid SID through the account lookup of api on
+/// the local computer; "N/A" when the lookup fails.
+std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api);
+
+/// The System event log of the local computer, read newest first one record at a time through
+/// api: each read asks for the fixed part of a record (56 bytes) and, when the log answers that
+/// the record is larger, grows the buffer to exactly that size and asks again. It reports the
+/// records read every 1,024, with no total, since the calls tell none. The buffer is
+/// released and the handle closed as soon as reading ends, or when the source is destroyed.
+class SystemLogSource : public EventSource {
+  public:
+    /// api must outlive the source.
+    explicit SystemLogSource(EventLogApi& api);
+    ~SystemLogSource() override;
+    SystemLogSource(const SystemLogSource&) = delete;
+    SystemLogSource& operator=(const SystemLogSource&) = delete;
+
+    /// Opens "System" on the local computer; a source opened before is closed first.
+    bool Open() override;
+    /// Record for a valid record, End at error 38, Failed for any other error or a record that
+    /// does not fit what was read. After End or Failed it keeps answering the same. The
+    /// record's source name is its provider (empty when it has none that is whole).
+    ReadStatus ReadOlder(LogRecord& record) override;
+    /// The looked-up account of the last record's user SID, or "N/A" when the record has no
+    /// valid SID (then no lookup is made) or the lookup fails.
+    std::string UserOfLastRecord() override;
+    /// The last record's insertion string at the value's place; nothing when it has none that
+    /// is whole there.
+    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
+    /// The last record's data (RecordData); nothing when it has none that is whole.
+    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
+    /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
+    /// lookup is made) or the lookup fails.
+    std::string AccountOfSid(std::string_view sid) override;
+    std::string Problem() const override { return problem_; }
+    const char* Kind() const override { return "system"; }
+
+    /// Bytes the read buffer holds now; 0 before Open and once reading has ended.
+    std::size_t BufferBytes() const { return buffer_.size(); }
+
+  private:
+    /// The record at the start of the buffer; empty when none is held.
+    std::span<const uint8_t> LastRecord() const { return {buffer_.data(), recordBytes_}; }
+    ReadStatus Stop(ReadStatus status, std::string problem);
+    void Release();
+
+    EventLogApi& api_;
+    EventLogApi::Handle log_ = nullptr;
+    std::vector<uint8_t> buffer_;
+    std::size_t recordBytes_ = 0;  ///< length of the record at the start of buffer_, 0 for none
+    ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
+    uint64_t recordsRead_ = 0;               ///< since Open, for the progress reported
+    std::string problem_;
+};

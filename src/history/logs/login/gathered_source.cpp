@@ -1,0 +1,73 @@
+#include "history/logs/login/gathered_source.h"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+#include <utility>
+
+#include "history/event_codes.h"
+
+namespace {
+
+constexpr uint64_t kMicrosPerSecond = 1000000;
+
+/// Of events at one instant, the one that comes last in a session ranks highest.
+int Rank(uint32_t eventId) {
+    switch (eventId) {
+        case kShutdownEvent:
+            return 2;
+        case kBootEvent:
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+bool GatheredSource::Open() {
+    problem_.clear();
+    damage_.clear();
+    events_.clear();
+    next_ = 0;
+    last_ = nullptr;
+    opened_ = false;
+    if (!Gather(problem_, damage_)) return false;
+    std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+        return std::tuple(a.micros, a.order, Rank(a.eventId)) >
+               std::tuple(b.micros, b.order, Rank(b.eventId));
+    });
+    opened_ = true;
+    return true;
+}
+
+ReadStatus GatheredSource::ReadOlder(LogRecord& record) {
+    if (!opened_) {
+        if (problem_.empty()) problem_ = "not opened";
+        return ReadStatus::Failed;
+    }
+    if (next_ == events_.size()) {
+        last_ = nullptr;
+        if (damage_.empty()) return ReadStatus::End;
+        problem_ = damage_;
+        return ReadStatus::Failed;
+    }
+    last_ = &events_[next_++];
+    record.EventID = last_->eventId;
+    record.TimeGenerated = static_cast<uint32_t>(last_->micros / kMicrosPerSecond);
+    return ReadStatus::Record;
+}
+
+std::string GatheredSource::UserOfLastRecord() {
+    return last_ == nullptr || last_->user.empty() ? std::string(kNoAccountName) : last_->user;
+}
+
+LoginPlace GatheredSource::LoginPlaceOfLastRecord() {
+    return last_ == nullptr ? LoginPlace{} : last_->place;
+}
+
+void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
+                         LoginPlace place) {
+    if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
+    events_.push_back({eventId, micros, order, std::move(user), std::move(place)});
+}

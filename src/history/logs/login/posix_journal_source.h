@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "history/logs/login/gathered_source.h"
+
+/// The boots of the systemd journal, read through libsystemd's sd_journal: the system's own
+/// journal, or the journal files of a folder (a copied /var/log/journal, say).
+///
+/// Each boot ID gives event 6005 at its first entry's time and, when systemd-logind wrote
+/// systemd's shutdown message (by its MESSAGE_ID) during it, 6006 at its last entry's time;
+/// each session start that systemd-logind wrote gives 7035 with its USER_ID. Only messages of
+/// root's processes (_UID 0, which journald itself sets) count. Open reads all of it.
+class JournalSource : public GatheredSource {
+  public:
+    /// directory empty: the journal of this computer.
+    explicit JournalSource(std::string directory);
+
+    const char* Kind() const override { return "journal"; }
+
+  protected:
+    /// Reads the journal's boots; false when it cannot be opened or holds no entries. A
+    /// journal that fails further in gives what was read before.
+    bool Gather(std::string& problem, std::string& damage) override;
+
+  private:
+    std::string directory_;
+};

@@ -1,6 +1,0 @@
-#include "history/logs/journal_log.h"
-#include "history/logs/posix_journal_source.h"
-
-std::unique_ptr<EventSource> MakeJournalLog(const std::string& directory) {
-    return std::make_unique<JournalSource>(directory);
-}

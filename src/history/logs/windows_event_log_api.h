@@ -1,6 +1,0 @@
-#pragma once
-
-#include "history/logs/event_log_api.h"
-
-/// The real Windows calls (advapi32). Defined only in the Windows build.
-EventLogApi& WindowsEventLogApi();

@@ -1,4 +1,0 @@
-#include "history/logs/journal_log.h"
-
-// The systemd journal is Linux's.
-std::unique_ptr<EventSource> MakeJournalLog(const std::string&) { return nullptr; }
