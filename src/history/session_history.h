@@ -100,6 +100,3 @@ class TSessionList {
     std::vector<TVantorData> records_;
     std::function<void(TVantorData&)> retire_;
 };
-
-/// The program's one history, rebuilt by every Refresh.
-extern TSessionList SessionHistory;

@@ -57,7 +57,7 @@ QString TFormVantor::VersionText() { return WithVersion(LabVerLayoutText()); }
 
 void TFormVantor::FormCreate() {
     FTexts = DefaultVantorTexts();
-    LocalOffsetRule = LocalTimeRule::ThisComputer();
+    FLocalTime = LocalTimeRule::ThisComputer();
     LabVer->setText(WithVersion(LabVer->text()));
     TBRefresh->click();
 }
@@ -95,7 +95,7 @@ void TFormVantor::TBRefreshClick() {
     FReading.reset();
     const ShownLog& log = FNextLog ? *FNextLog : FLog;
     FReading = std::make_unique<BackgroundScan>(
-        log.open, LocalOffsetRule,
+        log.open, FLocalTime,
         BackgroundScan::FillTexts{FTexts, RegionalTimeSeparator(), log.origin});
     FProgress = std::make_unique<ScanProgress>(RzStatusBar1);
     connect(FReading.get(), &BackgroundScan::opened, this, &TFormVantor::logOpened);
@@ -124,14 +124,12 @@ void TFormVantor::ScanDone() {
     if (!keepPrevious) {
         TDateTime boot = 0, shutdown = 0;
         if (const QModelIndexList rows = RzLWMsg->selectionModel()->selectedRows();
-            !rows.isEmpty() &&
-            static_cast<std::size_t>(rows.front().row()) < SessionHistory.count()) {
-            const TVantorData& selected =
-                SessionHistory[static_cast<std::size_t>(rows.front().row())];
+            !rows.isEmpty() && static_cast<std::size_t>(rows.front().row()) < FSessions.count()) {
+            const TVantorData& selected = FSessions[static_cast<std::size_t>(rows.front().row())];
             boot = selected.BootTime;
             shutdown = selected.ShutdownTime;
         }
-        SessionHistory = std::move(read->sessions());
+        FSessions = std::move(read->sessions());
         RefreshFill& fill = read->fill();
         FillSessionList(fill.list);
         FillRunTimeChart(std::move(fill.chart), std::move(fill.days));
@@ -174,13 +172,13 @@ void TFormVantor::showLogKind(const ScanOutcome& scan) {
     }
     setWindowTitle(QStringLiteral("Vantor - ") + QFileInfo(FLog.name).fileName());
     LabTime->setText(LogEndCaption());
-    LabTimeText->setText(LogEndText(scan.newestStamp, LocalOffsetRule, RegionalTimeSeparator()));
+    LabTimeText->setText(LogEndText(scan.newestStamp, FLocalTime, RegionalTimeSeparator()));
 }
 
 void TFormVantor::selectSession(TDateTime boot, TDateTime shutdown) {
     const int rows = FSessionModel->rowCount();
     for (int row = 0; (IsTimeSet(boot) || IsTimeSet(shutdown)) && row < rows; ++row) {
-        const TVantorData& session = SessionHistory[static_cast<std::size_t>(row)];
+        const TVantorData& session = FSessions[static_cast<std::size_t>(row)];
         // A session still running when it was selected may have ended since: its boot names it.
         const bool same = IsTimeSet(boot)
                               ? session.BootTime == boot
@@ -262,7 +260,7 @@ void TFormVantor::TBExitClick() { close(); }
 bool TFormVantor::exportList(const QString& path, QString& problem) {
     const std::unique_ptr<EventSource> source = FLog.open();
     const ReportInput input{*source,
-                            LocalOffsetRule,
+                            FLocalTime,
                             ComputeLocalOffset(),
                             FTexts,
                             RegionalTimeSeparator(),

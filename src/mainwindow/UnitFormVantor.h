@@ -9,6 +9,9 @@
 
 #include "history/logs/event_source.h"
 #include "history/scan/event_scan.h"
+#include "history/session_history.h"
+#include "history/time/local_time_rule.h"
+#include "mainwindow/log_source_factory.h"
 #include "mainwindow/reading_notice.h"
 #include "refresh/refresh_pipeline.h"
 #include "refresh/session_rows.h"
@@ -40,8 +43,8 @@ class TFormVantor : public QMainWindow {
     Q_OBJECT
 
   public:
-    /// Gives a fresh, unopened source of the log to read at each Refresh; never nothing.
-    using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
+    /// Gives a fresh, unopened source of the log to read at each Refresh.
+    using SourceFactory = LogSourceFactory;
 
     /// Asks the user for a saved log to open; an empty name when none was chosen.
     using LogFileQuestion = std::function<QString(QWidget* parent)>;
@@ -236,6 +239,9 @@ class TFormVantor : public QMainWindow {
     std::optional<ShownLog> FNextLog;  ///< the log the next Refresh tries in place of FLog
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     ScanOutcome FLastScan;
+    TSessionList FSessions;  ///< the sessions of the list, as the last Refresh that filled it read
+    /// How the window's reads turn stamps into local times: this computer's zone from FormCreate.
+    LocalTimeRule FLocalTime = LocalTimeRule::Fixed(0);
     std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
     std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
     SessionTableModel* FSessionModel = nullptr;

@@ -10,6 +10,7 @@
 #include "history/scan/event_scan.h"
 #include "history/session_history.h"
 #include "history/time/local_time_rule.h"
+#include "mainwindow/log_source_factory.h"
 #include "refresh/refresh_pipeline.h"
 
 class QThread;
@@ -21,7 +22,7 @@ class BackgroundScan : public QObject {
     Q_OBJECT
 
   public:
-    using SourceFactory = std::function<std::unique_ptr<EventSource>()>;
+    using SourceFactory = LogSourceFactory;
 
     /// What the fill takes besides the sessions.
     struct FillTexts {

@@ -23,7 +23,7 @@ class UnopenableLog : public EventSource {
 
 }  // namespace
 
-TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
+LogSourceFactory SavedLogSource(const std::string& path) {
     return [path]() -> std::unique_ptr<EventSource> {
         std::string problem;
         std::unique_ptr<EventSource> source = OpenLogFile(path, problem);

@@ -3,13 +3,13 @@
 #include <QString>
 #include <string>
 
-#include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/log_source_factory.h"
 
 /// The sources of a saved log given by the user, one per Refresh, each picked anew by the
 /// file's content. When the file can no longer be opened as a log (deleted, replaced, unreadable)
 /// the source fails to open with the reason, as any log that cannot be opened does.
 /// path: as NativePath takes it (SavedLogPath of a path the window was given).
-TFormVantor::SourceFactory SavedLogSource(const std::string& path);
+LogSourceFactory SavedLogSource(const std::string& path);
 
 /// A path the window was given (its file dialog, a drop) as SavedLogSource takes it: UTF-8,
 /// which is what the file system has on Linux and what NativePath turns into UTF-16 on

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-LocalTimeRule LocalOffsetRule = LocalTimeRule::Fixed(0);
-
 namespace {
 
 // Zone rules never change the offset and change it back within an hour: the shortest time

@@ -27,9 +27,6 @@ class LocalTimeRule {
     int64_t from_ = 1, to_ = 0;  ///< the stamps known to have offset_; none while from_ > to_
 };
 
-/// The rule of the window's scans; set once when the main window is created.
-extern LocalTimeRule LocalOffsetRule;
-
 /// The zone lookups of ThisComputer, one implementation per operating system.
 namespace local_time_platform {
 /// Reads the computer's time-zone settings as they are now, for ZoneOffsetAt.

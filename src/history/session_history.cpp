@@ -1,3 +1,0 @@
-#include "history/session_history.h"
-
-TSessionList SessionHistory;
