@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,6 +29,15 @@ constexpr int kDone = 0;
 constexpr int kCannotOpen = 1;
 constexpr int kUsage = 2;
 
+/// text with each line break as a space.
+QString OneLine(QString text) {
+    for (const QChar breaks : {QChar(QChar::LineFeed), QChar(QChar::CarriageReturn),
+                               QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+        text.replace(breaks, QChar(QChar::Space));
+    }
+    return text;
+}
+
 void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
     if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
@@ -40,6 +50,18 @@ void ShowAsAsked(TFormVantor& window) {
                 list->setFocus();
                 QCoreApplication::postEvent(
                     list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            },
+            Qt::SingleShotConnection);
+    }
+    if (show == "notice") {
+        // What the notice bar says once the read has ended, for a test or a script to read, and
+        // then the end a user's close would give.
+        QObject::connect(
+            &window, &TFormVantor::readFinished, &window,
+            [&window] {
+                AttachParentConsole();
+                std::cout << OneLine(window.LabNotice->text()).toUtf8().toStdString() << std::endl;
+                window.close();
             },
             Qt::SingleShotConnection);
     }

@@ -14,7 +14,9 @@ class QString;
 ///
 /// For screenshots, VANTOR_SHOW=chart opens the window on its chart page, VANTOR_SHOW=about
 /// opens the About dialog over it, and VANTOR_SHOW=keys gives the list the focus once filled
-/// and presses Down in it.
+/// and presses Down in it. For tests and scripts, VANTOR_SHOW=notice prints the notice bar's text
+/// on standard output when the read has ended (UTF-8, one line, an empty one without a notice)
+/// and closes the window, so that the program returns as a user's close would have it.
 int RunVantor(int argc, char** argv);
 
 /// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shared/UPub_Version.h"
+#include "support/evt_writer.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -177,4 +178,32 @@ TEST(Program, PrintsTheSessionTableWithoutAUsableDisplay) {
     const ProgramRun run = RunVantor({sample}, {"TZ=UTC"});
     EXPECT_TRUE(Has(run.out, "2024-03-04 08:10:00")) << run.out;
     EXPECT_TRUE(Has(run.out, "登录用户")) << run.out;
+}
+
+TEST(Program, PrintsTheNoticeOnceTheLogIsReadWhenAsked) {
+    const std::string sample = VANTOR_TEST_DATA_DIR "/sample-three-weeks.wtmp";
+    // A boot whose closing length is 0: reading stops at the damage before any session.
+    const std::vector<EventRecordEntry> boot = {{evt_id::kBoot, 1709884800, {}, 0}};
+    EvtImage image = BuildEvt(boot);
+    image.Put32(image.OffsetIn(0, image.lengths[0] - 4), 0);
+    ScratchFile damaged("damaged.evt");
+    WriteBytes(damaged.path(), image.bytes);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string noticeStart;
+    } cases[] = {
+        {"a sound log", sample, "读取的日志：" + sample},
+        {"a damaged log", damaged.path(),
+         "列表不完整：读取“" + damaged.path() + "”时在一条损坏的记录处停止，此前没有读到会话。"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            RunVantor({c.file}, {"TZ=UTC", "QT_QPA_PLATFORM=offscreen", "VANTOR_SHOW=notice"});
+        ASSERT_TRUE(run.exited) << c.name << ": ended by signal " << run.status;
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
+        // One line, the whole of standard output.
+        EXPECT_EQ(run.out.rfind(c.noticeStart, 0), 0u) << c.name << "\n" << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << c.name << "\n" << run.out;
+    }
 }
