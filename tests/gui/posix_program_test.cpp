@@ -188,12 +188,18 @@ TEST(Program, PrintsTheNoticeOnceTheLogIsReadWhenAsked) {
     image.Put32(image.OffsetIn(0, image.lengths[0] - 4), 0);
     ScratchFile damaged("damaged.evt");
     WriteBytes(damaged.path(), image.bytes);
+    // A line break of the file's name, which the notice quotes, is a space of the one line.
+    ScratchFile broken("line\nbreak.wtmp");
+    std::filesystem::copy_file(sample, broken.path());
+    std::string brokenName = broken.path();
+    brokenName.replace(brokenName.find('\n'), 1, " ");
     const struct {
         const char* name;
         std::string file;
         std::string noticeStart;
     } cases[] = {
         {"a sound log", sample, "读取的日志：" + sample},
+        {"a name with a line break", broken.path(), "读取的日志：" + brokenName},
         {"a damaged log", damaged.path(),
          "列表不完整：读取“" + damaged.path() + "”时在一条损坏的记录处停止，此前没有读到会话。"},
     };
