@@ -13,7 +13,10 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "history/logs/local_system_log.h"
 #include "history/scan/event_scan.h"
@@ -34,6 +37,7 @@
 #include "refresh/session_rows.h"
 #include "report/report_export.h"
 #include "shared/UPub_Version.h"
+#include "shared/native_path.h"
 
 namespace {
 
@@ -85,6 +89,7 @@ TFormVantor::~TFormVantor() = default;
 void TFormVantor::closeEvent(QCloseEvent* event) {
     FProgress.reset();
     FReading.reset();
+    FExport.reset();
     QMainWindow::closeEvent(event);
 }
 
@@ -257,31 +262,42 @@ void TFormVantor::TBAboutClick() {
 
 void TFormVantor::TBExitClick() { close(); }
 
-bool TFormVantor::exportList(const QString& path, QString& problem) {
-    const std::unique_ptr<EventSource> source = FLog.open();
-    const ReportInput input{*source,
-                            FLocalTime,
-                            ComputeLocalOffset(),
-                            FTexts,
-                            RegionalTimeSeparator(),
-                            FLog.origin,
-                            FLog.name.toStdString(),
-                            {},
-                            {}};
+void TFormVantor::exportList(const QString& path) {
+    FExport.reset();
     const ReportKind kind = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)
                                 ? ReportKind::Json
                                 : ReportKind::Csv;
-    std::string reason;
-    if (ExportReport(input, kind, SavedLogPath(path), reason)) return true;
-    problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
-              ReasonText(reason);
-    return false;
+    // Written on the reading thread, read here once it has finished.
+    auto reason = std::make_shared<std::optional<std::string>>();
+    FExport = std::make_unique<BackgroundScan>(
+        FLog.open,
+        [reason, kind, target = SavedLogPath(path), localTime = FLocalTime,
+         offset = ComputeLocalOffset(), texts = FTexts, separator = RegionalTimeSeparator(),
+         origin = FLog.origin,
+         name = FLog.name.toStdString()](EventSource& source, const std::function<void()>&) {
+            const ReportInput input{source, localTime, offset, texts, separator,
+                                    origin, name,      {},     {}};
+            std::string problem;
+            if (!ExportReport(input, kind, target, problem)) *reason = problem;
+            if (source.Cancelled()) {
+                std::error_code ignored;
+                std::filesystem::remove(NativePath(target), ignored);
+            }
+        });
+    connect(FExport.get(), &BackgroundScan::finished, this, [this, reason, path] {
+        const std::unique_ptr<BackgroundScan> done = std::move(FExport);
+        QString problem;
+        if (*reason) {
+            problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
+                      ReasonText(**reason);
+            QMessageBox::warning(this, QStringLiteral("导出"), problem);
+        }
+        emit exported(problem);
+    });
 }
 
 void TFormVantor::ExportClick() {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QString(),
                                                       QStringLiteral("CSV (*.csv);;JSON (*.json)"));
-    if (path.isEmpty()) return;
-    QString problem;
-    if (!exportList(path, problem)) QMessageBox::warning(this, QStringLiteral("导出"), problem);
+    if (!path.isEmpty()) exportList(path);
 }

@@ -68,10 +68,11 @@ class TFormVantor : public QMainWindow {
     /// The text of LabVer once the version is filled in: 版本 followed by the version.
     static QString VersionText();
 
-    /// Writes the log shown, read anew, into path as vantor-report does: CSV with the byte-order
-    /// mark, or JSON for a name ending in .json. False, with problem set in Chinese, when it
-    /// cannot.
-    bool exportList(const QString& path, QString& problem);
+    /// Starts writing the log shown, read anew off the window's thread, into path as
+    /// vantor-report does: CSV with the byte-order mark, or JSON for a name ending in .json.
+    /// An export under way stops first, and its file, which would hold a part of the log, is
+    /// removed. When it ends, a failure is said in a box, in Chinese, and exported tells.
+    void exportList(const QString& path);
 
     ToolBarPanel* RzToolbar1 = nullptr;
     QToolButton* TBRefresh = nullptr;
@@ -154,6 +155,8 @@ class TFormVantor : public QMainWindow {
     const ScanOutcome& lastScan() const { return FLastScan; }
     /// A Refresh is reading the log; the window shows what the one before filled in.
     bool reading() const { return FReading != nullptr; }
+    /// An export is writing its file.
+    bool exporting() const { return FExport != nullptr; }
     /// Whether the log shown is a saved one.
     bool showsSavedLog() const { return FLog.origin == LogOrigin::Saved; }
 
@@ -163,6 +166,8 @@ class TFormVantor : public QMainWindow {
     /// A Refresh read the log and filled the window (or kept the list, when the log did not
     /// open): lastScan() tells how.
     void readFinished();
+    /// An export has ended: problem is empty once the file is written, else what its box said.
+    void exported(const QString& problem);
 
   protected:
     /// Closing (or 退出) ends a read under way at once.
@@ -244,6 +249,7 @@ class TFormVantor : public QMainWindow {
     LocalTimeRule FLocalTime = LocalTimeRule::Fixed(0);
     std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
     std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
+    std::unique_ptr<BackgroundScan> FExport;   ///< the export under way
     SessionTableModel* FSessionModel = nullptr;
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost
 };

@@ -11,11 +11,23 @@ constexpr std::chrono::milliseconds kProgressEvery(40);
 
 BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime,
                                FillTexts fillTexts, QObject* parent)
+    : BackgroundScan(
+          std::move(openSource),
+          [this, localTime, fillTexts = std::move(fillTexts)](EventSource& source,
+                                                              const std::function<void()>& opened) {
+              outcome_ = ScanEventLog(source, localTime, sessions_, opened);
+              if (!cancel_) {
+                  fill_ = FillRefresh(sessions_, localTime, fillTexts.texts,
+                                      fillTexts.timeSeparator, fillTexts.origin);
+              }
+          },
+          parent) {}
+
+BackgroundScan::BackgroundScan(SourceFactory openSource, Work work, QObject* parent)
     : QObject(parent) {
-    thread_ = QThread::create(
-        [this, openSource = std::move(openSource), localTime, fillTexts = std::move(fillTexts)] {
-            read(openSource, localTime, fillTexts);
-        });
+    thread_ = QThread::create([this, openSource = std::move(openSource), work = std::move(work)] {
+        read(openSource, work);
+    });
     thread_->start();
 }
 
@@ -25,8 +37,7 @@ BackgroundScan::~BackgroundScan() {
     delete thread_;
 }
 
-void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTime,
-                          const FillTexts& fillTexts) {
+void BackgroundScan::read(const SourceFactory& openSource, const Work& work) {
     // Every signal is posted to this object, so that those not yet delivered go with it.
     const auto post = [this](auto emitIt) {
         QMetaObject::invokeMethod(this, emitIt, Qt::QueuedConnection);
@@ -42,11 +53,6 @@ void BackgroundScan::read(const SourceFactory& openSource, LocalTimeRule localTi
         lastTold = now;
         post([this, done, total] { emit progressed(done, total); });
     });
-    outcome_ =
-        ScanEventLog(*source, localTime, sessions_, [&] { post([this] { emit opened(); }); });
-    if (!cancel_) {
-        fill_ = FillRefresh(sessions_, localTime, fillTexts.texts, fillTexts.timeSeparator,
-                            fillTexts.origin);
-    }
+    work(*source, [&] { post([this] { emit opened(); }); });
     post([this] { emit finished(); });
 }

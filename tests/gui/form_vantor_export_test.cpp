@@ -1,7 +1,12 @@
 // The window's export: the same file vantor-report writes for the log shown.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,6 +14,7 @@
 #include <vector>
 
 #include "gui_fixtures.h"
+#include "held_logs.h"
 #include "mainwindow/saved_log_source.h"
 #include "report/report_main.h"
 #include "support/scratch_file.h"
@@ -31,6 +37,16 @@ std::string ReportOf(std::vector<std::string> args) {
     return out.str();
 }
 
+/// Exports the log w shows into path and waits for the end: what exported said.
+QString ExportAndAwait(TFormVantor& w, const QString& path) {
+    QSignalSpy exported(&w, &TFormVantor::exported);
+    w.exportList(path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.exporting(); }, 60'000))
+        << "the export never ended";
+    EXPECT_EQ(exported.count(), 1);
+    return exported.isEmpty() ? QStringLiteral("no end told") : exported.front()[0].toString();
+}
+
 TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     ScratchFile log("export.wtmp"), csv("export.csv"), json("export.json");
     const std::vector<WtmpEntry> entries = {BootEntry(kMar7),
@@ -40,20 +56,49 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     TFormVantor w(SavedLogSource(log.path()), QString::fromStdString(log.path()), false,
                   LogOrigin::Saved);
     AwaitRead(w);
-    QString problem;
-    ASSERT_TRUE(w.exportList(QString::fromStdString(csv.path()), problem)) << problem.toStdString();
-    ASSERT_TRUE(w.exportList(QString::fromStdString(json.path()), problem))
-        << problem.toStdString();
+    EXPECT_EQ(ExportAndAwait(w, QString::fromStdString(csv.path())), QString());
+    EXPECT_EQ(ExportAndAwait(w, QString::fromStdString(json.path())), QString());
     EXPECT_EQ(Contents(csv.path()), ReportOf({"-f", "csv", "--bom", log.path()}));
     EXPECT_EQ(Contents(json.path()), ReportOf({"-f", "json", log.path()}));
     EXPECT_NE(Contents(csv.path()).find(",'=1+2,"), std::string::npos);
 
     // In Chinese throughout, as every box of the window.
-    EXPECT_FALSE(w.exportList(QStringLiteral("/no-such-folder/x.csv"), problem));
+    NextBoxes boxes;
+    const QString problem = ExportAndAwait(w, QStringLiteral("/no-such-folder/x.csv"));
     EXPECT_EQ(problem,
               QDir::toNativeSeparators(QStringLiteral(
                   "无法导出到“/no-such-folder/x.csv”。原因：无法写入：没有那个文件或目录")))
         << problem.toStdString();
+    EXPECT_EQ(boxes.seen, 1);
+    EXPECT_EQ(boxes.text, problem);
+}
+
+TEST(FormVantorExport, ReadsOffTheWindowsThreadAndAnotherExportStopsIt) {
+    // The Refresh at start reads at once; the exports wait at the gate until released.
+    HeldLogs logs({FiveSessionLog()}, 1);
+    TFormVantor w(logs.factory());
+    AwaitRead(w);
+    ScratchFile first("first.csv"), second("second.csv");
+    QSignalSpy exported(&w, &TFormVantor::exported);
+    w.exportList(QString::fromStdString(first.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logs.held() == 1; }));
+    EXPECT_TRUE(w.exporting());
+    // The window takes input meanwhile.
+    w.RzPageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.RzPageControl1->currentIndex(), 1);
+    ASSERT_TRUE(std::filesystem::exists(first.path()));
+
+    // The first export stops, and its file, which holds no whole log, goes.
+    w.exportList(QString::fromStdString(second.path()));
+    EXPECT_EQ(logs.cancelled(), 1);
+    EXPECT_FALSE(std::filesystem::exists(first.path()));
+    logs.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.exporting(); }, 60'000));
+    ASSERT_EQ(exported.count(), 1);
+    EXPECT_EQ(exported.front()[0].toString(), QString());
+    EXPECT_NE(Contents(second.path()).find("2024-03-10 08:00:00"), std::string::npos)
+        << Contents(second.path());
 }
 
 }  // namespace
