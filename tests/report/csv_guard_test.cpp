@@ -7,6 +7,7 @@
 #include "report/csv_field.h"
 #include "report/report_main.h"
 #include "report_run.h"
+#include "support/csv_header.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -71,14 +72,10 @@ ReportRun CsvOf(const std::string& user, const std::vector<std::string>& more, b
     return run;
 }
 
-constexpr char kHeader[] =
-    "marker,boot,shutdown,run_time,user,status,run_seconds,end_kind,shutdown_by,shutdown_reason,"
-    "users\r\n";
-
 TEST(ReportCsv, GuardsUserNamesAndWritesAByteOrderMarkWhenAsked) {
     const ReportRun plain = CsvOf("=1+2", {}, false);
     ASSERT_EQ(plain.status, 0) << plain.err;
-    EXPECT_EQ(plain.out, std::string(kHeader) +
+    EXPECT_EQ(plain.out, std::string(kCsvHeader) +
                              "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时,'=1+2,正常关机,10800,"
                              "shutdown,,,'=1+2\r\n");
     const ReportRun bom = CsvOf("=1+2", {"--bom"}, false);

@@ -1,7 +1,6 @@
 // Every format of the report is written while the log is read, apart from the Refresh that the
 // window runs over the whole history: both must give the same sessions, chart and figures,
-// damage and all. The expected texts are built here from the Refresh, the whole document at
-// once.
+// damage and all. Each report is read back and compared with the Refresh's own values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "report/terminal_text.h"
 #include "report_run.h"
 #include "shared/text_encoding.h"
+#include "support/csv_header.h"
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
@@ -78,168 +78,217 @@ std::vector<std::string> Panes(const RefreshResult& refresh) {
     return panes;
 }
 
-std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
-    Json sessions = Json::array();
-    int64_t totalSeconds = 0;
-    for (const auto& s : whole.sessions) {
-        Json session = Json::object();
+// Each report is read back here, as a program reading it would, and its values compared with
+// the Refresh's rows, chart and figures: no text is written here the way the writers write it.
+
+void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
+                            const std::string& path) {
+    const Json report = Json::parse(out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << "the JSON does not parse";
+    EXPECT_EQ(report["source"], Json({{"kind", whole.kind}, {"path", path}}));
+    EXPECT_EQ(report["offset_minutes"], 480);
+    const Json& sessions = report["sessions"];
+    ASSERT_EQ(sessions.size(), whole.sessions.size());
+    for (std::size_t i = 0; i < whole.sessions.size(); ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        const Json& session = sessions[i];
+        const PrintedSession& s = whole.sessions[i];
         for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
             const std::string key(kSessionColumns[c].key);
             if (kSessionColumns[c].text == ColumnText::Marker) {
-                session[key] = static_cast<int>(s.marker);
+                EXPECT_EQ(session[key], static_cast<int>(s.marker));
             } else {
-                session[key] = s.texts[c];
+                EXPECT_EQ(session[key], s.texts[c]) << key;
             }
         }
-        session[std::string(kRunSecondsKey)] = s.clockSetBack ? Json(nullptr) : Json(s.runSeconds);
+        EXPECT_EQ(session[std::string(kRunSecondsKey)],
+                  s.clockSetBack ? Json(nullptr) : Json(s.runSeconds));
+        // The end fields' own texts are checked in session_end_fields_test.cpp.
         std::string end;
         AppendEndFieldsJson(end, s.record);
         const Json endFields = Json::parse("{" + end.substr(1) + "}");
         for (const auto& item : endFields.items()) {
-            session[item.key()] = item.value();
+            EXPECT_EQ(session[item.key()], item.value()) << item.key();
         }
+        const TVantorData& r = s.record;
         const auto instant = [](TDateTime local, int32_t offset) {
             return IsTimeSet(local) ? Json(IsoDateTime(local, offset)) : Json(nullptr);
         };
         const auto utc = [](TDateTime local, int32_t offset) {
             return IsTimeSet(local) ? Json(UnixSeconds(local, offset)) : Json(nullptr);
         };
-        const TVantorData& r = s.record;
-        session["boot_iso"] = instant(r.BootTime, r.BootOffsetSeconds);
-        session["boot_utc"] = utc(r.BootTime, r.BootOffsetSeconds);
-        session["shutdown_iso"] = instant(r.ShutdownTime, r.ShutdownOffsetSeconds);
-        session["shutdown_utc"] = utc(r.ShutdownTime, r.ShutdownOffsetSeconds);
-        session["status_key"] = nullptr;
+        EXPECT_EQ(session["boot_iso"], instant(r.BootTime, r.BootOffsetSeconds));
+        EXPECT_EQ(session["boot_utc"], utc(r.BootTime, r.BootOffsetSeconds));
+        EXPECT_EQ(session["shutdown_iso"], instant(r.ShutdownTime, r.ShutdownOffsetSeconds));
+        EXPECT_EQ(session["shutdown_utc"], utc(r.ShutdownTime, r.ShutdownOffsetSeconds));
+        Json statusKey = nullptr;
         for (const auto& [text, key] : kStatusKeys) {
-            if (DefaultVantorTexts().*text == r.Status) session["status_key"] = key;
+            if (DefaultVantorTexts().*text == r.Status) statusKey = key;
         }
-        session["clock_set_back"] = s.clockSetBack;
-        totalSeconds += s.runSeconds;
-        sessions.push_back(session);
+        EXPECT_EQ(session["status_key"], statusKey);
+        EXPECT_EQ(session["clock_set_back"], s.clockSetBack);
     }
-    Json chart = Json::array();
-    for (const auto& p : whole.refresh.chart)
-        chart.push_back({{"label", p.label}, {"hours", p.hours}});
-    Json days = Json::array();
-    for (const DayPoint& d : whole.refresh.days) {
-        days.push_back({{"date", PeriodLabel(d.day, ChartPeriod::Day)},
-                        {"seconds", d.seconds},
-                        {"hours", static_cast<double>(d.seconds) / 3600.0},
-                        {"unknown", d.unknown}});
+    const Json& chart = report["chart"];
+    ASSERT_EQ(chart.size(), whole.refresh.chart.size());
+    for (std::size_t i = 0; i < chart.size(); ++i) {
+        EXPECT_EQ(chart[i]["label"], whole.refresh.chart[i].label) << "bar " << i;
+        EXPECT_EQ(chart[i]["hours"], whole.refresh.chart[i].hours) << "bar " << i;
     }
+    const Json& days = report["days"];
+    ASSERT_EQ(days.size(), whole.refresh.days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const DayPoint& d = whole.refresh.days[i];
+        EXPECT_EQ(days[i]["date"], PeriodLabel(d.day, ChartPeriod::Day)) << "day " << i;
+        EXPECT_EQ(days[i]["seconds"], d.seconds) << "day " << i;
+        EXPECT_EQ(days[i]["hours"], static_cast<double>(d.seconds) / 3600.0) << "day " << i;
+        EXPECT_EQ(days[i]["unknown"], d.unknown) << "day " << i;
+    }
+    const ScanOutcome& scan = whole.refresh.scan;
+    EXPECT_EQ(report["complete"], scan.complete);
+    EXPECT_EQ(report["problem"], scan.complete ? Json(nullptr) : Json(scan.problem));
+    EXPECT_EQ(report["user_column_visible"], whole.refresh.userColumn.width > 0);
     const SummaryFigures& f = whole.refresh.summary;
-    const Json report = {
-        {"format_version", 1},
-        {"source", {{"kind", whole.kind}, {"path", path}}},
-        {"offset_minutes", 480},
-        {"sessions", sessions},
-        {"chart", chart},
-        {"days", days},
-        {"complete", whole.refresh.scan.complete},
-        {"problem", whole.refresh.scan.complete ? Json(nullptr) : Json(whole.refresh.scan.problem)},
-        {"user_column_visible", whole.refresh.userColumn.width > 0},
-        {"summary",
-         {{"records", f.records},
-          {"days", f.days},
-          {"total_hours", f.totalHours},
-          {"total_seconds", totalSeconds},
-          {"average_hours", f.averageHours},
-          {"panes", Panes(whole.refresh)}}},
-    };
-    return report.dump() + '\n';
+    EXPECT_EQ(report["summary"], Json({{"records", f.records},
+                                       {"days", f.days},
+                                       {"total_hours", f.totalHours},
+                                       {"total_seconds", whole.refresh.list.totalSeconds},
+                                       {"average_hours", f.averageHours},
+                                       {"panes", Panes(whole.refresh)}}));
 }
 
-std::string CsvField(const std::string& text) {
-    const std::string guarded =
-        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos
-            ? "'" + text
-            : text;
-    if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
-    std::string quoted = "\"";
-    for (char c : guarded) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + '"';
-}
-
-std::string CsvOf(const WholeRefresh& whole) {
-    std::string csv;
-    for (const SessionColumn& column : kSessionColumns) csv += std::string(column.key) + ',';
-    csv += std::string(kRunSecondsKey);
-    AppendEndFieldNames(csv);
-    csv += "\r\n";
-    for (const auto& s : whole.sessions) {
-        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
-            csv += kSessionColumns[c].text == ColumnText::Marker
-                       ? std::to_string(static_cast<int>(s.marker))
-                       : CsvField(s.texts[c]);
-            csv += ',';
+/// The records of a CSV as RFC 4180 reads them, each a list of fields.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& csv) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c != '"') {
+                record.back() += c;
+            } else if (i + 1 < csv.size() && csv[i + 1] == '"') {
+                record.back() += '"';
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            record.emplace_back();
+        } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+            records.push_back(std::move(record));
+            record.assign(1, std::string());
+            ++i;
+        } else {
+            record.back() += c;
         }
-        if (!s.clockSetBack) csv += std::to_string(s.runSeconds);
-        AppendEndFields(csv, s.record);
-        csv += "\r\n";
     }
-    return csv;
+    EXPECT_EQ(record, std::vector<std::string>(1)) << "the last record does not end its line";
+    return records;
 }
 
-std::string TableOf(const WholeRefresh& whole) {
+void ExpectCsvAsTheRefresh(const std::string& out, const WholeRefresh& whole) {
+    ASSERT_EQ(out.rfind(kCsvHeader, 0), 0u) << out.substr(0, 200);
+    const std::vector<std::vector<std::string>> records =
+        CsvRecords(out.substr(std::string_view(kCsvHeader).size()));
+    ASSERT_EQ(records.size(), whole.sessions.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        const PrintedSession& s = whole.sessions[i];
+        std::vector<std::string> expected;
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            const std::string& text = s.texts[c];
+            // A text a spreadsheet would take for a formula comes after a quote mark.
+            const bool guarded = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) !=
+                                                      std::string_view::npos;
+            expected.push_back(kSessionColumns[c].text == ColumnText::Marker
+                                   ? std::to_string(static_cast<int>(s.marker))
+                               : guarded ? "'" + text
+                                         : text);
+        }
+        expected.push_back(s.clockSetBack ? "" : std::to_string(s.runSeconds));
+        // The end fields' own texts are checked in session_end_fields_test.cpp.
+        std::string end;
+        AppendEndFields(end, s.record);
+        const std::vector<std::string> endFields = CsvRecords(end.substr(1) + "\r\n").front();
+        expected.insert(expected.end(), endFields.begin(), endFields.end());
+        EXPECT_EQ(records[i], expected);
+    }
+}
+
+/// The text of line from terminal column from up to column to, without the spaces that pad it.
+std::string CellAt(const std::string& line, std::size_t from, std::size_t to) {
+    std::size_t column = 0, begin = std::string::npos, i = 0;
+    while (i < line.size() && column < to) {
+        if (column >= from && begin == std::string::npos) begin = i;
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        column += DisplayWidth(std::string_view(line).substr(i, length));
+        i += length;
+    }
+    if (begin == std::string::npos) return {};
+    std::string cell = line.substr(begin, i - begin);
+    cell.erase(cell.find_last_not_of(' ') + 1);
+    return cell;
+}
+
+void ExpectTableAsTheRefresh(const std::string& out, const WholeRefresh& whole) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; at < out.size(); at = next + 1) {
+        next = out.find('\n', at);
+        ASSERT_NE(next, std::string::npos) << "the last line does not end";
+        lines.push_back(out.substr(at, next - at));
+    }
+    ASSERT_EQ(lines.size(), whole.sessions.size() + 2);
+    // The header places the columns: each starts where its caption does.
     const bool userShown = whole.refresh.userColumn.width > 0;
-    std::vector<std::vector<std::string>> lines = {
-        {"", "开机时间", "关机时间", "运行时长", "登录用户", "信息"}};
-    for (const auto& s : whole.sessions) {
-        std::vector<std::string>& line = lines.emplace_back();
-        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
-            line.push_back(kSessionColumns[c].text == ColumnText::Marker
-                               ? std::string(s.marker == SessionMarker::Normal ? "" : "!")
-                               : EscapeControlCharacters(s.texts[c]));
-        }
+    std::vector<std::size_t> columns;  // places in kSessionColumns
+    std::vector<std::size_t> starts;   // terminal columns
+    for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+        if (c == session_column::User && !userShown) continue;
+        const std::string caption = Cp936ToUtf8(std::string(kSessionColumns[c].caption));
+        const std::size_t at = caption.empty() ? 0 : lines[0].find(caption);
+        ASSERT_NE(at, std::string::npos) << caption;
+        columns.push_back(c);
+        starts.push_back(DisplayWidth(std::string_view(lines[0]).substr(0, at)));
     }
-    if (!userShown) {
-        for (auto& line : lines) line.erase(line.begin() + session_column::User);
-    }
-    std::vector<std::size_t> widths(lines[0].size(), 0);
-    for (const auto& line : lines) {
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            widths[c] = std::max(widths[c], DisplayWidth(line[c]));
+    starts.push_back(std::string::npos);
+    for (std::size_t i = 0; i < whole.sessions.size(); ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        const PrintedSession& s = whole.sessions[i];
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::size_t c = columns[k];
+            const std::string expected =
+                kSessionColumns[c].text == ColumnText::Marker
+                    ? std::string(s.marker == SessionMarker::Normal ? "" : "!")
+                    : EscapeControlCharacters(s.texts[c]);
+            EXPECT_EQ(CellAt(lines[i + 1], starts[k], starts[k + 1]), expected)
+                << kSessionColumns[c].key << " in " << lines[i + 1];
         }
-    }
-    std::string table;
-    for (const auto& line : lines) {
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            table += line[c];
-            if (c + 1 < line.size()) table.append(widths[c] - DisplayWidth(line[c]) + 2, ' ');
-        }
-        table += '\n';
     }
     const std::vector<std::string> panes = Panes(whole.refresh);
-    return table + panes[0] + "  " + panes[1] + "  " + panes[2] + "  " + panes[3] + '\n';
-}
-
-std::string Expected(const WholeRefresh& whole, const std::string& path, ReportKind kind) {
-    switch (kind) {
-        case ReportKind::Table:
-            return TableOf(whole);
-        case ReportKind::Csv:
-            return CsvOf(whole);
-        case ReportKind::Json:
-            return JsonOf(whole, path);
-    }
-    return {};
+    EXPECT_EQ(lines.back(), panes[0] + "  " + panes[1] + "  " + panes[2] + "  " + panes[3]);
 }
 
 void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     const WholeRefresh whole = RefreshOf(path);
     for (const ReportFormat& format : kReportFormats) {
         SCOPED_TRACE(std::string(format.name));
-        const std::string expected = Expected(whole, path, format.kind);
         const ReportRun run =
             Report({"--format", std::string(format.name), "--offset", "480", path});
         EXPECT_EQ(run.status, status) << run.err;
-        // Compared whole, not through EXPECT_EQ, which would print megabytes when they differ.
-        EXPECT_TRUE(run.out == expected)
-            << "first difference at byte "
-            << std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end())
-                       .first -
-                   run.out.begin()
-            << " of " << run.out.size() << " (expected " << expected.size() << ")";
+        switch (format.kind) {
+            case ReportKind::Table:
+                ExpectTableAsTheRefresh(run.out, whole);
+                break;
+            case ReportKind::Csv:
+                ExpectCsvAsTheRefresh(run.out, whole);
+                break;
+            case ReportKind::Json:
+                ExpectJsonAsTheRefresh(run.out, whole, path);
+                break;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report_run.h"
+#include "support/csv_header.h"
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
@@ -135,13 +136,11 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
     WriteWtmp(file.path(), WorkedExample());
     const ReportRun csv = Report({"--format=csv", "--offset=480", file.path()});
     ASSERT_EQ(csv.status, 0);
-    EXPECT_EQ(
-        csv.out,
-        "marker,boot,shutdown,run_time,user,status,run_seconds,end_kind,shutdown_by,"
-        "shutdown_reason,users\r\n"
+    const std::string rows =
         "0,2024-03-10 08:00:00,,,,保存日志时仍在运行,0,running,,,\r\n"
         "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600,shutdown,,,\r\n"
-        "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna\r\n");
+        "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna\r\n";
+    EXPECT_EQ(csv.out, kCsvHeader + rows);
 
     const ReportRun table = Report({"--offset", "480", file.path()});
     ASSERT_EQ(table.status, 0);
@@ -294,10 +293,9 @@ TEST(ReportCsv, QuotesFieldsWithQuotesAndLineBreaks) {
         const ReportRun csv =
             Report({"--format", FormatName(ReportKind::Csv), "--offset", "0", file.path()});
         ASSERT_EQ(csv.status, 0) << csv.err;
-        EXPECT_EQ(csv.out, std::string("marker,boot,shutdown,run_time,user,status,run_seconds,"
-                                       "end_kind,shutdown_by,shutdown_reason,users\r\n"
-                                       "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时,") +
-                               c.field + ",正常关机,10800,shutdown,,," + c.field + "\r\n");
+        EXPECT_EQ(csv.out, std::string(kCsvHeader) +
+                               "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时," + c.field +
+                               ",正常关机,10800,shutdown,,," + c.field + "\r\n");
     }
 }
 
