@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
+#include "support/login_log_scenarios.h"
 #include "support/login_records.h"
 #include "support/posix_wtmpdb_writer.h"
 #include "support/scratch_file.h"
@@ -84,46 +87,33 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
     }
 }
 
-TEST(WtmpdbSource, GivesSessionsByThePairingRules) {
-    // As wtmpdb writes them: a clean session, one that crashed (no Logout), one running.
-    const std::vector<WtmpdbRow> rows = {
-        BootRow(At(1, 8, 0), At(1, 18, 0)),
-        UserRow("alice", "tty1", At(1, 8, 1), At(1, 17, 0)),
-        UserRow("bob", "pts/0", At(1, 9, 0), At(1, 10, 0)),
-        BootRow(At(2, 8, 0)),
-        UserRow("", "tty1", At(2, 8, 3)),  // no name: "N/A", dropped by the filter
-        UserRow("carol", "tty1", At(2, 8, 5)),
-        BootRow(At(3, 8, 0)),
-    };
-    ScratchFile file("sessions.db");
-    WriteWtmpdb(file.path(), rows);
-    WtmpdbSource source(file.path());
-    ExpectHistory(
-        ScanWhole(source),
-        {{T(3, 8, 0), 0, ""}, {T(2, 8, 0), 0, "carol"}, {T(1, 8, 0), T(1, 18, 0), "alice"}});
-}
-
-TEST(WtmpdbSource, KeepsEveryUserOfABootWithTerminalAndHost) {
-    WtmpdbRow remote = UserRow("bob", "pts/0", At(1, 9, 0));
-    remote.host = "192.0.2.7";
-    const std::vector<WtmpdbRow> rows = {BootRow(At(1, 8, 0), At(1, 18, 0)),
-                                         UserRow("alice", "tty1", At(1, 8, 1)), remote,
-                                         UserRow("alice", "tty1", At(1, 12, 0))};
-    ScratchFile file("places.db");
-    WriteWtmpdb(file.path(), rows);
-    WtmpdbSource source(file.path());
-    TSessionList history;
-    ASSERT_TRUE(ScanEventLog(source, LocalTimeRule::Fixed(0), history).complete);
-    ASSERT_EQ(history.count(), 1u);
-    const std::vector<SessionUser>& users = history[0].Users;
-    ASSERT_EQ(users.size(), 2u);
-    EXPECT_EQ(users[0].name, "alice");
-    EXPECT_EQ(users[0].terminal, "tty1");
-    EXPECT_EQ(users[0].host, "");
-    EXPECT_EQ(users[1].name, "bob");
-    EXPECT_EQ(users[1].terminal, "pts/0");
-    EXPECT_EQ(users[1].host, "192.0.2.7");
-}
+/// The shared scenarios' log as wtmpdb writes it: a boot's row ends at its shutdown.
+struct WtmpdbLog {
+    static constexpr const char* kKind = "wtmpdb";
+    static void Write(const std::string& path, const std::vector<LoginLogEntry>& oldestFirst) {
+        std::vector<WtmpdbRow> rows;
+        std::optional<std::size_t> boot;
+        for (const LoginLogEntry& e : oldestFirst) {
+            switch (e.kind) {
+                case LoginLogEntry::Boot:
+                    boot = rows.size();
+                    rows.push_back(BootRow(e.time));
+                    break;
+                case LoginLogEntry::Shutdown:
+                    if (!boot)
+                        throw std::invalid_argument("wtmpdb keeps no shutdown without a boot");
+                    rows[*boot] =
+                        BootRow(static_cast<uint32_t>(*rows[*boot].login / 1000000), e.time);
+                    break;
+                case LoginLogEntry::Login:
+                    rows.push_back(UserRow(e.user, e.terminal, e.time));
+                    rows.back().host = e.host;
+                    break;
+            }
+        }
+        WriteWtmpdb(path, rows);
+    }
+};
 
 TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
     const struct {
@@ -189,3 +179,5 @@ TEST(WtmpdbSource, ReadsADatabaseOpenForWritingElsewhere) {
 }
 
 }  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Wtmpdb, LoginLogScenarios, WtmpdbLog);

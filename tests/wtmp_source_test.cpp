@@ -11,6 +11,7 @@
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
+#include "support/login_log_scenarios.h"
 #include "support/login_records.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
@@ -115,58 +116,42 @@ TEST(WtmpSource, ReadsTimesFromTwoToThe31AsUnsigned) {
                                                  {6005, 0x7FFFFFFFu, "reboot"}}));
 }
 
-TEST(WtmpSource, GivesSessionsByThePairingRules) {
-    // Oldest first, as the system writes them: a clean session, one that crashed, one running.
-    const std::vector<WtmpEntry> entries = {
-        BootEntry(At(1, 8, 0)),
-        RunLevelEntry(At(1, 8, 0), '5'),
-        LoginEntry("alice", "tty1", At(1, 8, 1)),
-        LoginEntry("bob", "pts/0", At(1, 9, 0)),
-        LogoutEntry("pts/0", At(1, 10, 0)),
-        LogoutEntry("tty1", At(1, 17, 0)),
-        ShutdownEntry(At(1, 18, 0)),
-        BootEntry(At(2, 8, 0)),
-        LoginEntry("", "tty1", At(2, 8, 3)),  // no name: "N/A", dropped by the filter
-        LoginEntry("carol", "tty1", At(2, 8, 5)),
-        BootEntry(At(3, 8, 0)),
-        RunLevelEntry(At(3, 8, 0), '5'),
-    };
-    ScratchFile file("sessions");
-    WriteWtmp(file.path(), entries);
-    WtmpSource source(file.path());
-    ExpectHistory(
-        ScanWhole(source),
-        {{T(3, 8, 0), 0, ""}, {T(2, 8, 0), 0, "carol"}, {T(1, 8, 0), T(1, 18, 0), "alice"}});
-}
+/// The shared scenarios' log as the system writes it: a run-level change after each boot.
+struct WtmpLog {
+    static constexpr const char* kKind = "wtmp";
+    static void Write(const std::string& path, const std::vector<LoginLogEntry>& oldestFirst) {
+        std::vector<WtmpEntry> entries;
+        for (const LoginLogEntry& e : oldestFirst) {
+            switch (e.kind) {
+                case LoginLogEntry::Boot:
+                    entries.push_back(BootEntry(e.time));
+                    entries.push_back(RunLevelEntry(e.time, '5'));
+                    break;
+                case LoginLogEntry::Shutdown:
+                    entries.push_back(ShutdownEntry(e.time));
+                    break;
+                case LoginLogEntry::Login:
+                    entries.push_back(LoginEntry(e.user, e.terminal, e.time));
+                    entries.back().host = e.host;
+                    break;
+            }
+        }
+        WriteWtmp(path, entries);
+    }
+};
 
-TEST(WtmpSource, KeepsEveryLoginOfABootWithItsTerminalAndRemoteHost) {
-    WtmpEntry remote = LoginEntry("bob", "pts/0", At(1, 9, 0));
-    remote.host = "10.0.0.5";
-    WtmpEntry again = LoginEntry("alice", "pts/1", At(1, 11, 0));
-    again.host = std::string(256, 'h');  // fills its field: no NUL
-    const std::vector<WtmpEntry> entries = {
-        BootEntry(At(1, 8, 0)),
-        LoginEntry("alice", "tty1", At(1, 8, 1)),
-        remote,
-        LoginEntry("alice", "tty1", At(1, 10, 0)),  // a repeat: kept once, where first seen
-        again,
-        LoginEntry("", "tty2", At(1, 12, 0)),  // no name: dropped
-        ShutdownEntry(At(1, 18, 0)),
-    };
+TEST(WtmpSource, KeepsARemoteHostThatFillsItsField) {
+    WtmpEntry login = LoginEntry("alice", "pts/1", At(1, 11, 0));
+    login.host = std::string(256, 'h');  // no NUL
+    const std::vector<WtmpEntry> entries = {BootEntry(At(1, 8, 0)), login,
+                                            ShutdownEntry(At(1, 18, 0))};
     ScratchFile file("users");
     WriteWtmp(file.path(), entries);
     WtmpSource source(file.path());
-    TSessionList history;
-    ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    const TSessionList history = ScanWhole(source);
     ASSERT_EQ(history.count(), 1u);
-    EXPECT_EQ(history[0].UserName, "alice");
-    EXPECT_EQ(history[0].End, SessionEnd::Shutdown);
-    std::vector<std::string> users;
-    for (const SessionUser& u : history[0].Users) {
-        users.push_back(u.name + "|" + u.terminal + "|" + u.host);
-    }
-    EXPECT_EQ(users, (std::vector<std::string>{"alice|tty1|192.0.2.7", "bob|pts/0|10.0.0.5",
-                                               "alice|pts/1|" + std::string(256, 'h')}));
+    ASSERT_EQ(history[0].Users.size(), 1u);
+    EXPECT_EQ(history[0].Users[0].host, std::string(256, 'h'));
     // No record held, no place.
     WtmpSource unopened(file.path());
     EXPECT_EQ(unopened.LoginPlaceOfLastRecord().terminal, "");
@@ -338,6 +323,8 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
 }
 
 }  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Wtmp, LoginLogScenarios, WtmpLog);
 
 // A log still being written, in small writes, while it is read: what it held when it was opened
 // is read whole, its last record half written is skipped, and none of it is damage.

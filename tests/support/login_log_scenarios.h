@@ -1,0 +1,106 @@
+#pragma once
+
+// The scenarios that the two login-log readers, wtmp and wtmpdb, must read alike: written by the
+// writer of each, picked by their content and scanned. Each reader's test file instantiates
+// them with a writer of its log:
+//
+//   struct Writer {
+//       static constexpr const char* kKind;  // the source's Kind()
+//       static void Write(const std::string& path, const std::vector<LoginLogEntry>& oldestFirst);
+//   };
+//
+// Cases of one reader alone stay in its own file.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/logs/log_file.h"
+#include "history/scan/event_scan.h"
+#include "support/history_expectations.h"
+#include "support/login_records.h"
+#include "support/scratch_file.h"
+
+/// One thing a login log records, as both logs can hold it.
+struct LoginLogEntry {
+    enum Kind { Boot, Shutdown, Login } kind;
+    uint32_t time;
+    std::string user = {};      ///< a login's account; empty for none
+    std::string terminal = {};  ///< a login's terminal
+    std::string host = {};      ///< a login's remote host; empty at the computer
+};
+
+inline LoginLogEntry BootAt(uint32_t time) { return {LoginLogEntry::Boot, time}; }
+inline LoginLogEntry ShutdownAt(uint32_t time) { return {LoginLogEntry::Shutdown, time}; }
+inline LoginLogEntry LoginAt(uint32_t time, std::string user, std::string terminal,
+                             std::string host = {}) {
+    return {LoginLogEntry::Login, time, std::move(user), std::move(terminal), std::move(host)};
+}
+
+template <typename Writer>
+class LoginLogScenarios : public ::testing::Test {
+  protected:
+    /// The log of these entries, opened as a given file is: by its content, under a name that
+    /// tells nothing.
+    std::unique_ptr<EventSource> Open(const std::vector<LoginLogEntry>& oldestFirst) {
+        Writer::Write(file_.path(), oldestFirst);
+        std::string problem;
+        std::unique_ptr<EventSource> source = OpenLogFile(file_.path(), problem);
+        EXPECT_NE(source, nullptr) << problem;
+        if (source) {
+            EXPECT_STREQ(source->Kind(), Writer::kKind);
+        }
+        return source;
+    }
+
+  private:
+    ScratchFile file_{"login.log"};
+};
+
+TYPED_TEST_SUITE_P(LoginLogScenarios);
+
+TYPED_TEST_P(LoginLogScenarios, GivesSessionsByThePairingRules) {
+    // A clean session, one that crashed (no shutdown), one running.
+    const auto source = this->Open({
+        BootAt(At(1, 8, 0)),
+        LoginAt(At(1, 8, 1), "alice", "tty1"),
+        LoginAt(At(1, 9, 0), "bob", "pts/0"),
+        ShutdownAt(At(1, 18, 0)),
+        BootAt(At(2, 8, 0)),
+        LoginAt(At(2, 8, 3), "", "tty1"),  // no name: "N/A", dropped by the filter
+        LoginAt(At(2, 8, 5), "carol", "tty1"),
+        BootAt(At(3, 8, 0)),
+    });
+    ASSERT_NE(source, nullptr);
+    ExpectHistory(
+        ScanWhole(*source),
+        {{T(3, 8, 0), 0, ""}, {T(2, 8, 0), 0, "carol"}, {T(1, 8, 0), T(1, 18, 0), "alice"}});
+}
+
+TYPED_TEST_P(LoginLogScenarios, KeepsEveryUserOfABootWithTerminalAndHost) {
+    const auto source = this->Open({
+        BootAt(At(1, 8, 0)),
+        LoginAt(At(1, 8, 1), "alice", "tty1"),
+        LoginAt(At(1, 9, 0), "bob", "pts/0", "192.0.2.7"),
+        LoginAt(At(1, 10, 0), "alice", "tty1"),  // a repeat: kept once, where first seen
+        LoginAt(At(1, 11, 0), "alice", "pts/1", "10.0.0.5"),  // elsewhere: kept
+        LoginAt(At(1, 12, 0), "", "tty2"),                    // no name: dropped
+        ShutdownAt(At(1, 18, 0)),
+    });
+    ASSERT_NE(source, nullptr);
+    const TSessionList history = ScanWhole(*source);
+    ASSERT_EQ(history.count(), 1u);
+    EXPECT_EQ(history[0].UserName, "alice");
+    EXPECT_EQ(history[0].End, SessionEnd::Shutdown);
+    std::vector<std::string> users;
+    for (const SessionUser& u : history[0].Users) {
+        users.push_back(u.name + "|" + u.terminal + "|" + u.host);
+    }
+    EXPECT_EQ(users, (std::vector<std::string>{"alice|tty1|", "bob|pts/0|192.0.2.7",
+                                               "alice|pts/1|10.0.0.5"}));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(LoginLogScenarios, GivesSessionsByThePairingRules,
+                            KeepsEveryUserOfABootWithTerminalAndHost);
