@@ -180,4 +180,4 @@ TEST(WtmpdbSource, ReadsADatabaseOpenForWritingElsewhere) {
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Wtmpdb, LoginLogScenarios, WtmpdbLog);
+INSTANTIATE_TYPED_TEST_SUITE_P(WtmpdbSource, LoginLogScenarios, WtmpdbLog);

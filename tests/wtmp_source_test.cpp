@@ -324,7 +324,7 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Wtmp, LoginLogScenarios, WtmpLog);
+INSTANTIATE_TYPED_TEST_SUITE_P(WtmpSource, LoginLogScenarios, WtmpLog);
 
 // A log still being written, in small writes, while it is read: what it held when it was opened
 // is read whole, its last record half written is skipped, and none of it is damage.
