@@ -34,7 +34,7 @@ EvtxEvent Decoded(const Body& body, const std::vector<std::pair<uint8_t, Bytes>>
     const std::size_t size = chunk[kEvtxChunkHeaderSize + 4] | chunk[kEvtxChunkHeaderSize + 5] << 8;
     EvtxBinaryXml xml(chunk);
     EvtxEvent event;
-    std::string problem;
+    ReadProblem problem;
     parsed = xml.Decode(kEvtxChunkHeaderSize + kEvtxRecordHeaderSize,
                         kEvtxChunkHeaderSize + size - kEvtxRecordTrailerSize, event, problem);
     return event;
