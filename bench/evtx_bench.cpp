@@ -60,7 +60,7 @@ std::size_t WalkHeaders(const std::string& path) {
         const EvtxChunk chunk(bytes);
         if (!chunk.HasSignature()) continue;
         EvtxChunk::Record record;
-        std::string problem;
+        ReadProblem problem;
         for (std::size_t at = kEvtxChunkHeaderSize;
              at < chunk.FreeSpace() && chunk.RecordAt(at, record, problem); at += record.size) {
             ++records;

@@ -38,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
     Check(source.Problem().empty() == (status == ReadStatus::End));
+    // Every fault is told in Chinese too, and only so many, each a problem, its cause and what
+    // it lost, however damaged the file.
+    Check(ProblemsText(source.Problems(), ProblemLanguage::Chinese).empty() ==
+          source.Problem().empty());
+    Check(source.Problems().size() <= 3 * kEvtxMostFaultsTold + 1);
     Check(source.ReadOlder(record) == status);
     Check(!source.LastRecordId().has_value());
     return 0;

@@ -23,7 +23,7 @@ Bytes Utf16(const std::string& ascii) {
 
 /// The event of a chunk's only record, its template the body with values.
 EvtxEvent Decoded(const Body& body, const std::vector<std::pair<uint8_t, Bytes>>& values,
-                  bool& parsed) {
+                  bool& parsed, ReadProblem* why = nullptr) {
     EvtxChunkWriter writer;
     writer.AddRecord(1, 0, [&](EvtxBinaryXmlWriter& xml) {
         xml.FragmentHeader();
@@ -34,9 +34,10 @@ EvtxEvent Decoded(const Body& body, const std::vector<std::pair<uint8_t, Bytes>>
     const std::size_t size = chunk[kEvtxChunkHeaderSize + 4] | chunk[kEvtxChunkHeaderSize + 5] << 8;
     EvtxBinaryXml xml(chunk);
     EvtxEvent event;
-    std::string problem;
+    ReadProblem problem;
     parsed = xml.Decode(kEvtxChunkHeaderSize + kEvtxRecordHeaderSize,
                         kEvtxChunkHeaderSize + size - kEvtxRecordTrailerSize, event, problem);
+    if (why != nullptr) *why = problem;
     return event;
 }
 
@@ -106,17 +107,25 @@ TEST(EvtxBinaryXml, ReadsTheEventDataAsItsRenderingShowsIt) {
     EXPECT_EQ(*FindEventValue(event, event_codes::kLogonUserSid), "S-1-5-18");
 }
 
-TEST(EvtxBinaryXml, RefusesWhatDoesNotParse) {
+TEST(EvtxBinaryXml, RefusesWhatDoesNotParseWithWhatAndWhere) {
     const struct {
         const char* what;
         Body body;
         std::vector<std::pair<uint8_t, Bytes>> values;
+        ProblemCode code;
     } cases[] = {
         {"a substitution past the values",
          InEventData([](EvtxBinaryXmlWriter& t) { Data(t, 3); }),
-         {{0x01, Utf16("x")}}},
-        {"an element closed that is not open", [](EvtxBinaryXmlWriter& t) { t.End(); }, {}},
-        {"an unknown token", [](EvtxBinaryXmlWriter& t) { t.Byte(0x1F); }, {}},
+         {{0x01, Utf16("x")}},
+         ProblemCode::EvtxSubstitutionPastValues},
+        {"an element closed that is not open",
+         [](EvtxBinaryXmlWriter& t) { t.End(); },
+         {},
+         ProblemCode::EvtxClosesUnopened},
+        {"an unknown token",
+         [](EvtxBinaryXmlWriter& t) { t.Byte(0x1F); },
+         {},
+         ProblemCode::EvtxUnexpectedToken},
         {"an element's name past the chunk",
          [](EvtxBinaryXmlWriter& t) {
              t.Byte(0x01);
@@ -124,13 +133,32 @@ TEST(EvtxBinaryXml, RefusesWhatDoesNotParse) {
              t.Le(0, 4);
              t.Le(0xFFFC, 4);
          },
-         {}},
+         {},
+         ProblemCode::EvtxElementNameOutside},
+        {"a text of another value type",
+         [](EvtxBinaryXmlWriter& t) {
+             t.Byte(0x05);
+             t.Byte(0x02);
+             t.Le(0, 2);
+         },
+         {},
+         ProblemCode::EvtxTextOfNoString},
+        {"a text whose units pass the template",
+         [](EvtxBinaryXmlWriter& t) {
+             t.Byte(0x05);
+             t.Byte(0x01);
+             t.Le(0x7FFF, 2);
+         },
+         {},
+         ProblemCode::EvtxTextPastItsEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool parsed = true;
-        Decoded(c.body, c.values, parsed);
+        ReadProblem problem;
+        Decoded(c.body, c.values, parsed, &problem);
         EXPECT_FALSE(parsed);
+        EXPECT_EQ(problem.code, c.code) << ProblemText(problem, ProblemLanguage::English);
     }
 }
 

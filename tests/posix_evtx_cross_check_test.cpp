@@ -61,7 +61,7 @@ std::vector<EvtxEvent> OurReading(const std::string& path) {
     for (std::size_t at = kEvtxFileHeaderBlock; file.size() - at >= kEvtxChunkSize;
          at += kEvtxChunkSize) {
         const EvtxChunk chunk(std::span<const uint8_t>(file).subspan(at, kEvtxChunkSize));
-        std::string problem;
+        ReadProblem problem;
         if (!chunk.HasSignature() || !chunk.Check(problem)) continue;
         EvtxBinaryXml xml(chunk.Bytes());
         EvtxChunk::Record record;
@@ -70,7 +70,7 @@ std::vector<EvtxEvent> OurReading(const std::string& path) {
             EvtxEvent& event = events.emplace_back();
             EXPECT_TRUE(xml.Decode(r + kEvtxRecordHeaderSize,
                                    r + record.size - kEvtxRecordTrailerSize, event, problem))
-                << problem;
+                << ProblemText(problem, ProblemLanguage::English);
         }
     }
     return events;

@@ -17,7 +17,88 @@ enum class ProblemCode : uint16_t {
     NotRecognised,   ///< the content is no log this program reads
     ReadingStopped,  ///< reading was cancelled before its end
     OutOfMemory,     ///< an allocation failed while reading
-    kCount,          ///< not a code: how many there are
+
+    // A saved .evtx log: its binary XML, its chunks and records, the file.
+    EvtxFragmentHeaderCutShort,      ///< numbers: the chunk offset of the short read, the bytes it
+                                     ///< needs, the bytes left
+    EvtxElementCutShort,             ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxAttributeCutShort,           ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxTextCutShort,                ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxTextPastItsEnd,              ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxCharRefCutShort,             ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxReferenceCutShort,           ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxSubstitutionCutShort,        ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxTemplateInstanceCutShort,    ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxTemplateDefinitionCutShort,  ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxValuesCutShort,              ///< numbers: as EvtxFragmentHeaderCutShort
+    EvtxElementNameOutside,    ///< numbers: the chunk offset of the name's short read, the bytes it
+                               ///< needs, the bytes left
+    EvtxAttributeNameOutside,  ///< numbers: as EvtxElementNameOutside
+    EvtxReferenceNameOutside,  ///< numbers: as EvtxElementNameOutside
+    EvtxTextOfNoString,        ///< numbers: the chunk offset of the text
+    EvtxSubstitutionOutsideTemplate,   ///< numbers: the chunk offset of the substitution
+    EvtxUnexpectedToken,               ///< numbers: the chunk offset, the token
+    EvtxTemplateStepsExceeded,         ///< numbers: the chunk offset, the steps a record may take
+    EvtxTemplateDefinitionPastRecord,  ///< numbers: the chunk offset of the definition
+    EvtxTemplateOutsideChunk,          ///< numbers: the template's chunk offset
+    EvtxTemplatePastChunk,             ///< numbers: the template's chunk offset
+    EvtxTemplatesTooLarge,             ///< numbers: the bytes a chunk's templates may take
+    EvtxValueCountPastRecord,    ///< numbers: the count of values, the chunk offset of the count
+    EvtxValuePastRecord,         ///< numbers: the chunk offset of the value
+    EvtxNestedTooDeep,           ///< numbers: the depth allowed
+    EvtxSubstitutionPastValues,  ///< numbers: the value's place, the values given
+    EvtxTooManySteps,            ///< numbers: the steps a record may take
+    EvtxClosesUnopened,
+    EvtxChunkHeaderChecksum,  ///< leads into what the damage loses
+    EvtxFreeSpaceOutside,     ///< numbers: the free space offset; leads into what the damage loses
+    EvtxRecordsChecksum,      ///< leads into what the damage loses
+    EvtxRecordsNumberedDown,  ///< numbers: the first and last record the header gives; leads into
+                              ///< what the damage loses
+    EvtxNoRecordAt,           ///< numbers: the chunk offset
+    EvtxRecordSizePast,       ///< numbers: the record's chunk offset, the size it gives
+    EvtxRecordSizeNotRepeated,  ///< numbers: the record's chunk offset
+    EvtxHeaderTooShort,         ///< numbers: the file's size, the header's
+    EvtxHeaderUnreadable,
+    EvtxNoFileSignature,
+    EvtxNotOpen,
+    EvtxFileHeaderChecksum,
+    EvtxChunkUnreadable,    ///< numbers: the chunk, its file offset
+    EvtxNotAChunk,          ///< numbers: the chunk, its file offset; leads into what it loses
+    EvtxChunkDamaged,       ///< numbers: the chunk, its file offset; leads into its damage
+    EvtxRecordsLost,        ///< numbers: the first and last record lost
+    EvtxRecordLost,         ///< numbers: the record lost
+    EvtxRecordsAfterLost,   ///< numbers: the last record read before
+    EvtxRecordsBeforeLost,  ///< numbers: the first record read after
+    EvtxAllRecordsLost,
+    EvtxChunkRepeats,      ///< numbers: the chunk, its file offset, the first and last record, the
+                           ///< chunk repeated
+    EvtxChunkRepeatsOne,   ///< numbers: the chunk, its file offset, the record, the chunk repeated
+    EvtxChunkRecordFault,  ///< numbers: the chunk, its file offset; leads into the record's fault
+    EvtxRecordOutsideRange,  ///< numbers: the record, the chunk, its file offset, the first and
+                             ///< last record of its range
+    EvtxRecordOutsideRangeOfOne,  ///< numbers: the record, the chunk, its file offset, the only
+                                  ///< record of its range
+    EvtxRecordsMissing,  ///< numbers: the first and last record missing, the chunk, its file offset
+    EvtxRecordMissing,   ///< numbers: the record missing, the chunk, its file offset
+    EvtxCutShortCounted,      ///< numbers: the chunks the header counts, the whole chunks the file
+                              ///< holds
+    EvtxCutShortInside,       ///< numbers: the bytes of the cut chunk, the chunk, its file offset
+    EvtxCutChunkRecordsLost,  ///< numbers: the first and last record, the cut chunk, its file
+                              ///< offset
+    EvtxCutChunkRecordLost,   ///< numbers: the record, the cut chunk, its file offset
+    EvtxCutChunkRecordsLostAndMore,  ///< numbers: as EvtxCutChunkRecordsLost, then the chunks
+                                     ///< counted after it
+    EvtxCutChunkRecordLostAndMore,  ///< numbers: as EvtxCutChunkRecordLost, then the chunks counted
+                                    ///< after it
+    EvtxRecordDoesNotParse,         ///< numbers: the record, its file offset; leads into why
+    EvtxRecordsDoNotParse,    ///< numbers: the records, the first of them, its file offset; leads
+                              ///< into why the first does not
+    EvtxRecordsLeftOut,       ///< numbers: the records
+    EvtxMoreFaults,           ///< numbers: the faults not told
+    EvtxHeaderFieldCutShort,  ///< numbers: as EvtxFragmentHeaderCutShort, from the structure's
+                              ///< start
+
+    kCount,  ///< not a code: how many there are
 };
 
 /// One problem as data: its code, the numbers its sentences take (record numbers, chunks,
@@ -45,6 +126,8 @@ enum class ProblemLanguage {
 std::string ProblemText(const ReadProblem& problem, ProblemLanguage language);
 
 /// Each of problems by ProblemText, joined by "; " (English) or "；" (Chinese); empty for none.
+/// A problem whose sentence ends with a colon leads into the next one (its cause, or what it
+/// lost), which follows it after a space (English) or directly (Chinese).
 std::string ProblemsText(std::span<const ReadProblem> problems, ProblemLanguage language);
 
 /// The problem of a system error (errno) while opening (CannotOpen) or writing (CannotWrite).

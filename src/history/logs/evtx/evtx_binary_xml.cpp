@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
+#include "history/logs/evtx/byte_cursor.h"
 #include "history/logs/evtx/evtx_layout.h"
 #include "history/logs/evtx/evtx_values.h"
 #include "history/logs/record/event_record.h"
 #include "history/time/utc_date_time.h"
-#include "shared/hex_text.h"
 #include "shared/little_endian.h"
 #include "shared/text_encoding.h"
 #include "shared/whole_number.h"
@@ -58,10 +58,10 @@ enum class Target : uint8_t {
 /// Where a record's walk is: the open elements the rules look into, the attribute being given,
 /// the texts of the fields read so far, and the steps left.
 struct EvtxBinaryXml::Walk {
-    Walk(EvtxEvent& e, std::string& p) : event(e), problem(p) {}
+    Walk(EvtxEvent& e, ReadProblem& p) : event(e), problem(p) {}
 
     EvtxEvent& event;
-    std::string& problem;
+    ReadProblem& problem;
     int depth = 0;
     Name path[kRulesDepth + 1] = {};
     bool inAttribute = false;
@@ -97,15 +97,17 @@ struct EvtxBinaryXml::Walk {
         return WholeNumber<uint64_t>(recordId);
     }
 
-    bool Fail(std::string why) {
+    bool Fail(ReadProblem why) {
         problem = std::move(why);
         return false;
+    }
+    bool Fail(ProblemCode code, std::vector<uint64_t> numbers = {}) {
+        return Fail(ReadProblem{code, std::move(numbers), {}, {}});
     }
 
     bool TakeStep() {
         if (++steps <= kEvtxRecordSteps) return true;
-        return Fail("its binary XML takes more than " + std::to_string(kEvtxRecordSteps) +
-                    " steps");
+        return Fail(ProblemCode::EvtxTooManySteps, {kEvtxRecordSteps});
     }
 
     Target Here() const {
@@ -180,7 +182,7 @@ struct EvtxBinaryXml::Walk {
     }
 
     bool Close() {
-        if (depth == 0) return Fail("it closes an element that is not open");
+        if (depth == 0) return Fail(ProblemCode::EvtxClosesUnopened);
         if (depth == kRulesDepth && field != Name::Other) {
             if (fieldEmptyOptional && !fieldContent) {
                 if (field == Name::Data) event.values.pop_back();
@@ -199,160 +201,160 @@ struct EvtxBinaryXml::Walk {
     }
 };
 
-bool EvtxBinaryXml::ReadName(std::size_t offset, std::size_t& at, std::size_t end, Name& name,
-                             std::string* text) const {
-    if (offset > chunk_.size() || chunk_.size() - offset < kEvtxNameHeaderSize) return false;
-    const std::size_t count = ReadLe16(chunk_.data() + offset + kEvtxNameCountOffset);
-    const std::size_t size = kEvtxNameHeaderSize + 2 * count + 2;
-    if (chunk_.size() - offset < size - 2) return false;
-    if (offset == at) {
-        if (end - at < size) return false;
-        at += size;
+bool EvtxBinaryXml::ReadName(uint32_t offset, ByteCursor& in, ProblemCode what, Name& name,
+                             std::string* text, ReadProblem& problem) const {
+    // A name right behind its offset lies inside the record, its NUL too; one elsewhere, in
+    // the chunk.
+    const bool inPlace = offset == in.Offset();
+    ByteCursor elsewhere(chunk_, offset, chunk_.size());
+    ByteCursor& at = inPlace ? in : elsewhere;
+    at.Le32(what);  // the next name's offset
+    at.Le16(what);  // its hash
+    const uint16_t count = at.Le16(what);
+    const std::span<const uint8_t> units = at.Utf16(count, what);
+    if (inPlace) at.Le16(what);
+    if (at.Short()) {
+        problem = at.Problem();
+        return false;
     }
-    const uint8_t* units = chunk_.data() + offset + kEvtxNameHeaderSize;
     name = Name::Other;
     for (const auto& known : kNames) {
         if (known.text.size() != count) continue;
         std::size_t i = 0;
-        while (i < count && ReadLe16(units + 2 * i) == known.text[i]) ++i;
+        while (i < count && ReadLe16(units.data() + 2 * i) == known.text[i]) ++i;
         if (i == count) {
             name = known.name;
             break;
         }
     }
-    if (text != nullptr) AppendUtf16AsUtf8(*text, units, count);
+    if (text != nullptr) AppendUtf16AsUtf8(*text, units.data(), count);
     return true;
 }
 
 bool EvtxBinaryXml::Compile(std::size_t begin, std::size_t end, bool withValues, Template& out,
                             uint64_t& steps) const {
-    const uint8_t* c = chunk_.data();
-    const auto fail = [&](std::size_t at, const std::string& why) {
-        out.problem = why + " at chunk offset " + Hex(at);
+    using enum ProblemCode;
+    ByteCursor in(chunk_, begin, end);
+    const auto fail = [&](ProblemCode code, std::vector<uint64_t> numbers) {
+        out.problem = {code, std::move(numbers), {}, {}};
         return false;
     };
-    const auto text = [&](std::size_t units, std::size_t count) {
-        const std::size_t from = out.texts.size();
-        AppendUtf16AsUtf8(out.texts, c + units, count);
+    const auto textStep = [&](std::size_t from) {
         Step step{Step::Kind::Text};
         step.text = static_cast<uint32_t>(from);
         step.length = static_cast<uint32_t>(out.texts.size() - from);
-        out.steps.push_back(step);
+        return step;
     };
-    std::size_t at = begin;
-    while (at < end) {
-        if (++steps > kEvtxRecordSteps) return fail(at, "more than the steps a record may take");
-        const uint8_t token = c[at];
-        const std::size_t left = end - at;
-        const auto need = [&](std::size_t n) { return left >= n; };
+    while (in.Left() > 0) {
+        const std::size_t at = in.Offset();
+        if (++steps > kEvtxRecordSteps)
+            return fail(EvtxTemplateStepsExceeded, {at, kEvtxRecordSteps});
+        const uint8_t token = in.U8(EvtxUnexpectedToken);
+        const uint8_t type = token & kEvtxTokenTypeMask;
         Step step;
-        switch (token & kEvtxTokenTypeMask) {
+        bool stepped = true;  // false for the tokens that add no step
+        switch (type) {
             case kEvtxEndOfFragmentToken:
                 return true;
             case kEvtxFragmentHeaderToken:
-                if (!need(kEvtxFragmentHeaderSize)) return fail(at, "a fragment header cut short");
-                at += kEvtxFragmentHeaderSize;
-                continue;
+                in.Skip(kEvtxFragmentHeaderFieldsSize, EvtxFragmentHeaderCutShort);
+                stepped = false;
+                break;
             case kEvtxOpenElementToken: {
-                if (!need(kEvtxOpenElementSize)) return fail(at, "an element cut short");
-                const uint32_t name = ReadLe32(c + at + kEvtxOpenElementSize - 4);
-                const std::size_t start = at;
-                at += kEvtxOpenElementSize;
+                in.Le16(EvtxElementCutShort);  // dependency
+                in.Le32(EvtxElementCutShort);  // data size
+                const uint32_t name = in.Le32(EvtxElementCutShort);
+                if (in.Short()) break;
                 step.kind = Step::Kind::Open;
-                if (!ReadName(name, at, end, step.name, nullptr)) {
-                    return fail(start, "an element's name lies outside its chunk");
+                if (!ReadName(name, in, EvtxElementNameOutside, step.name, nullptr, out.problem)) {
+                    return false;
                 }
-                if (token & kEvtxMoreFlag) {
-                    if (end - at < kEvtxAttributeListSize)
-                        return fail(start, "an element cut short");
-                    at += kEvtxAttributeListSize;
-                }
+                if (token & kEvtxMoreFlag) in.Le32(EvtxElementCutShort);  // the attributes' size
                 break;
             }
             case kEvtxCloseStartToken:
                 step.kind = Step::Kind::Content;
-                ++at;
                 break;
             case kEvtxCloseEmptyToken:
             case kEvtxEndElementToken:
                 step.kind = Step::Kind::Close;
-                ++at;
                 break;
             case kEvtxAttributeToken: {
-                if (!need(5)) return fail(at, "an attribute cut short");
-                const std::size_t start = at;
-                const uint32_t name = ReadLe32(c + at + 1);
-                at += 5;
+                const uint32_t name = in.Le32(EvtxAttributeCutShort);
+                if (in.Short()) break;
                 step.kind = Step::Kind::Attribute;
-                if (!ReadName(name, at, end, step.name, nullptr)) {
-                    return fail(start, "an attribute's name lies outside its chunk");
+                if (!ReadName(name, in, EvtxAttributeNameOutside, step.name, nullptr,
+                              out.problem)) {
+                    return false;
                 }
                 break;
             }
-            case kEvtxTextToken: {
-                if (!need(4) || c[at + 1] != kEvtxStringValue)
-                    return fail(at, "a text of no string");
-                const std::size_t count = ReadLe16(c + at + 2);
-                if (left - 4 < 2 * count) return fail(at, "a text past its end");
-                text(at + 4, count);
-                at += 4 + 2 * count;
-                continue;
-            }
+            case kEvtxTextToken:
             case kEvtxCDataToken:
             case kEvtxPiDataToken: {
-                if (!need(3)) return fail(at, "a text cut short");
-                const std::size_t count = ReadLe16(c + at + 1);
-                if (left - 3 < 2 * count) return fail(at, "a text past its end");
-                if ((token & kEvtxTokenTypeMask) == kEvtxCDataToken) text(at + 3, count);
-                at += 3 + 2 * count;
-                continue;
+                if (type == kEvtxTextToken) {
+                    const uint8_t valueType = in.U8(EvtxTextCutShort);
+                    if (!in.Short() && valueType != kEvtxStringValue) {
+                        return fail(EvtxTextOfNoString, {at});
+                    }
+                }
+                const uint16_t count = in.Le16(EvtxTextCutShort);
+                const std::span<const uint8_t> units = in.Utf16(count, EvtxTextPastItsEnd);
+                if (in.Short() || type == kEvtxPiDataToken) {
+                    stepped = false;
+                    break;
+                }
+                const std::size_t from = out.texts.size();
+                AppendUtf16AsUtf8(out.texts, units.data(), count);
+                step = textStep(from);
+                break;
             }
             case kEvtxCharRefToken: {
-                if (!need(3)) return fail(at, "a character reference cut short");
+                const uint16_t character = in.Le16(EvtxCharRefCutShort);
+                if (in.Short()) break;
                 const std::size_t from = out.texts.size();
-                if (!AppendUtf8(out.texts, ReadLe16(c + at + 1))) AppendUtf8(out.texts, U'\uFFFD');
-                step.kind = Step::Kind::Text;
-                step.text = static_cast<uint32_t>(from);
-                step.length = static_cast<uint32_t>(out.texts.size() - from);
-                at += 3;
+                if (!AppendUtf8(out.texts, character)) AppendUtf8(out.texts, U'\uFFFD');
+                step = textStep(from);
                 break;
             }
             case kEvtxEntityRefToken:
             case kEvtxPiTargetToken: {
-                if (!need(5)) return fail(at, "a reference cut short");
-                const std::size_t start = at;
-                const uint32_t name = ReadLe32(c + at + 1);
-                at += 5;
+                const uint32_t name = in.Le32(EvtxReferenceCutShort);
+                if (in.Short()) break;
                 std::string entity;
                 Name ignored;
-                if (!ReadName(name, at, end, ignored, &entity)) {
-                    return fail(start, "a reference's name lies outside its chunk");
+                if (!ReadName(name, in, EvtxReferenceNameOutside, ignored, &entity, out.problem)) {
+                    return false;
                 }
-                if ((token & kEvtxTokenTypeMask) == kEvtxPiTargetToken) continue;
+                if (type == kEvtxPiTargetToken) {
+                    stepped = false;
+                    break;
+                }
                 static constexpr std::pair<std::string_view, char> kEntities[] = {
                     {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
                 const std::size_t from = out.texts.size();
                 for (const auto& [known, character] : kEntities) {
                     if (entity == known) out.texts += character;
                 }
-                step.kind = Step::Kind::Text;
-                step.text = static_cast<uint32_t>(from);
-                step.length = static_cast<uint32_t>(out.texts.size() - from);
+                step = textStep(from);
                 break;
             }
             case kEvtxNormalSubstitutionToken:
             case kEvtxOptionalSubstitutionToken:
-                if (!withValues) return fail(at, "a substitution outside a template");
-                if (!need(kEvtxSubstitutionSize)) return fail(at, "a substitution cut short");
+                if (!withValues) return fail(EvtxSubstitutionOutsideTemplate, {at});
                 step.kind = Step::Kind::Substitution;
-                step.index = ReadLe16(c + at + 1);
-                step.optional = (token & kEvtxTokenTypeMask) == kEvtxOptionalSubstitutionToken;
-                at += kEvtxSubstitutionSize;
+                step.index = in.Le16(EvtxSubstitutionCutShort);
+                in.U8(EvtxSubstitutionCutShort);  // the value's type, which the value gives again
+                step.optional = type == kEvtxOptionalSubstitutionToken;
                 break;
             default:
-                return fail(at, "an unexpected token " + Hex(token));
+                return fail(EvtxUnexpectedToken, {at, token});
         }
-        out.steps.push_back(step);
+        if (in.Short()) {
+            out.problem = in.Problem();
+            return false;
+        }
+        if (stepped) out.steps.push_back(step);
     }
     return true;
 }
@@ -361,21 +363,22 @@ const EvtxBinaryXml::Template& EvtxBinaryXml::TemplateAt(std::size_t offset) {
     const auto [found, added] = templates_.try_emplace(static_cast<uint32_t>(offset));
     Template& t = found->second;
     if (!added) return t;
-    const std::size_t size = chunk_.size();
-    if (offset > size || size - offset < kEvtxTemplateDefinitionHeaderSize) {
-        t.problem = "a template at " + Hex(offset) + " lies outside its chunk";
+    ByteCursor definition(chunk_, offset, chunk_.size());
+    definition.Le32(ProblemCode::EvtxTemplateOutsideChunk);  // the next definition's offset
+    definition.Bytes(kEvtxGuidSize, ProblemCode::EvtxTemplateOutsideChunk);
+    const uint32_t length = definition.Le32(ProblemCode::EvtxTemplateOutsideChunk);
+    if (definition.Short()) {
+        t.problem = {ProblemCode::EvtxTemplateOutsideChunk, {offset}, {}, {}};
         return t;
     }
-    const std::size_t begin = offset + kEvtxTemplateDefinitionHeaderSize;
-    const uint32_t length = ReadLe32(chunk_.data() + offset + kEvtxTemplateDataSizeOffset);
-    if (length > size - begin) {
-        t.problem = "the template at " + Hex(offset) + " runs past its chunk";
+    const std::size_t begin = definition.Offset();
+    if (!definition.Has(length)) {
+        t.problem = {ProblemCode::EvtxTemplatePastChunk, {offset}, {}, {}};
         return t;
     }
     templateBytes_ += length;
     if (templateBytes_ > kEvtxChunkTemplateBytes) {
-        t.problem = "the chunk's templates take more than " +
-                    std::to_string(kEvtxChunkTemplateBytes) + " bytes";
+        t.problem = {ProblemCode::EvtxTemplatesTooLarge, {kEvtxChunkTemplateBytes}, {}, {}};
         return t;
     }
     uint64_t steps = 0;
@@ -384,51 +387,55 @@ const EvtxBinaryXml::Template& EvtxBinaryXml::TemplateAt(std::size_t offset) {
 }
 
 bool EvtxBinaryXml::Fragment(std::size_t begin, std::size_t end, int valueDepth, Walk& walk) {
-    const uint8_t* c = chunk_.data();
-    std::size_t at = begin;
-    if (at < end && (c[at] & kEvtxTokenTypeMask) == kEvtxFragmentHeaderToken) {
-        if (end - at < kEvtxFragmentHeaderSize) return walk.Fail("a fragment header cut short");
-        at += kEvtxFragmentHeaderSize;
+    using enum ProblemCode;
+    ByteCursor in(chunk_, begin, end);
+    const auto next = [&] { return in.Has(1) ? chunk_[in.Offset()] & kEvtxTokenTypeMask : -1; };
+    if (next() == kEvtxFragmentHeaderToken) {
+        in.U8(EvtxFragmentHeaderCutShort);
+        in.Skip(kEvtxFragmentHeaderFieldsSize, EvtxFragmentHeaderCutShort);
+        if (in.Short()) return walk.Fail(in.Problem());
     }
-    if (at >= end || (c[at] & kEvtxTokenTypeMask) != kEvtxTemplateInstanceToken) {
+    if (next() != kEvtxTemplateInstanceToken) {
         Template plain;
-        if (!Compile(at, end, false, plain, walk.steps)) return walk.Fail(plain.problem);
+        if (!Compile(in.Offset(), end, false, plain, walk.steps)) return walk.Fail(plain.problem);
         return Run(plain, values_.size(), 0, valueDepth, walk);
     }
-    if (end - at < kEvtxTemplateInstanceSize) return walk.Fail("a template instance cut short");
-    const std::size_t definition = ReadLe32(c + at + kEvtxTemplateDefinitionOffset);
-    std::size_t values = at + kEvtxTemplateInstanceSize;
-    if (definition == values) {
+    in.U8(EvtxTemplateInstanceCutShort);
+    in.U8(EvtxTemplateInstanceCutShort);    // unused
+    in.Le32(EvtxTemplateInstanceCutShort);  // the template's identifier
+    const std::size_t definition = in.Le32(EvtxTemplateInstanceCutShort);
+    if (in.Short()) return walk.Fail(in.Problem());
+    if (definition == in.Offset()) {
         // The definition is written here, before the values.
-        if (end - values < kEvtxTemplateDefinitionHeaderSize) {
-            return walk.Fail("a template definition cut short");
-        }
-        const uint32_t length = ReadLe32(c + values + kEvtxTemplateDataSizeOffset);
-        if (length > end - values - kEvtxTemplateDefinitionHeaderSize) {
-            return walk.Fail("a template definition runs past its record");
-        }
-        values += kEvtxTemplateDefinitionHeaderSize + length;
+        in.Le32(EvtxTemplateDefinitionCutShort);  // the next definition's offset
+        in.Bytes(kEvtxGuidSize, EvtxTemplateDefinitionCutShort);
+        const uint32_t length = in.Le32(EvtxTemplateDefinitionCutShort);
+        if (in.Short()) return walk.Fail(in.Problem());
+        if (!in.Has(length)) return walk.Fail(EvtxTemplateDefinitionPastRecord, {definition});
+        in.Skip(length, EvtxTemplateDefinitionPastRecord);
     }
     const Template& tmpl = TemplateAt(definition);
     if (!tmpl.sound) return walk.Fail(tmpl.problem);
-    if (end - values < kEvtxValueCountSize) return walk.Fail("a template's values cut short");
-    const uint32_t count = ReadLe32(c + values);
-    const std::size_t descriptors = values + kEvtxValueCountSize;
-    if (uint64_t{count} * kEvtxValueDescriptorSize > end - descriptors) {
-        return walk.Fail("a template of " + std::to_string(count) + " values at chunk offset " +
-                         Hex(values) + " runs past its record");
+    const std::size_t values = in.Offset();
+    const uint32_t count = in.Le32(EvtxValuesCutShort);
+    if (in.Short()) return walk.Fail(in.Problem());
+    if (uint64_t{count} * kEvtxValueDescriptorSize > in.Left()) {
+        return walk.Fail(EvtxValueCountPastRecord, {count, values});
     }
-    std::size_t data = descriptors + std::size_t{count} * kEvtxValueDescriptorSize;
+    ByteCursor descriptors = in;
+    in.Skip(std::size_t{count} * kEvtxValueDescriptorSize, EvtxValueCountPastRecord);
     const std::size_t base = values_.size();
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* d = c + descriptors + std::size_t{i} * kEvtxValueDescriptorSize;
-        const std::size_t size = ReadLe16(d);
-        if (size > end - data) {
+        const std::size_t size = descriptors.Le16(EvtxValueCountPastRecord);
+        const uint8_t type = descriptors.U8(EvtxValueCountPastRecord);
+        descriptors.U8(EvtxValueCountPastRecord);  // unused
+        const std::size_t data = in.Offset();
+        if (!in.Has(size)) {
             values_.resize(base);
-            return walk.Fail("a value at chunk offset " + Hex(data) + " runs past its record");
+            return walk.Fail(EvtxValuePastRecord, {data});
         }
-        values_.push_back({d[kEvtxValueTypeOffset], data, size});
-        data += size;
+        in.Skip(size, EvtxValuePastRecord);
+        values_.push_back({type, data, size});
     }
     const bool ran = Run(tmpl, base, count, valueDepth, walk);
     values_.resize(base);
@@ -444,8 +451,7 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
         switch (step.kind) {
             case Step::Kind::Open:
                 if (walk.depth + valueDepth >= kEvtxMaxDepth) {
-                    return walk.Fail("its elements and values nest more than " +
-                                     std::to_string(kEvtxMaxDepth) + " deep");
+                    return walk.Fail(ProblemCode::EvtxNestedTooDeep, {kEvtxMaxDepth});
                 }
                 walk.Open(step.name);
                 break;
@@ -467,8 +473,7 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
                 break;
             case Step::Kind::Substitution:
                 if (step.index >= count) {
-                    return walk.Fail("a substitution of value " + std::to_string(step.index) +
-                                     " where its template instance has " + std::to_string(count));
+                    return walk.Fail(ProblemCode::EvtxSubstitutionPastValues, {step.index, count});
                 }
                 if (!Substitute(values_[values + step.index], step.optional, valueDepth, walk)) {
                     return false;
@@ -491,8 +496,7 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
         // Its elements continue the open ones; deeper than the rules read, they are not walked.
         if (walk.depth >= kRulesDepth || walk.inAttribute) return true;
         if (walk.depth + valueDepth + 1 >= kEvtxMaxDepth) {
-            return walk.Fail("its elements and values nest more than " +
-                             std::to_string(kEvtxMaxDepth) + " deep");
+            return walk.Fail(ProblemCode::EvtxNestedTooDeep, {kEvtxMaxDepth});
         }
         return Fragment(value.at, value.at + value.size, valueDepth + 1, walk);
     }
@@ -543,7 +547,7 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
 }
 
 bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
-                           std::string& problem, bool (*wanted)(uint16_t code)) {
+                           ReadProblem& problem, bool (*wanted)(uint16_t code)) {
     Walk walk(event, problem);
     walk.wanted = wanted;
     values_.clear();

@@ -9,6 +9,9 @@
 
 #include "history/logs/evtx/evtx_event.h"
 #include "history/logs/evtx/evtx_layout.h"
+#include "history/logs/read_problem.h"
+
+class ByteCursor;
 
 /// Decodes the events of one .evtx chunk's records from their binary XML, without rendering
 /// any XML: each template the chunk holds is turned once into a list of steps (open an
@@ -32,7 +35,7 @@ class EvtxBinaryXml {
     /// was read before. When wanted is given and says no to the event's code (the low 16 bits
     /// of System/EventID), the event is read no further; its template and values are still
     /// checked against the chunk and the record.
-    bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, std::string& problem,
+    bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, ReadProblem& problem,
                 bool (*wanted)(uint16_t code) = nullptr);
 
     /// The names of the elements and attributes the rules read; Other for every other name.
@@ -65,7 +68,7 @@ class EvtxBinaryXml {
 
     struct Template {
         bool sound = false;
-        std::string problem;  ///< why it is not sound
+        ReadProblem problem;  ///< why it is not sound
         std::vector<Step> steps;
         std::string texts;
     };
@@ -80,8 +83,8 @@ class EvtxBinaryXml {
     bool Fragment(std::size_t begin, std::size_t end, int valueDepth, Walk& walk);
     bool Compile(std::size_t begin, std::size_t end, bool withValues, Template& out,
                  uint64_t& steps) const;
-    bool ReadName(std::size_t offset, std::size_t& at, std::size_t end, Name& name,
-                  std::string* text) const;
+    bool ReadName(uint32_t offset, ByteCursor& in, ProblemCode what, Name& name, std::string* text,
+                  ReadProblem& problem) const;
     const Template& TemplateAt(std::size_t offset);
     bool Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
              Walk& walk);

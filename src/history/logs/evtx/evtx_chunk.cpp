@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "history/logs/evtx/byte_cursor.h"
 #include "history/logs/evtx/evtx_checksum.h"
 #include "history/logs/evtx/evtx_layout.h"
-#include "shared/hex_text.h"
-#include "shared/little_endian.h"
+
+uint32_t EvtxChunk::HeaderLe32(std::size_t offset) const {
+    return ByteCursor(bytes_, offset, kEvtxChunkHeaderSize)
+        .Le32(ProblemCode::EvtxHeaderFieldCutShort);
+}
+
+uint64_t EvtxChunk::HeaderLe64(std::size_t offset) const {
+    return ByteCursor(bytes_, offset, kEvtxChunkHeaderSize)
+        .Le64(ProblemCode::EvtxHeaderFieldCutShort);
+}
 
 bool EvtxChunk::HasSignature() const {
     return bytes_.size() >= sizeof kEvtxChunkSignature &&
@@ -17,32 +26,35 @@ bool EvtxChunk::IsBlank() const {
     return std::all_of(bytes_.begin(), bytes_.end(), [](uint8_t b) { return b == 0; });
 }
 
+uint32_t EvtxChunk::Flags() const { return HeaderLe32(kEvtxChunkFlagsOffset); }
+
 bool EvtxChunk::HeaderIsSound() const {
     if (bytes_.size() < kEvtxChunkHeaderSize || !HasSignature()) return false;
+    if (Flags() & kEvtxChunkNoChecksumsFlag) return true;
     const uint32_t headerCrc = EvtxCrc32(
         bytes_.subspan(kEvtxChunkChecksummedRest, kEvtxChunkHeaderSize - kEvtxChunkChecksummedRest),
         EvtxCrc32(bytes_.first(kEvtxChunkChecksummedEnd)));
-    return headerCrc == ReadLe32(bytes_.data() + kEvtxChunkChecksumOffset);
+    return headerCrc == HeaderLe32(kEvtxChunkChecksumOffset);
 }
 
-bool EvtxChunk::Check(std::string& problem) const {
+bool EvtxChunk::Check(ReadProblem& problem) const {
     if (!HeaderIsSound()) {
-        problem = "its header checksum fails";
+        problem = {ProblemCode::EvtxChunkHeaderChecksum, {}, {}, {}};
         return false;
     }
-    const uint32_t freeSpace = ReadLe32(bytes_.data() + kEvtxFreeSpaceOffset);
-    if (freeSpace < kEvtxChunkHeaderSize || freeSpace > kEvtxChunkSize) {
-        problem = "its free space offset " + Hex(freeSpace) + " lies outside the chunk";
+    const uint32_t freeSpace = HeaderLe32(kEvtxFreeSpaceOffset);
+    if (freeSpace < kEvtxChunkHeaderSize || freeSpace > std::min(kEvtxChunkSize, bytes_.size())) {
+        problem = {ProblemCode::EvtxFreeSpaceOutside, {freeSpace}, {}, {}};
         return false;
     }
-    if (EvtxCrc32(bytes_.subspan(kEvtxChunkHeaderSize, freeSpace - kEvtxChunkHeaderSize)) !=
-        ReadLe32(bytes_.data() + kEvtxRecordsChecksumOffset)) {
-        problem = "its records checksum fails";
+    if (!(Flags() & kEvtxChunkNoChecksumsFlag) &&
+        EvtxCrc32(bytes_.subspan(kEvtxChunkHeaderSize, freeSpace - kEvtxChunkHeaderSize)) !=
+            HeaderLe32(kEvtxRecordsChecksumOffset)) {
+        problem = {ProblemCode::EvtxRecordsChecksum, {}, {}, {}};
         return false;
     }
     if (FirstRecordId() > LastRecordId() && !IsEmpty()) {
-        problem = "its header numbers its records from " + std::to_string(FirstRecordId()) +
-                  " down to " + std::to_string(LastRecordId());
+        problem = {ProblemCode::EvtxRecordsNumberedDown, {FirstRecordId(), LastRecordId()}, {}, {}};
         return false;
     }
     return true;
@@ -53,35 +65,35 @@ bool EvtxChunk::IsEmpty() const {
            (FirstRecordId() == 0 || FirstRecordId() > LastRecordId());
 }
 
-uint64_t EvtxChunk::FirstRecordId() const {
-    return ReadLe64(bytes_.data() + kEvtxFirstRecordIdOffset);
-}
+uint64_t EvtxChunk::FirstRecordId() const { return HeaderLe64(kEvtxFirstRecordIdOffset); }
 
-uint64_t EvtxChunk::LastRecordId() const {
-    return ReadLe64(bytes_.data() + kEvtxLastRecordIdOffset);
-}
+uint64_t EvtxChunk::LastRecordId() const { return HeaderLe64(kEvtxLastRecordIdOffset); }
 
-std::size_t EvtxChunk::FreeSpace() const { return ReadLe32(bytes_.data() + kEvtxFreeSpaceOffset); }
+std::size_t EvtxChunk::FreeSpace() const { return HeaderLe32(kEvtxFreeSpaceOffset); }
 
-bool EvtxChunk::RecordAt(std::size_t offset, Record& record, std::string& problem) const {
-    const std::size_t end = FreeSpace();
-    const uint8_t* p = bytes_.data() + offset;
-    if (end - offset < kEvtxRecordHeaderSize + kEvtxRecordTrailerSize ||
-        std::memcmp(p, kEvtxRecordSignature, sizeof kEvtxRecordSignature) != 0) {
-        problem = "no record starts at chunk offset " + Hex(offset);
+bool EvtxChunk::RecordAt(std::size_t offset, Record& record, ReadProblem& problem) const {
+    const std::size_t end = std::min(FreeSpace(), bytes_.size());
+    ByteCursor header(bytes_, offset, end);
+    if (!header.Has(kEvtxRecordHeaderSize + kEvtxRecordTrailerSize) ||
+        !std::ranges::equal(header.Bytes(sizeof kEvtxRecordSignature, ProblemCode::EvtxNoRecordAt),
+                            kEvtxRecordSignature)) {
+        problem = {ProblemCode::EvtxNoRecordAt, {offset}, {}, {}};
         return false;
     }
-    const uint32_t size = ReadLe32(p + kEvtxRecordSizeOffset);
+    header.Seek(offset + kEvtxRecordSizeOffset);
+    const uint32_t size = header.Le32(ProblemCode::EvtxNoRecordAt);
     if (size < kEvtxRecordHeaderSize + kEvtxRecordTrailerSize || size > end - offset) {
-        problem = "the record at chunk offset " + Hex(offset) + " gives its size as " +
-                  std::to_string(size) + ", past the chunk's records";
+        problem = {ProblemCode::EvtxRecordSizePast, {offset, size}, {}, {}};
         return false;
     }
-    if (ReadLe32(p + size - kEvtxRecordTrailerSize) != size) {
-        problem = "the record at chunk offset " + Hex(offset) + " does not repeat its size";
+    header.Seek(offset + size - kEvtxRecordTrailerSize);
+    if (header.Le32(ProblemCode::EvtxRecordSizeNotRepeated) != size) {
+        problem = {ProblemCode::EvtxRecordSizeNotRepeated, {offset}, {}, {}};
         return false;
     }
-    record = {offset, size, ReadLe64(p + kEvtxRecordIdOffset),
-              ReadLe64(p + kEvtxRecordWrittenOffset)};
+    header.Seek(offset + kEvtxRecordIdOffset);
+    const uint64_t id = header.Le64(ProblemCode::EvtxNoRecordAt);
+    header.Seek(offset + kEvtxRecordWrittenOffset);
+    record = {offset, size, id, header.Le64(ProblemCode::EvtxNoRecordAt)};
     return true;
 }

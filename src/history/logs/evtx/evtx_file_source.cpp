@@ -1,8 +1,10 @@
 #include "history/logs/evtx/evtx_file_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "history/logs/evtx/byte_cursor.h"
 #include "history/logs/evtx/evtx_binary_xml.h"
 #include "history/logs/evtx/evtx_checksum.h"
 #include "history/logs/evtx/evtx_chunk.h"
@@ -10,14 +12,12 @@
 #include "history/logs/evtx/evtx_values.h"
 #include "history/logs/log_file_stream.h"
 #include "history/logs/record/event_record.h"
-#include "shared/hex_text.h"
-#include "shared/little_endian.h"
 
 using namespace event_codes;
 
 namespace {
 
-constexpr std::size_t kMostFaultsTold = 8;  // faults beyond are only counted
+using enum ProblemCode;
 
 /// True when some event the source keeps has this identifier: only those need their provider.
 bool MayMatter(uint16_t code) {
@@ -25,14 +25,40 @@ bool MayMatter(uint16_t code) {
                                [code](const ProviderEvent& event) { return event.code == code; });
 }
 
-std::string ChunkName(uint64_t index) {
-    return "chunk " + std::to_string(index) + " at offset " +
-           Hex(kEvtxFileHeaderBlock + index * kEvtxChunkSize);
+ReadProblem Made(ProblemCode code, std::vector<uint64_t> numbers = {}) {
+    return {code, std::move(numbers), {}, {}};
 }
 
-std::string Records(uint64_t first, uint64_t last) {
-    return first == last ? "record " + std::to_string(first)
-                         : "records " + std::to_string(first) + " to " + std::to_string(last);
+uint64_t ChunkOffset(uint64_t index) { return kEvtxFileHeaderBlock + index * kEvtxChunkSize; }
+
+/// The problem of the index-th chunk with more numbers after its own.
+ReadProblem ChunkProblem(ProblemCode code, uint64_t index, std::vector<uint64_t> more = {}) {
+    std::vector<uint64_t> numbers = {index, ChunkOffset(index)};
+    numbers.insert(numbers.end(), more.begin(), more.end());
+    return Made(code, std::move(numbers));
+}
+
+/// The records first to last lost.
+ReadProblem RecordsLost(uint64_t first, uint64_t last) {
+    return first == last ? Made(EvtxRecordLost, {first}) : Made(EvtxRecordsLost, {first, last});
+}
+
+/// What the file's reading loses with the chunk at a place, or several: the records after the
+/// sound chunk before (after) and before the sound chunk after (before), where known.
+ReadProblem LostBetween(std::optional<uint64_t> after, std::optional<uint64_t> before) {
+    if (after && before && *after + 1 < *before) return RecordsLost(*after + 1, *before - 1);
+    if (after) return Made(EvtxRecordsAfterLost, {*after});
+    if (before && *before > 1) return Made(EvtxRecordsBeforeLost, {*before});
+    return Made(EvtxAllRecordsLost);
+}
+
+/// The problem made of the opening's reason: OpenLogFileStream tells it in English, a pipe or a
+/// device by its fixed sentence, anything else as the system's error.
+ReadProblem OpeningProblem(const std::string& reason, int error) {
+    if (reason == ProblemText(Made(NotRegularFile), ProblemLanguage::English)) {
+        return Made(NotRegularFile);
+    }
+    return SystemErrorProblem(CannotOpen, error != 0 ? error : EIO);
 }
 
 }  // namespace
@@ -50,7 +76,7 @@ bool EvtxFileSource::Recognises(std::span<const uint8_t> head) {
 }
 
 bool EvtxFileSource::Open() {
-    problem_.clear();
+    problems_.clear();
     channel_.clear();
     newestWritten_.reset();
     open_ = readAll_ = false;
@@ -60,35 +86,42 @@ bool EvtxFileSource::Open() {
     accounts_.clear();
     faults_.clear();
     unparsed_ = unplaced_ = 0;
-    if (!stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, problem_)) return false;
+    if (!stream_.is_open()) {
+        std::string reason;
+        errno = 0;
+        if (!OpenLogFileStream(path_, stream_, size_, reason)) {
+            return Refuse(OpeningProblem(reason, errno));
+        }
+    }
     header_.assign(kEvtxFileHeaderBlock, 0);
     stream_.clear();
     stream_.seekg(0);
-    const auto refuse = [&](const std::string& why) {
-        problem_ = "not a readable .evtx log: unable to read file header: " + why;
-        stream_.close();
-        return false;
-    };
     if (size_ < kEvtxFileHeaderBlock) {
-        return refuse(std::to_string(size_) + " bytes, less than its " +
-                      std::to_string(kEvtxFileHeaderBlock) + "-byte header");
+        return Refuse(Made(EvtxHeaderTooShort, {size_, kEvtxFileHeaderBlock}));
     }
     if (!stream_.read(reinterpret_cast<char*>(header_.data()), kEvtxFileHeaderBlock)) {
-        return refuse("the file cannot be read");
+        return Refuse(Made(EvtxHeaderUnreadable));
     }
-    if (!Recognises(header_)) return refuse("no file signature");
+    if (!Recognises(header_)) return Refuse(Made(EvtxNoFileSignature));
     open_ = true;
     return true;
+}
+
+bool EvtxFileSource::Refuse(ReadProblem problem) {
+    problem.file = path_;
+    problems_ = {std::move(problem)};
+    stream_.close();
+    return false;
 }
 
 ReadStatus EvtxFileSource::ReadOlder(LogRecord& record) {
     last_ = nullptr;
     if (!open_) {
-        if (problem_.empty()) problem_ = "the .evtx log is not open";
+        if (problems_.empty()) problems_ = {ReadProblem{EvtxNotOpen, {}, {}, path_}};
         return ReadStatus::Failed;
     }
     if (!readAll_) ReadAll();
-    if (next_ == kept_.size()) return problem_.empty() ? ReadStatus::End : ReadStatus::Failed;
+    if (next_ == kept_.size()) return problems_.empty() ? ReadStatus::End : ReadStatus::Failed;
     last_ = &kept_[next_++];
     record.EventID = last_->code;
     record.TimeGenerated = last_->time;
@@ -96,21 +129,15 @@ ReadStatus EvtxFileSource::ReadOlder(LogRecord& record) {
     return ReadStatus::Record;
 }
 
-void EvtxFileSource::Fault(std::string fault) { faults_.push_back(std::move(fault)); }
+void EvtxFileSource::Fault(ReadProblems fault) {
+    for (ReadProblem& problem : fault) problem.file = path_;
+    faults_.push_back(std::move(fault));
+}
 
 void EvtxFileSource::TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before) {
     for (Lost& chunk : lost) {
-        std::string what = std::move(chunk.what);
-        if (chunk.after && before && *chunk.after + 1 < *before) {
-            what += ": " + Records(*chunk.after + 1, *before - 1) + " lost";
-        } else if (chunk.after) {
-            what += ": the records after " + std::to_string(*chunk.after) + " lost";
-        } else if (before && *before > 1) {
-            what += ": the records before " + std::to_string(*before) + " lost";
-        } else {
-            what += ": its records lost";
-        }
-        Fault(std::move(what));
+        chunk.what.push_back(LostBetween(chunk.after, before));
+        Fault(std::move(chunk.what));
     }
     lost.clear();
 }
@@ -118,10 +145,12 @@ void EvtxFileSource::TellLost(std::vector<Lost>& lost, std::optional<uint64_t> b
 void EvtxFileSource::ReadAll() {
     readAll_ = true;
     if (EvtxCrc32(std::span(header_).first(kEvtxFileChecksummed)) !=
-        ReadLe32(header_.data() + kEvtxFileChecksumOffset)) {
-        Fault("the file header's checksum fails");
+        ByteCursor(header_, kEvtxFileChecksumOffset, kEvtxFileHeaderBlock)
+            .Le32(EvtxHeaderFieldCutShort)) {
+        Fault({Made(EvtxFileHeaderChecksum)});
     }
-    const uint64_t counted = ReadLe16(header_.data() + kEvtxChunkCountOffset);
+    const uint64_t counted = ByteCursor(header_, kEvtxChunkCountOffset, kEvtxFileHeaderBlock)
+                                 .Le16(EvtxHeaderFieldCutShort);
     const uint64_t whole = (size_ - kEvtxFileHeaderBlock) / kEvtxChunkSize;
     const uint64_t tail = (size_ - kEvtxFileHeaderBlock) % kEvtxChunkSize;
 
@@ -134,12 +163,12 @@ void EvtxFileSource::ReadAll() {
     std::map<uint64_t, std::pair<uint64_t, uint64_t>> ranges;  // first to last and chunk
     for (uint64_t i = 0; i < whole; ++i) {
         if (!stream_.read(reinterpret_cast<char*>(bytes.data()), kEvtxChunkSize)) {
-            Fault(ChunkName(i) + " cannot be read");
+            Fault({ChunkProblem(EvtxChunkUnreadable, i)});
             break;
         }
         ReportProgress(i, whole);
         if (Cancelled()) {
-            Fault("reading was stopped");
+            Fault({Made(ReadingStopped)});
             break;
         }
         if (!chunk.HasSignature()) {
@@ -147,19 +176,20 @@ void EvtxFileSource::ReadAll() {
             continue;
         }
         // Blocks without a signature before a chunk lie among the chunks in use.
-        for (uint64_t n : notChunks) lost.push_back({ChunkName(n) + " is not a chunk", lastRead});
+        for (uint64_t n : notChunks) lost.push_back({{ChunkProblem(EvtxNotAChunk, n)}, lastRead});
         notChunks.clear();
-        std::string problem;
+        ReadProblem problem;
         if (!chunk.Check(problem)) {
-            lost.push_back({ChunkName(i) + " is damaged: " + problem, lastRead});
+            lost.push_back({{ChunkProblem(EvtxChunkDamaged, i), std::move(problem)}, lastRead});
             continue;
         }
         if (chunk.IsEmpty()) continue;
         const uint64_t first = chunk.FirstRecordId(), last = chunk.LastRecordId();
         auto after = ranges.upper_bound(last);
         if (after != ranges.begin() && (--after)->second.first >= first) {
-            Fault(ChunkName(i) + " repeats " + Records(first, last) + " of chunk " +
-                  std::to_string(after->second.second));
+            const uint64_t other = after->second.second;
+            Fault({first == last ? ChunkProblem(EvtxChunkRepeatsOne, i, {first, other})
+                                 : ChunkProblem(EvtxChunkRepeats, i, {first, last, other})});
             continue;
         }
         ranges[first] = {last, i};
@@ -170,7 +200,7 @@ void EvtxFileSource::ReadAll() {
     ReportProgress(whole, whole);
     // Blocks past the last chunk are in use only when the header counts them.
     for (uint64_t n : notChunks) {
-        if (n < counted) lost.push_back({ChunkName(n) + " is not a chunk", lastRead});
+        if (n < counted) lost.push_back({{ChunkProblem(EvtxNotAChunk, n)}, lastRead});
     }
     TellLost(lost, std::nullopt);
     std::vector<uint8_t> rest(tail);
@@ -178,22 +208,27 @@ void EvtxFileSource::ReadAll() {
         stream_.read(reinterpret_cast<char*>(rest.data()), static_cast<std::streamsize>(tail)) &&
         std::all_of(rest.begin(), rest.end(), [](uint8_t b) { return b == 0; });
     if (counted > whole || !tailBlank) {
-        std::string fault = "the file is cut short: ";
-        fault += counted > whole
-                     ? "its header counts " + std::to_string(counted) + " chunks, it holds " +
-                           std::to_string(whole) + " whole ones"
-                     : "it ends " + std::to_string(tail) + " bytes into " + ChunkName(whole);
+        ReadProblems fault = {counted > whole
+                                  ? Made(EvtxCutShortCounted, {counted, whole})
+                                  : Made(EvtxCutShortInside, {tail, whole, ChunkOffset(whole)})};
         const EvtxChunk cut(rest);
         if (cut.HeaderIsSound() && cut.FirstRecordId() <= cut.LastRecordId()) {
-            fault += "; " + Records(cut.FirstRecordId(), cut.LastRecordId()) + " lost with " +
-                     ChunkName(whole) + ", cut short";
+            const uint64_t first = cut.FirstRecordId(), last = cut.LastRecordId();
+            const bool one = first == last;
+            std::vector<uint64_t> numbers = {first};
+            if (!one) numbers.push_back(last);
+            numbers.insert(numbers.end(), {whole, ChunkOffset(whole)});
             if (counted > whole + 1) {
-                fault += ", and those of the " + std::to_string(counted - whole - 1) +
-                         " chunks the header counts after it";
+                numbers.push_back(counted - whole - 1);
+                fault.push_back(
+                    Made(one ? EvtxCutChunkRecordLostAndMore : EvtxCutChunkRecordsLostAndMore,
+                         std::move(numbers)));
+            } else {
+                fault.push_back(Made(one ? EvtxCutChunkRecordLost : EvtxCutChunkRecordsLost,
+                                     std::move(numbers)));
             }
         } else {
-            fault += lastRead ? "; the records after " + std::to_string(*lastRead) + " lost"
-                              : "; its records lost";
+            fault.push_back(LostBetween(lastRead, std::nullopt));
         }
         Fault(std::move(fault));
     }
@@ -212,20 +247,18 @@ void EvtxFileSource::ReadAll() {
     }
 
     if (unparsed_ > 0) {
-        Fault(unparsed_ == 1 ? firstUnparsed_
-                             : std::to_string(unparsed_) + " records do not parse, the first " +
-                                   firstUnparsed_);
+        Fault(
+            {unparsed_ == 1
+                 ? Made(EvtxRecordDoesNotParse, {firstUnparsedId_, firstUnparsedOffset_})
+                 : Made(EvtxRecordsDoNotParse, {unparsed_, firstUnparsedId_, firstUnparsedOffset_}),
+             firstUnparsed_});
     }
-    if (unplaced_ > 0) {
-        Fault(std::to_string(unplaced_) +
-              " records of boots, shutdowns or users were left out: they have no "
-              "record number or no time from 1970 to 2106");
+    if (unplaced_ > 0) Fault({Made(EvtxRecordsLeftOut, {unplaced_})});
+    for (std::size_t i = 0; i < faults_.size() && i < kEvtxMostFaultsTold; ++i) {
+        problems_.insert(problems_.end(), faults_[i].begin(), faults_[i].end());
     }
-    for (std::size_t i = 0; i < faults_.size() && i < kMostFaultsTold; ++i) {
-        problem_ += (problem_.empty() ? "" : "; ") + faults_[i];
-    }
-    if (faults_.size() > kMostFaultsTold) {
-        problem_ += "; and " + std::to_string(faults_.size() - kMostFaultsTold) + " faults more";
+    if (faults_.size() > kEvtxMostFaultsTold) {
+        problems_.push_back({EvtxMoreFaults, {faults_.size() - kEvtxMostFaultsTold}, {}, path_});
     }
 }
 
@@ -235,20 +268,25 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
     const uint64_t first = chunk.FirstRecordId(), last = chunk.LastRecordId();
     uint64_t expected = first;  // the next record the chunk's range holds
     const auto missing = [&](uint64_t before) {
-        Fault(Records(expected, before - 1) + " are missing from " + ChunkName(index));
+        Fault({expected + 1 == before
+                   ? Made(EvtxRecordMissing, {expected, index, ChunkOffset(index)})
+                   : Made(EvtxRecordsMissing, {expected, before - 1, index, ChunkOffset(index)})});
     };
-    std::string problem;
+    ReadProblem problem;
     for (std::size_t at = kEvtxChunkHeaderSize; at < chunk.FreeSpace();) {
         EvtxChunk::Record record;
         if (!chunk.RecordAt(at, record, problem)) {
-            Fault(ChunkName(index) + ": " + problem +
-                  (expected <= last ? "; " + Records(expected, last) + " lost" : ""));
+            ReadProblems fault = {ChunkProblem(EvtxChunkRecordFault, index), std::move(problem)};
+            if (expected <= last) fault.push_back(RecordsLost(expected, last));
+            Fault(std::move(fault));
             return;
         }
         at += record.size;
         if (record.id < expected || record.id > last) {
-            Fault("record " + std::to_string(record.id) + " lies outside the range of " +
-                  ChunkName(index) + ", " + Records(first, last));
+            Fault({first == last ? Made(EvtxRecordOutsideRangeOfOne,
+                                        {record.id, index, ChunkOffset(index), first})
+                                 : Made(EvtxRecordOutsideRange,
+                                        {record.id, index, ChunkOffset(index), first, last})});
             continue;
         }
         if (record.id > expected) missing(record.id);
@@ -264,10 +302,9 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
                         record.offset + record.size - kEvtxRecordTrailerSize, event, problem,
                         channel_.empty() ? nullptr : MayMatter)) {
             if (unparsed_++ == 0) {
-                firstUnparsed_ =
-                    "record " + std::to_string(record.id) + " at offset " +
-                    Hex(kEvtxFileHeaderBlock + index * kEvtxChunkSize + record.offset) +
-                    " does not parse: " + problem;
+                firstUnparsedId_ = record.id;
+                firstUnparsedOffset_ = ChunkOffset(index) + record.offset;
+                firstUnparsed_ = std::move(problem);
             }
             continue;
         }

@@ -10,8 +10,12 @@
 
 #include "history/logs/event_source.h"
 #include "history/logs/evtx/evtx_event.h"
+#include "history/logs/read_problem.h"
 
 class EvtxChunk;
+
+/// The faults of a damaged .evtx told one by one; those beyond are only counted.
+inline constexpr std::size_t kEvtxMostFaultsTold = 8;
 
 /// A saved Windows XML event log (.evtx, Windows Vista and later), read by its own layout:
 /// the file header, then 64 KiB chunks of records whose events are binary XML (EvtxChunk,
@@ -42,13 +46,13 @@ class EvtxFileSource : public EventSource {
     /// "ElfFile" and its NUL.
     static bool Recognises(std::span<const uint8_t> head);
 
-    /// Opens the file and reads its header. False with Problem() set when it cannot be opened
+    /// Opens the file and reads its header. False with Problems() set when it cannot be opened
     /// or is shorter than its header.
     bool Open() override;
 
     /// The next older record that matters. The first call reads the whole file, telling its
     /// progress in chunks. End after the oldest; Failed instead when something was amiss, with
-    /// Problem() saying what, once every record that could be read has been given: the damage
+    /// Problems() saying what, once every record that could be read has been given: the damage
     /// above, or a record that matters has no record number or a time outside 1970 to 2106.
     /// Records left in a chunk's free space are not read.
     ReadStatus ReadOlder(LogRecord& record) override;
@@ -66,7 +70,14 @@ class EvtxFileSource : public EventSource {
     /// EventRecordID.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
 
-    std::string Problem() const override { return problem_; }
+    /// Problems() in English.
+    std::string Problem() const override {
+        return ProblemsText(problems_, ProblemLanguage::English);
+    }
+    /// What was amiss, oldest found first: each fault one problem, or a problem followed by
+    /// its cause and what it lost (ProblemsText joins them into one sentence); at most
+    /// kEvtxMostFaultsTold faults, then EvtxMoreFaults with the count of the others.
+    const ReadProblems& Problems() const { return problems_; }
     const char* Kind() const override { return "evtx"; }
     /// The Channel of the first record that gives one, once the file is read (at the first
     /// ReadOlder).
@@ -87,7 +98,7 @@ class EvtxFileSource : public EventSource {
     };
     /// A chunk that could not be read, told once the sound chunks around it are known.
     struct Lost {
-        std::string what;
+        ReadProblems what;              ///< what is wrong with it, leading into what it lost
         std::optional<uint64_t> after;  ///< the last record of the sound chunk before it
     };
 
@@ -99,20 +110,26 @@ class EvtxFileSource : public EventSource {
     void Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns);
     /// Tells the chunks in lost, whose records lie between after and before.
     void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
-    void Fault(std::string fault);
+    /// A fault of the file: a problem, or one followed by its cause and what it lost; each
+    /// problem of it named as this file's.
+    void Fault(ReadProblems fault);
+    /// Refuses the file for problem; false.
+    bool Refuse(ReadProblem problem);
 
     std::string path_;
     std::ifstream stream_;  ///< the file while it is read
     uint64_t size_ = 0;
     std::vector<uint8_t> header_;
-    std::string problem_;
+    ReadProblems problems_;
     bool open_ = false, readAll_ = false;
     std::vector<Kept> kept_;  ///< the records that matter, newest first once read
     std::size_t next_ = 0;    ///< the next of kept_ to give
     const Kept* last_ = nullptr;
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
-    std::vector<std::string> faults_;
+    std::vector<ReadProblems> faults_;
     uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
-    std::string firstUnparsed_;
+    /// The first record that does not parse: its identifier and file offset, and why.
+    uint64_t firstUnparsedId_ = 0, firstUnparsedOffset_ = 0;
+    ReadProblem firstUnparsed_;
 };

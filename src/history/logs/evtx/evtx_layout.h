@@ -21,15 +21,17 @@ inline constexpr std::size_t kEvtxFileChecksummed = 120;
 // the records checksum covers the records, from the header's end to the free space.
 inline constexpr std::size_t kEvtxChunkSize = 65536;
 inline constexpr std::size_t kEvtxChunkHeaderSize = 512;
-inline constexpr char kEvtxChunkSignature[] = "ElfChnk";     // with its NUL, 8 bytes
-inline constexpr std::size_t kEvtxFirstRecordIdOffset = 24;  // 64 bits
-inline constexpr std::size_t kEvtxLastRecordIdOffset = 32;   // 64 bits
-inline constexpr std::size_t kEvtxLastRecordOffset = 44;     // 32 bits, from the chunk's start
-inline constexpr std::size_t kEvtxFreeSpaceOffset = 48;      // 32 bits, from the chunk's start
-inline constexpr std::size_t kEvtxRecordsChecksumOffset = 52;
-inline constexpr std::size_t kEvtxChunkChecksummedEnd = 120;  // then the flags and the checksum
-inline constexpr std::size_t kEvtxChunkChecksumOffset = 124;
+inline constexpr char kEvtxChunkSignature[] = "ElfChnk";       // with its NUL, 8 bytes
+inline constexpr std::size_t kEvtxFirstRecordIdOffset = 24;    // 64 bits
+inline constexpr std::size_t kEvtxLastRecordIdOffset = 32;     // 64 bits
+inline constexpr std::size_t kEvtxFreeSpaceOffset = 48;        // 32 bits, from the chunk's start
+inline constexpr std::size_t kEvtxRecordsChecksumOffset = 52;  // 32 bits
+inline constexpr std::size_t kEvtxChunkChecksummedEnd = 120;   // then the flags and the checksum
+inline constexpr std::size_t kEvtxChunkFlagsOffset = 120;      // 32 bits
+inline constexpr std::size_t kEvtxChunkChecksumOffset = 124;   // 32 bits
 inline constexpr std::size_t kEvtxChunkChecksummedRest = 128;
+// A chunk whose flags have this bit keeps no checksums: neither its header's nor its records'.
+inline constexpr uint32_t kEvtxChunkNoChecksumsFlag = 0x4;
 
 // A record's header: signature, size, record identifier, time written; its binary XML follows.
 inline constexpr uint8_t kEvtxRecordSignature[] = {'*', '*', 0, 0};
@@ -39,43 +41,42 @@ inline constexpr std::size_t kEvtxRecordWrittenOffset = 16;  // 64-bit FILETIME
 inline constexpr std::size_t kEvtxRecordHeaderSize = 24;
 inline constexpr std::size_t kEvtxRecordTrailerSize = 4;
 
-// Binary XML. A token's low bits name it; bit 0x40 says that more follows (attributes after an
-// element's name, another attribute, more text).
+// Binary XML, read field after field. A token's low bits name it; bit 0x40 says that more
+// follows (attributes after an element's name, another attribute, more text). Each token's
+// fields follow it in the order its comment gives, with their widths.
 inline constexpr uint8_t kEvtxTokenTypeMask = 0xBF;
 inline constexpr uint8_t kEvtxMoreFlag = 0x40;
 inline constexpr uint8_t kEvtxEndOfFragmentToken = 0x00;
-inline constexpr uint8_t kEvtxOpenElementToken = 0x01;  // token, dependency, size, name
-inline constexpr std::size_t kEvtxOpenElementSize = 11;
-inline constexpr std::size_t kEvtxAttributeListSize = 4;  // after the name, with kEvtxMoreFlag
+// Major and minor version and flags, 8 bits each.
+inline constexpr uint8_t kEvtxFragmentHeaderToken = 0x0F;
+inline constexpr std::size_t kEvtxFragmentHeaderFieldsSize = 3;
+// Dependency (16 bits), data size (32 bits), name offset (32 bits); with kEvtxMoreFlag then the
+// attribute list's size (32 bits), its attributes following.
+inline constexpr uint8_t kEvtxOpenElementToken = 0x01;
 inline constexpr uint8_t kEvtxCloseStartToken = 0x02;
 inline constexpr uint8_t kEvtxCloseEmptyToken = 0x03;
 inline constexpr uint8_t kEvtxEndElementToken = 0x04;
-inline constexpr uint8_t kEvtxTextToken = 0x05;       // token, value type 1, counted UTF-16
-inline constexpr uint8_t kEvtxAttributeToken = 0x06;  // token, name
-inline constexpr uint8_t kEvtxCDataToken = 0x07;      // token, counted UTF-16
-inline constexpr uint8_t kEvtxCharRefToken = 0x08;    // token, 16-bit character
-inline constexpr uint8_t kEvtxEntityRefToken = 0x09;  // token, name
-inline constexpr uint8_t kEvtxPiTargetToken = 0x0A;   // token, name
-inline constexpr uint8_t kEvtxPiDataToken = 0x0B;     // token, counted UTF-16
-inline constexpr uint8_t kEvtxNormalSubstitutionToken = 0x0D;    // token, 16-bit index, type
+inline constexpr uint8_t kEvtxTextToken = 0x05;       // value type 8, count 16, UTF-16 units
+inline constexpr uint8_t kEvtxAttributeToken = 0x06;  // name offset 32
+inline constexpr uint8_t kEvtxCDataToken = 0x07;      // count 16, UTF-16 units
+inline constexpr uint8_t kEvtxCharRefToken = 0x08;    // character 16
+inline constexpr uint8_t kEvtxEntityRefToken = 0x09;  // name offset 32
+inline constexpr uint8_t kEvtxPiTargetToken = 0x0A;   // name offset 32
+inline constexpr uint8_t kEvtxPiDataToken = 0x0B;     // count 16, UTF-16 units
+inline constexpr uint8_t kEvtxNormalSubstitutionToken = 0x0D;    // value index 16, value type 8
 inline constexpr uint8_t kEvtxOptionalSubstitutionToken = 0x0E;  // the same, left out if empty
-inline constexpr std::size_t kEvtxSubstitutionSize = 4;
-inline constexpr uint8_t kEvtxFragmentHeaderToken = 0x0F;  // token, major, minor, flags
-inline constexpr std::size_t kEvtxFragmentHeaderSize = 4;
+// One byte unused, the template's identifier (32 bits), its definition's offset (32 bits, from
+// the chunk's start); the definition when it lies right behind; then the values.
 inline constexpr uint8_t kEvtxTemplateInstanceToken = 0x0C;
-inline constexpr std::size_t kEvtxTemplateInstanceSize = 10;     // token, 1 byte, id, definition
-inline constexpr std::size_t kEvtxTemplateDefinitionOffset = 6;  // 32 bits, from the chunk's start
-// A template definition: the next one's offset, its GUID, the size of its data.
-inline constexpr std::size_t kEvtxTemplateDefinitionHeaderSize = 24;
-inline constexpr std::size_t kEvtxTemplateDataSizeOffset = 20;
-// The values: their 32-bit count, then a descriptor each (16-bit size, type, one byte unused).
-inline constexpr std::size_t kEvtxValueCountSize = 4;
+// A template definition: the next one's offset (32 bits), its GUID, the size of its data (32
+// bits), its binary XML.
+inline constexpr std::size_t kEvtxGuidSize = 16;
+// The values: their count (32 bits), then a descriptor each: size (16 bits), type (8 bits), one
+// byte unused; then the values' bytes in turn.
 inline constexpr std::size_t kEvtxValueDescriptorSize = 4;
-inline constexpr std::size_t kEvtxValueTypeOffset = 2;
-// A name: the next name's offset, a hash, the count of UTF-16 units, the units and a NUL. An
-// element's or attribute's name offset that points right behind itself holds the name there.
-inline constexpr std::size_t kEvtxNameHeaderSize = 8;
-inline constexpr std::size_t kEvtxNameCountOffset = 6;
+// A name: the next name's offset (32 bits), a hash (16 bits), the count of UTF-16 units (16
+// bits), the units and a NUL (16 bits). An element's or attribute's name offset that points
+// right behind itself holds the name there, inside the record.
 
 // Value types of the substitutions; kEvtxArrayFlag marks an array of the type.
 inline constexpr uint8_t kEvtxNullValue = 0x00;
