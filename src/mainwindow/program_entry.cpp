@@ -21,9 +21,9 @@
 #include "report/report_main.h"
 #include "report/standard_streams.h"
 
-namespace {
+namespace {}  // namespace
 
-CommandLineSyntax WindowSyntax() {
+CommandLineSyntax WindowCommandLineSyntax() {
     CommandLineSyntax syntax;
     syntax.program = "vantor";
     syntax.description =
@@ -43,6 +43,8 @@ CommandLineSyntax WindowSyntax() {
         "without a display, those of vantor-report.";
     return syntax;
 }
+
+namespace {
 
 void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
@@ -145,7 +147,7 @@ void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string&
 }
 
 int RunVantor(int argc, char** argv) {
-    const CommandLine line = ParseCommandLine(WindowSyntax(), argc, argv);
+    const CommandLine line = ParseCommandLine(WindowCommandLineSyntax(), argc, argv);
     if (line.ask == CommandLine::Ask::UsageError) return UsageFailure(line);
     if (line.ask != CommandLine::Ask::Run) return Answer(line.text);
 

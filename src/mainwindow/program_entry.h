@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "report/command_line.h"
+
 class QMessageBox;
 class QString;
 
@@ -16,6 +18,9 @@ class QString;
 /// opens the About dialog over it, and VANTOR_SHOW=keys gives the list the focus once filled
 /// and presses Down in it.
 int RunVantor(int argc, char** argv);
+
+/// The options and texts of vantor's command line.
+CommandLineSyntax WindowCommandLineSyntax();
 
 /// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.
 void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem);

@@ -29,7 +29,9 @@ constexpr char kExitStatuses[] =
     "On Windows a console gets the report through its Unicode call, so Chinese shows right on\n"
     "any code page; a file or a pipe gets UTF-8.";
 
-CommandLineSyntax ReportSyntax() {
+}  // namespace
+
+CommandLineSyntax ReportCommandLineSyntax() {
     CommandLineSyntax syntax;
     syntax.program = "vantor-report";
     syntax.description =
@@ -48,6 +50,8 @@ CommandLineSyntax ReportSyntax() {
     syntax.footer = kExitStatuses;
     return syntax;
 }
+
+namespace {
 
 // A line on stderr about the file named name, whose control characters show as escapes.
 void Say(std::ostream& err, const std::string& name, const std::string& what) {
@@ -157,7 +161,7 @@ int ScanStatus(const ScanOutcome& scan, const std::string& name, std::ostream& e
 int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
               const ReportStreams& streams) {
     try {
-        const CommandLine line = ParseCommandLine(ReportSyntax(), argc, argv);
+        const CommandLine line = ParseCommandLine(ReportCommandLineSyntax(), argc, argv);
         if (line.ask == CommandLine::Ask::UsageError) return UsageFailure(line.text, err);
         if (line.ask != CommandLine::Ask::Run) return Answer(line.text, out);
 
