@@ -21,7 +21,34 @@
 #include "report/report_main.h"
 #include "report/standard_streams.h"
 
-namespace {}  // namespace
+namespace {
+
+void ShowAsAsked(TFormVantor& window) {
+    const QByteArray show = qgetenv("VANTOR_SHOW");
+    if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
+    if (show == "about") QTimer::singleShot(0, window.TBAbout, &QToolButton::click);
+    if (show == "keys") {
+        // The list with the focus once filled, its first row chosen by a Down as a user would.
+        QObject::connect(
+            &window, &TFormVantor::readFinished, window.RzLWMsg,
+            [list = window.RzLWMsg] {
+                list->setFocus();
+                QCoreApplication::postEvent(
+                    list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            },
+            Qt::SingleShotConnection);
+    }
+}
+
+}  // namespace
+
+void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem) {
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(QStringLiteral("Vantor"));
+    box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
+    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problem) + QStringLiteral("。"));
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+}
 
 CommandLineSyntax WindowCommandLineSyntax() {
     CommandLineSyntax syntax;
@@ -45,23 +72,6 @@ CommandLineSyntax WindowCommandLineSyntax() {
 }
 
 namespace {
-
-void ShowAsAsked(TFormVantor& window) {
-    const QByteArray show = qgetenv("VANTOR_SHOW");
-    if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
-    if (show == "about") QTimer::singleShot(0, window.TBAbout, &QToolButton::click);
-    if (show == "keys") {
-        // The list with the focus once filled, its first row chosen by a Down as a user would.
-        QObject::connect(
-            &window, &TFormVantor::readFinished, window.RzLWMsg,
-            [list = window.RzLWMsg] {
-                list->setFocus();
-                QCoreApplication::postEvent(
-                    list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
-            },
-            Qt::SingleShotConnection);
-    }
-}
 
 // The help and the version print on the console the program was started from.
 int Answer(const std::string& text) {
@@ -89,8 +99,9 @@ WindowLog WindowLogOf(const LogChoice& choice) {
         case LogKind::Journal:
             return {QStringLiteral("systemd 日志"), true};
         default:
-            // Linux keeps one of several login logs, and the journal besides: the window names
-            // the one it read. Windows has one System log.
+            // This computer's log, the window's only other choice. Linux keeps one of several
+            // login logs, and the journal besides: the window names the one it read. Windows
+            // has one System log.
             return {TFormVantor::DefaultLogName(), !ChosenLogPath(choice).empty()};
     }
 }
@@ -137,14 +148,6 @@ int ShowWindow(char** argv, const LogChoice& choice) {
 }
 
 }  // namespace
-
-void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem) {
-    box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(QStringLiteral("Vantor"));
-    box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
-    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problem) + QStringLiteral("。"));
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-}
 
 int RunVantor(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(WindowCommandLineSyntax(), argc, argv);
