@@ -30,7 +30,6 @@ struct LogChoice {
 
     /// Live for this computer's own logs, else Saved.
     LogOrigin Origin() const;
-    bool operator==(const LogChoice&) const = default;
 };
 
 /// The log that checked arguments name (at most one of FILE, --journal and --journal-dir).
