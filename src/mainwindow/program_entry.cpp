@@ -1,6 +1,5 @@
 #include "mainwindow/program_entry.h"
 
-#include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -12,22 +11,18 @@
 #include <QToolButton>
 #include <iostream>
 
-#include "history/logs/local_system_log.h"
-#include "history/logs/login/journal_log.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/reading_notice.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
+#include "report/command_line.h"
+#include "report/log_choice.h"
 #include "report/report_main.h"
 #include "report/standard_streams.h"
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kCannotOpen = 1;
-constexpr int kUsage = 2;
 
 /// text with each line break as a space.
 QString OneLine(QString text) {
@@ -77,53 +72,64 @@ void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string&
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
 }
 
-int RunVantor(int argc, char** argv) {
-    std::string file;
-    bool journal = false;
-    CLI::App cli{
+CommandLineSyntax WindowCommandLineSyntax() {
+    CommandLineSyntax syntax;
+    syntax.program = "vantor";
+    syntax.description =
         "Shows when this computer was switched on and off: a window with the sessions as a "
         "list, a bar chart of run hours and four summary figures, read from this computer's "
-        "system log or from a saved log.",
-        "vantor"};
-    cli.add_option("FILE", file,
-                   "A saved log to show instead: a Windows .evt or .evtx file, a wtmp file or a "
-                   "wtmpdb database, recognised by its content")
-        ->excludes(cli.add_flag("--journal", journal,
-                                "Show this computer's systemd journal instead (Linux)"));
-    cli.set_version_flag("--version", TFormVantor::VersionText().toStdString(),
-                         "Print the version the window shows and exit");
-    cli.footer(
+        "system log or from a saved log.";
+    syntax.fileHelp =
+        "A saved log to show instead: a Windows .evt or .evtx file, a wtmp file or a wtmpdb "
+        "database, recognised by its content";
+    syntax.journalHelp = "Show this computer's systemd journal instead (Linux)";
+    syntax.versionFlags = "--version";
+    syntax.versionText = TFormVantor::VersionText().toStdString();
+    syntax.versionHelp = "Print the version the window shows and exit";
+    syntax.footer =
         "Without a usable display it prints the session table of vantor-report instead.\n"
         "Exit status: 0 done, 1 FILE cannot be opened or is not a log, 2 a usage error; "
-        "without a display, those of vantor-report.");
-    // As in vantor-report: a path that starts with a slash stays a path on Windows too.
-    cli.allow_windows_style_options(false);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        AttachParentConsole();
-        std::cout << cli.help();
-        return kDone;
-    } catch (const CLI::CallForVersion& e) {
-        AttachParentConsole();
-        std::cout << e.what() << '\n';
-        return kDone;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "vantor: " << e.what() << '\n' << cli.help();
-        return kUsage;
-    }
-    // An empty name is a mistake, not a wish for this computer's log.
-    if (cli.count("FILE") > 0 && file.empty()) {
-        std::cerr << "vantor: FILE is empty: name a log, or give none for this computer's\n"
-                  << cli.help();
-        return kUsage;
-    }
+        "without a display, those of vantor-report.";
+    return syntax;
+}
 
-    if (const std::string problem = DisplayProblem(); !problem.empty()) {
-        std::cerr << "vantor: " << problem << "; printing the session table instead\n";
-        PrepareStandardStreams();
-        return RunReport(argc, argv, std::cout, std::cerr);
+namespace {
+
+// The help and the version print on the console the program was started from.
+int Answer(const std::string& text) {
+    AttachParentConsole();
+    std::cout << text;
+    return kExitDone;
+}
+
+// A usage error, with the help after it.
+int UsageFailure(const CommandLine& line) {
+    std::cerr << "vantor: " << line.text << '\n' << line.help;
+    return kExitUsage;
+}
+
+// The chosen log as the window shows it: its name in the notices, and whether a read names it.
+struct WindowLog {
+    QString name;
+    bool namesLog = false;
+};
+
+WindowLog WindowLogOf(const LogChoice& choice) {
+    switch (choice.kind) {
+        case LogKind::File:
+            return {QString::fromUtf8(choice.path), false};
+        case LogKind::Journal:
+            return {QStringLiteral("systemd 日志"), true};
+        default:
+            // This computer's log, the window's only other choice. Linux keeps one of several
+            // login logs, and the journal besides: the window names the one it read. Windows
+            // has one System log.
+            return {TFormVantor::DefaultLogName(), !ChosenLogPath(choice).empty()};
     }
+}
+
+// Shows the window over the chosen log until it is closed; returns the exit status.
+int ShowWindow(char** argv, const LogChoice& choice) {
     // The command line is vantor's alone: Qt is given none of it to read options from.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -131,25 +137,11 @@ int RunVantor(int argc, char** argv) {
     // Every window and box of the program carries its icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
 
-    const bool saved = !file.empty();
-    QString logName = saved ? QString::fromUtf8(file) : TFormVantor::DefaultLogName();
-    TFormVantor::SourceFactory source = saved ? SavedLogSource(file) : TFormVantor::DefaultSource();
-    if (journal) {
-        if (!MakeJournalLog({})) {
-            std::cerr << "vantor: the systemd journal is read on Linux only\n";
-            return kCannotOpen;
-        }
-        logName = QStringLiteral("systemd 日志");
-        source = [] { return MakeJournalLog({}); };
-    }
-    // Linux keeps one of several login logs, and the journal besides: the window names the one
-    // it read. Windows has one System log.
-    const bool namesLog = !saved && (journal || !LocalSystemLogPath().empty());
-    TFormVantor window(std::move(source), logName, namesLog,
-                       saved ? LogOrigin::Saved : LogOrigin::Live);
+    const WindowLog log = WindowLogOf(choice);
+    TFormVantor window(ChosenLogSource(choice), log.name, log.namesLog, choice.Origin());
     // What is asked is set up before the window shows: showing it may deliver the end of a
     // short read at once.
-    if (!saved) {
+    if (choice.kind != LogKind::File) {
         ShowAsAsked(window);
         window.show();
         return app.exec();
@@ -166,13 +158,34 @@ int RunVantor(int argc, char** argv) {
         Qt::SingleShotConnection);
     QObject::connect(
         &window, &TFormVantor::readFinished, &window,
-        [&window, &logName] {
+        [&window, &log] {
             if (window.lastScan().opened) return;
             QMessageBox box;
-            FillCannotOpenBox(box, logName, window.lastScan().problem);
+            FillCannotOpenBox(box, log.name, window.lastScan().problem);
             box.exec();
-            QApplication::exit(kCannotOpen);
+            QApplication::exit(kExitCannotOpen);
         },
         Qt::SingleShotConnection);
     return app.exec();
+}
+
+}  // namespace
+
+int RunVantor(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(WindowCommandLineSyntax(), argc, argv);
+    if (line.ask == CommandLine::Ask::UsageError) return UsageFailure(line);
+    if (line.ask != CommandLine::Ask::Run) return Answer(line.text);
+
+    if (const std::string problem = DisplayProblem(); !problem.empty()) {
+        std::cerr << "vantor: " << problem << "; printing the session table instead\n";
+        PrepareStandardStreams();
+        return RunReport(argc, argv, std::cout, std::cerr);
+    }
+    const LogChoice choice = ChooseLog(line.log, StandardInputUse::None);
+    // Where no journal is read, asking for it is refused before a window shows.
+    if (std::string problem; choice.kind == LogKind::Journal && !MakeChosenLog(choice, problem)) {
+        std::cerr << "vantor: " << problem << '\n';
+        return kExitCannotOpen;
+    }
+    return ShowWindow(argv, choice);
 }

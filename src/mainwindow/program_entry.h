@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "report/command_line.h"
+
 class QMessageBox;
 class QString;
 
@@ -18,6 +20,9 @@ class QString;
 /// on standard output when the read has ended (UTF-8, one line, an empty one without a notice)
 /// and closes the window, so that the program returns as a user's close would have it.
 int RunVantor(int argc, char** argv);
+
+/// The options and texts of vantor's command line.
+CommandLineSyntax WindowCommandLineSyntax();
 
 /// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.
 void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem);

@@ -3,11 +3,10 @@
 #include <memory>
 
 #include "history/event_codes.h"
-#include "history/logs/log_file.h"
 
 namespace {
 
-/// A saved log that can no longer be opened as one: it opens with the reason OpenLogFile gave.
+/// A log that cannot be had: it opens with the reason MakeChosenLog gave.
 class UnopenableLog : public EventSource {
   public:
     explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
@@ -23,13 +22,17 @@ class UnopenableLog : public EventSource {
 
 }  // namespace
 
-LogSourceFactory SavedLogSource(const std::string& path) {
-    return [path]() -> std::unique_ptr<EventSource> {
+LogSourceFactory ChosenLogSource(const LogChoice& choice) {
+    return [choice]() -> std::unique_ptr<EventSource> {
         std::string problem;
-        std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
+        std::unique_ptr<EventSource> source = MakeChosenLog(choice, problem);
         if (!source) return std::make_unique<UnopenableLog>(problem);
         return source;
     };
+}
+
+LogSourceFactory SavedLogSource(const std::string& path) {
+    return ChosenLogSource({LogKind::File, path});
 }
 
 std::string SavedLogPath(const QString& path) { return path.toUtf8().toStdString(); }

@@ -4,6 +4,12 @@
 #include <string>
 
 #include "mainwindow/log_source_factory.h"
+#include "report/log_choice.h"
+
+/// The sources of a log chosen on the command line, one per Refresh. One that cannot be had (a
+/// file that is no log, the journal where none is read) fails to open with the reason.
+/// Standard input is not among the choices of the window.
+LogSourceFactory ChosenLogSource(const LogChoice& choice);
 
 /// The sources of a saved log given by the user, one per Refresh, each picked anew by the
 /// file's content. When the file can no longer be opened as a log (deleted, replaced, unreadable)

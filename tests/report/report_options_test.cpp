@@ -168,6 +168,7 @@ TEST(ReportInput, ReadsEachKindOfLogFromStandardInputAsFromItsFile) {
     const ReportRun notALog = FromInput(empty.path(), "-", false);
     EXPECT_EQ(notALog.status, 1);
     EXPECT_EQ(notALog.err.rfind("vantor-report: standard input: ", 0), 0u) << notALog.err;
+    EXPECT_NE(notALog.err.find("is not a recognised log"), std::string::npos) << notALog.err;
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "report/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Two days either way: wider than the offset of any time zone (UTC-12 to UTC+14), narrow enough
+// to catch a number that was meant as something else.
+constexpr int32_t kMinutesPerDay = 24 * 60;
+constexpr int32_t kMaxOffsetMinutes = 2 * kMinutesPerDay;
+
+// What the options are read into before they are checked.
+struct RawOptions {
+    std::string format{kReportFormats.front().name};
+    std::string since, until;
+    std::optional<std::size_t> count;
+};
+
+// Takes an offset written as a whole decimal number of minutes, an optional sign first, and
+// writes it back in the form the conversion reads (which would take "010" as octal).
+std::string CheckOffsetMinutes(std::string& text) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return "not a whole number: " + text;
+    }
+    uint64_t magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (error != std::errc() || end != digits.data() + digits.size() ||
+        magnitude > static_cast<uint64_t>(kMaxOffsetMinutes)) {
+        return text + " is out of range: the offset must lie within -" +
+               std::to_string(kMaxOffsetMinutes) + " to " + std::to_string(kMaxOffsetMinutes);
+    }
+    const int64_t minutes = negative ? -static_cast<int64_t>(magnitude) : magnitude;
+    text = std::to_string(minutes);
+    return {};
+}
+
+// The --format help: each format's name and what it prints.
+std::string FormatHelp() {
+    std::string help = "Output format:";
+    for (const ReportFormat& format : kReportFormats) {
+        help += ' ';
+        help += format.name;
+        help += " (";
+        help += format.help;
+        help += format.name == kReportFormats.back().name ? ")" : "),";
+    }
+    return help;
+}
+
+void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
+    std::vector<std::string> formatNames;
+    for (const ReportFormat& format : kReportFormats) formatNames.emplace_back(format.name);
+    app.add_option("-f,--format", raw.format, FormatHelp())
+        ->transform(CLI::IsMember(formatNames, CLI::ignore_case));
+    app.add_option("--offset", output.offsetMinutes,
+                   "Minutes to add to UTC for local time, the same for every record "
+                   "(default: this computer's zone rules at each record's date)")
+        ->transform(CLI::Validator(CheckOffsetMinutes,
+                                   "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
+                                       std::to_string(kMaxOffsetMinutes) + "]"));
+    app.add_option("-o,--output", output.file, "Write the report to this file")->type_name("FILE");
+    app.add_option("--since", raw.since,
+                   "Only the sessions that started at or after this local date or date-time "
+                   "(yyyy-MM-dd or yyyy-MM-ddThh:mm[:ss])")
+        ->type_name("DATE");
+    app.add_option("--until", raw.until,
+                   "Only the sessions that started at or before it (a date: until its end)")
+        ->type_name("DATE");
+    app.add_option("-n", raw.count, "Only the newest N of them")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bom", output.byteOrderMark,
+                 "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
+                 "UTF-8");
+}
+
+// Two of them exclude each other through CLI11, whose help says so beside each; of three it
+// would list the others in no fixed order, so those are checked after parsing.
+void AddLogOptions(CLI::App& app, const CommandLineSyntax& syntax, LogArguments& log) {
+    CLI::Option* file = app.add_option("FILE", log.file, syntax.fileHelp);
+    CLI::Option* journal = app.add_flag("--journal", log.journal, syntax.journalHelp);
+    if (syntax.journalFolderHelp.empty()) {
+        file->excludes(journal);
+        return;
+    }
+    app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp);
+}
+
+// The filter of --since and --until; a usage error when one is no date.
+std::string ReadDates(const RawOptions& raw, SessionFilter& filter) {
+    for (const auto& [text, endOfDay, bound, name] :
+         {std::tuple{&raw.since, false, &filter.since, "--since"},
+          std::tuple{&raw.until, true, &filter.until, "--until"}}) {
+        if (text->empty()) continue;
+        *bound = ParseFilterDate(*text, endOfDay);
+        if (!*bound) {
+            return std::string(name) + ": not a date (yyyy-MM-dd) or date-time " +
+                   "(yyyy-MM-ddThh:mm[:ss]): " + *text;
+        }
+    }
+    return {};
+}
+
+// What CLI11 does not check, in the order a user is told of it.
+std::string CheckParsed(const CLI::App& app, const CommandLineSyntax& syntax, const RawOptions& raw,
+                        CommandLine& line) {
+    if (syntax.reportOptions) {
+        if (std::string problem = ReadDates(raw, line.filter); !problem.empty()) return problem;
+        line.filter.count = raw.count;
+        line.output.format = FindReportFormat(raw.format);
+    }
+    // An empty name is a mistake, not a wish for this computer's log.
+    if (app.count("FILE") > 0 && line.log.file.empty()) {
+        return "FILE is empty: name a log, or give none for this computer's";
+    }
+    if (int{line.log.journal} + int{!line.log.journalFolder.empty()} + int{!line.log.file.empty()} >
+        1) {
+        return "FILE, --journal and --journal-dir exclude each other";
+    }
+    if (line.output.byteOrderMark && line.output.format->kind != ReportKind::Csv) {
+        return "--bom is for --format csv";
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const CommandLineSyntax& syntax, int argc, const char* const* argv) {
+    CommandLine line;
+    RawOptions raw;
+    CLI::App app{syntax.description, syntax.program};
+    if (syntax.reportOptions) AddReportOptions(app, raw, line.output);
+    AddLogOptions(app, syntax, line.log);
+    app.set_version_flag(syntax.versionFlags, syntax.versionText, syntax.versionHelp);
+    app.footer(syntax.footer);
+    // CLI11 would read "/name" as an option on Windows; the same syntax everywhere keeps a
+    // path that starts with a slash a path.
+    app.allow_windows_style_options(false);
+    line.help = app.help();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        line.ask = CommandLine::Ask::Help;
+        line.text = line.help;
+        return line;
+    } catch (const CLI::CallForVersion& e) {
+        line.ask = CommandLine::Ask::Version;
+        line.text = std::string(e.what()) + '\n';
+        return line;
+    } catch (const CLI::ParseError& e) {
+        line.ask = CommandLine::Ask::UsageError;
+        line.text = e.what();
+        return line;
+    }
+    line.text = CheckParsed(app, syntax, raw, line);
+    if (!line.text.empty()) line.ask = CommandLine::Ask::UsageError;
+    return line;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "report/report_formats.h"
+#include "report/session_filter.h"
+
+/// The exit statuses of vantor and vantor-report.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitCannotOpen = 1;  ///< also: the report could not be written
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitDamaged = 3;  ///< reading stopped at a damaged record
+
+/// The log a command line names: FILE, --journal or --journal-dir, or none of them.
+struct LogArguments {
+    std::string file;  ///< FILE as given; "-" for standard input where the program reads it
+    bool journal = false;
+    std::string journalFolder;  ///< --journal-dir; empty when not given
+};
+
+/// How a report is written: --format, --offset, -o and --bom.
+struct OutputArguments {
+    const ReportFormat* format = &kReportFormats.front();
+    std::optional<int32_t> offsetMinutes;  ///< nothing: this computer's zone rules
+    std::string file;                      ///< -o; empty for standard output
+    bool byteOrderMark = false;
+};
+
+/// The shared options a program takes, and its own words for them. The options come in this
+/// order in its help: the report's (format, offset, output, filters, --bom), FILE, --journal,
+/// --journal-dir and the version.
+struct CommandLineSyntax {
+    std::string program;         ///< its name, as the help's usage line has it
+    std::string description;     ///< the help's first line
+    bool reportOptions = false;  ///< --format, --offset, -o, --since, --until, -n and --bom
+    std::string fileHelp;
+    std::string journalHelp;
+    std::string journalFolderHelp;  ///< empty: the program takes no --journal-dir
+    std::string versionFlags;       ///< such as "-V,--version"
+    std::string versionText;        ///< what it prints, without the line's end
+    std::string versionHelp;
+    std::string footer;  ///< the help's last paragraph
+};
+
+/// What a command line asks for. Run carries the arguments; Help and Version the text to print
+/// as it is; UsageError a one-line reason, without the program's name or a line's end.
+struct CommandLine {
+    enum class Ask { Run, Help, Version, UsageError };
+    Ask ask = Ask::Run;
+    std::string text;  ///< the help, the version line or the usage error
+    std::string help;  ///< the program's help, for one that shows it after a usage error
+    LogArguments log;
+    SessionFilter filter;  ///< --since, --until and -n
+    OutputArguments output;
+};
+
+/// Parses argv (argv[0] the program) by syntax. Options are written as on POSIX on every system,
+/// so that a path that starts with a slash stays a path on Windows. An empty FILE is a usage
+/// error, as are FILE, --journal and --journal-dir together, a date of --since or --until that
+/// is none, and --bom without --format csv.
+CommandLine ParseCommandLine(const CommandLineSyntax& syntax, int argc, const char* const* argv);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "history/logs/event_source.h"
+#include "refresh/session_rows.h"
+#include "report/command_line.h"
+
+/// The kinds of log a command line can choose.
+enum class LogKind {
+    ThisComputer,   ///< this computer's own log (MakeLocalSystemLog)
+    File,           ///< a saved log, picked by its content
+    StandardInput,  ///< a log read from standard input
+    Journal,        ///< this computer's systemd journal
+    JournalFolder,  ///< the journal files of a folder
+};
+
+/// What "-" and a piped standard input stand for on a program's command line.
+enum class StandardInputUse {
+    None,        ///< "-" is a file of that name
+    Dash,        ///< "-" reads standard input
+    DashOrPipe,  ///< "-", and when no log is named, standard input that is a pipe
+};
+
+/// A log chosen on the command line.
+struct LogChoice {
+    LogKind kind = LogKind::ThisComputer;
+    std::string path;  ///< the file or the journal's folder; empty for the other kinds
+
+    /// Live for this computer's own logs, else Saved.
+    LogOrigin Origin() const;
+};
+
+/// The log that checked arguments name (at most one of FILE, --journal and --journal-dir).
+LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input);
+
+/// The chosen log's source, not yet opened; standard input is read from inputCopy, the file it
+/// was copied to. Nothing, with problem set to one line, when the file cannot be read or is no
+/// log this program reads, or where the journal is not read (kNoJournalHere).
+std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, std::string& problem,
+                                           const std::string& inputCopy = {});
+
+/// The path of the chosen log as a report names it: the file or folder as given, "-" for
+/// standard input, the file this computer's log is read from (empty for the Windows System log),
+/// and nothing for this computer's journal.
+std::string ChosenLogPath(const LogChoice& choice);
+
+/// Why there is no journal to read, on a system that keeps none.
+inline constexpr char kNoJournalHere[] = "the systemd journal is read on Linux only";

@@ -1,0 +1,113 @@
+// The one command line of vantor and vantor-report: the log each chooses for an argument list,
+// or the usage error it refuses it with.
+#include "report/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mainwindow/program_entry.h"
+#include "report/log_choice.h"
+#include "report/report_main.h"
+#include "shared/UPub_Version.h"
+
+namespace {
+
+// The log chosen as a word and its path, or "usage: " and the error, or what is asked instead.
+std::string Chosen(const CommandLineSyntax& syntax, StandardInputUse input,
+                   const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {syntax.program.c_str()};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    const CommandLine line = ParseCommandLine(syntax, static_cast<int>(argv.size()), argv.data());
+    switch (line.ask) {
+        case CommandLine::Ask::Help:
+            return "help";
+        case CommandLine::Ask::Version:
+            return "version " + line.text;
+        case CommandLine::Ask::UsageError:
+            return "usage: " + line.text;
+        case CommandLine::Ask::Run:
+            break;
+    }
+    const LogChoice choice = ChooseLog(line.log, input);
+    const char* const kinds[] = {"this computer", "file", "standard input", "journal",
+                                 "journal folder"};
+    const std::string kind = kinds[static_cast<int>(choice.kind)];
+    return choice.path.empty() ? kind : kind + " " + choice.path;
+}
+
+TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
+    const CommandLineSyntax report = ReportCommandLineSyntax();
+    const CommandLineSyntax window = WindowCommandLineSyntax();
+    const std::string empty = "usage: FILE is empty: name a log, or give none for this computer's";
+    const std::string exclusive = "usage: FILE, --journal and --journal-dir exclude each other";
+    const struct {
+        std::vector<std::string> args;
+        std::string report, reportFromPipe, window;
+    } cases[] = {
+        {{}, "this computer", "standard input", "this computer"},
+        {{"a.evtx"}, "file a.evtx", "file a.evtx", "file a.evtx"},
+        // The window has no standard input to read: "-" is a file's name there.
+        {{"-"}, "standard input", "standard input", "file -"},
+        // A slash starts a path on every system, never an option.
+        {{"/help"}, "file /help", "file /help", "file /help"},
+        {{"--", "-x"}, "file -x", "file -x", "file -x"},
+        {{"--journal"}, "journal", "journal", "journal"},
+        {{"--journal-dir", "j"},
+         "journal folder j",
+         "journal folder j",
+         "usage: The following argument was not expected: --journal-dir"},
+        // An empty folder names none, as no option at all.
+        {{"--journal-dir", ""},
+         "this computer",
+         "standard input",
+         "usage: The following argument was not expected: --journal-dir"},
+        {{""}, empty, empty, empty},
+        {{"--journal", "a.evtx"}, exclusive, exclusive, "usage: FILE excludes --journal"},
+        {{"--journal", ""}, empty, empty, "usage: FILE excludes --journal"},
+        {{"--journal", "-"}, exclusive, exclusive, "usage: FILE excludes --journal"},
+        {{"--journal", "--journal-dir", "j"},
+         exclusive,
+         exclusive,
+         "usage: FILE excludes --journal"},
+        {{"a.evtx", "b.evtx"},
+         "usage: The following argument was not expected: b.evtx",
+         "usage: The following argument was not expected: b.evtx",
+         "usage: The following argument was not expected: b.evtx"},
+        {{"--help"}, "help", "help", "help"},
+        {{"-V"},
+         "version vantor-report " VANTOR_VERSION "\n",
+         "version vantor-report " VANTOR_VERSION "\n",
+         "usage: The following argument was not expected: -V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(Chosen(report, StandardInputUse::Dash, c.args), c.report);
+        EXPECT_EQ(Chosen(report, StandardInputUse::DashOrPipe, c.args), c.reportFromPipe);
+        EXPECT_EQ(Chosen(window, StandardInputUse::None, c.args), c.window);
+    }
+}
+
+TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
+    const CommandLineSyntax report = ReportCommandLineSyntax();
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--until", "2024-02-30", "--since", "2024-3-7", ""},
+         "usage: --since: not a date (yyyy-MM-dd) or date-time (yyyy-MM-ddThh:mm[:ss]): 2024-3-7"},
+        {{"--bom", "--journal", ""},
+         "usage: FILE is empty: name a log, or give none for this computer's"},
+        {{"--bom", "--journal", "a.evtx"},
+         "usage: FILE, --journal and --journal-dir exclude each other"},
+        {{"--bom", "-f", "json", "a.evtx"}, "usage: --bom is for --format csv"},
+        {{"--bom", "-f", "CSV", "a.evtx"}, "file a.evtx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(Chosen(report, StandardInputUse::Dash, c.args), c.error);
+    }
+}
+
+}  // namespace
