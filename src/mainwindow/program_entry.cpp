@@ -33,6 +33,15 @@ QString OneLine(QString text) {
     return text;
 }
 
+/// True when VANTOR_SHOW asks for the notice on standard output instead of on the screen.
+bool NoticeAsked() { return qgetenv("VANTOR_SHOW") == "notice"; }
+
+/// Prints text on one line of standard output, UTF-8, for a test or a script to read.
+void PrintNotice(const QString& text) {
+    AttachParentConsole();
+    std::cout << OneLine(text).toUtf8().toStdString() << std::endl;
+}
+
 void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
     if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
@@ -48,14 +57,13 @@ void ShowAsAsked(TFormVantor& window) {
             },
             Qt::SingleShotConnection);
     }
-    if (show == "notice") {
-        // What the notice bar says once the read has ended, for a test or a script to read, and
-        // then the end a user's close would give.
+    if (NoticeAsked()) {
+        // What the notice bar says once the read has ended, and then the end a user's close
+        // would give.
         QObject::connect(
             &window, &TFormVantor::readFinished, &window,
             [&window] {
-                AttachParentConsole();
-                std::cout << OneLine(window.LabNotice->text()).toUtf8().toStdString() << std::endl;
+                PrintNotice(window.LabNotice->text());
                 window.close();
             },
             Qt::SingleShotConnection);
@@ -162,7 +170,12 @@ int ShowWindow(char** argv, const LogChoice& choice) {
             if (window.lastScan().opened) return;
             QMessageBox box;
             FillCannotOpenBox(box, log.name, window.lastScan().problem);
-            box.exec();
+            // Asked for the notice, the box's words are it.
+            if (NoticeAsked()) {
+                PrintNotice(box.text() + box.informativeText());
+            } else {
+                box.exec();
+            }
             QApplication::exit(kExitCannotOpen);
         },
         Qt::SingleShotConnection);

@@ -18,7 +18,8 @@ class QString;
 /// opens the About dialog over it, and VANTOR_SHOW=keys gives the list the focus once filled
 /// and presses Down in it. For tests and scripts, VANTOR_SHOW=notice prints the notice bar's text
 /// on standard output when the read has ended (UTF-8, one line, an empty one without a notice)
-/// and closes the window, so that the program returns as a user's close would have it.
+/// and closes the window, so that the program returns as a user's close would have it; a saved
+/// log that cannot be opened prints the words of its box instead, and returns 1.
 int RunVantor(int argc, char** argv);
 
 /// The options and texts of vantor's command line.

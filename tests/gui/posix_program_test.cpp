@@ -193,21 +193,26 @@ TEST(Program, PrintsTheNoticeOnceTheLogIsReadWhenAsked) {
     std::filesystem::copy_file(sample, broken.path());
     std::string brokenName = broken.path();
     brokenName.replace(brokenName.find('\n'), 1, " ");
+    // No log at all: the box that refuses it is the notice.
+    ScratchFile text("notes.txt");
+    WriteBytes(text.path(), std::vector<uint8_t>(600, 'x'));
     const struct {
         const char* name;
         std::string file;
         std::string noticeStart;
+        int status;
     } cases[] = {
-        {"a sound log", sample, "读取的日志：" + sample},
-        {"a name with a line break", broken.path(), "读取的日志：" + brokenName},
+        {"a sound log", sample, "读取的日志：" + sample, 0},
+        {"a name with a line break", broken.path(), "读取的日志：" + brokenName, 0},
         {"a damaged log", damaged.path(),
-         "列表不完整：读取“" + damaged.path() + "”时在一条损坏的记录处停止，此前没有读到会话。"},
+         "列表不完整：读取“" + damaged.path() + "”时在一条损坏的记录处停止，此前没有读到会话。", 0},
+        {"no log", text.path(), "无法打开日志文件“" + text.path() + "”。原因：不是能识别的日志", 1},
     };
     for (const auto& c : cases) {
         const ProgramRun run =
             RunVantor({c.file}, {"TZ=UTC", "QT_QPA_PLATFORM=offscreen", "VANTOR_SHOW=notice"});
         ASSERT_TRUE(run.exited) << c.name << ": ended by signal " << run.status;
-        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
         // One line, the whole of standard output.
         EXPECT_EQ(run.out.rfind(c.noticeStart, 0), 0u) << c.name << "\n" << run.out;
         EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << c.name << "\n" << run.out;
