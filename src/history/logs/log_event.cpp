@@ -6,8 +6,8 @@ void LogEvent::Clear() {
     time = 0;
     recordNumber.reset();
     userSid.clear();
-    user = kNoAccountName;
-    values = {};
+    user.assign(kNoAccountName, sizeof kNoAccountName - 1);
+    for (const EventValueField& row : kEventValueFields) (values.*row.field).reset();
     binary.reset();
     place.terminal.clear();
     place.host.clear();

@@ -87,8 +87,23 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
     }
     if (!readAll_) ReadAll();
     if (next_ == kept_.size()) return problem_.empty() ? ReadStatus::End : ReadStatus::Failed;
-    // Each kept event is given once, until the next Open reads the file again.
-    event = std::move(kept_[next_++]);
+    // Each kept event is given once, until the next Open reads the file again: its texts are
+    // moved, not copied.
+    Kept& kept = kept_[next_++];
+    EvtxEvent& given = kept.event;
+    event.Clear();
+    event.eventId = kept.code;
+    event.time = kept.time;
+    event.recordNumber = given.recordId;
+    event.provider = std::move(given.provider);
+    event.userSid = std::move(given.userSid);
+    event.binary = std::move(given.binary);
+    FillEventValues(event, [&given](const EventValue& value) {
+        // Each value is asked for once, and found by its name or place, never by its text:
+        // moving one out leaves the others to be found.
+        std::string* text = const_cast<std::string*>(FindEventValue(given, value));
+        return text != nullptr ? std::optional<std::string>(std::move(*text)) : std::nullopt;
+    });
     return ReadStatus::Record;
 }
 
@@ -195,8 +210,8 @@ void EvtxFileSource::ReadAll() {
     }
     stream_.close();
 
-    std::stable_sort(kept_.begin(), kept_.end(), [](const LogEvent& a, const LogEvent& b) {
-        return a.recordNumber > b.recordNumber;
+    std::stable_sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
+        return a.event.recordId > b.event.recordId;
     });
     std::stable_sort(
         shutdowns.begin(), shutdowns.end(),
@@ -275,22 +290,15 @@ void EvtxFileSource::Keep(EvtxEvent&& event, std::vector<ShutdownAccount>& shutd
     if (!event.eventId) return;
     const auto code = static_cast<uint16_t>(*event.eventId & 0xFFFF);
     if (!IsSessionEvent(event.provider, code)) return;
-    LogEvent kept;
-    kept.eventId = code;
-    kept.provider = std::move(event.provider);
-    kept.recordNumber = event.recordId;
-    kept.userSid = std::move(event.userSid);
-    kept.binary = std::move(event.binary);
-    FillEventValues(kept, [&event](const EventValue& value) {
-        const std::string* text = FindEventValue(event, value);
-        return text != nullptr ? std::optional<std::string_view>(*text) : std::nullopt;
-    });
-    if (IsEvent(kept.provider, code, kUser32Shutdown) && kept.recordNumber &&
-        kept.values.shutdownAccount && !kept.userSid.empty()) {
-        shutdowns.push_back({*kept.recordNumber, kept.userSid, *kept.values.shutdownAccount});
+    Kept kept{code, 0, std::move(event)};
+    if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId &&
+        !kept.event.userSid.empty()) {
+        if (const std::string* account = FindEventValue(kept.event, kShutdownAccount)) {
+            shutdowns.push_back({*kept.event.recordId, kept.event.userSid, *account});
+        }
     }
-    const std::optional<int64_t> time = event.timeCreated;
-    if (!kept.recordNumber || !time || *time < 0 || *time > UINT32_MAX) {
+    const std::optional<int64_t> time = kept.event.timeCreated;
+    if (!kept.event.recordId || !time || *time < 0 || *time > UINT32_MAX) {
         ++unplaced_;
         return;
     }

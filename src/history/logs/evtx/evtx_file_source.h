@@ -72,6 +72,11 @@ class EvtxFileSource : public EventSource {
   private:
     std::string channel_;
     std::optional<uint32_t> newestWritten_;
+    struct Kept {
+        uint16_t code = 0;
+        uint32_t time = 0;
+        EvtxEvent event;
+    };
     /// What a User32 shutdown record tells of its user's account.
     struct ShutdownAccount {
         uint64_t recordId = 0;
@@ -99,8 +104,8 @@ class EvtxFileSource : public EventSource {
     std::vector<uint8_t> header_;
     std::string problem_;
     bool open_ = false, readAll_ = false;
-    std::vector<LogEvent> kept_;  ///< the records that matter, newest first once read
-    std::size_t next_ = 0;        ///< the next of kept_ to give
+    std::vector<Kept> kept_;  ///< the records that matter, newest first once read
+    std::size_t next_ = 0;    ///< the next of kept_ to give
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
     std::vector<std::string> faults_;
