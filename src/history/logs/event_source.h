@@ -30,8 +30,8 @@ class EventSource {
     virtual bool Open() = 0;
 
     /// Reads the next older record into event, every field of it set anew (LogEvent says
-    /// which are filled for which records); it may reuse the buffers event holds. event is
-    /// left unspecified unless the answer is Record.
+    /// which are filled for which records); it may reuse the buffers event holds. what event
+    /// holds is of no use unless the answer is Record.
     virtual ReadStatus ReadOlder(LogEvent& event) = 0;
 
     /// Why Open failed or why reading stopped early (Failed); after End, what the reader
