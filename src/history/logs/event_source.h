@@ -30,7 +30,7 @@ class EventSource {
     virtual bool Open() = 0;
 
     /// Reads the next older record into event, every field of it set anew (LogEvent says
-    /// which are filled for which records); it may reuse the buffers event holds. what event
+    /// which are filled for which records); it may reuse the buffers event holds. What event
     /// holds is of no use unless the answer is Record.
     virtual ReadStatus ReadOlder(LogEvent& event) = 0;
 
