@@ -45,7 +45,7 @@ std::size_t ReadWithReader(const std::string& path) {
     const auto source = OpenLogFile(path, problem);
     if (!source || !source->Open()) return 0;
     std::size_t records = 0;
-    LogRecord record;
+    LogEvent record;
     while (source->ReadOlder(record) == ReadStatus::Record) ++records;
     return records;
 }

@@ -49,7 +49,7 @@ void ReadAll(benchmark::State& state, const std::string& path) {
     Source source(path);
     for (auto _ : state) {
         if (!source.Open()) state.SkipWithError("cannot open the log");
-        LogRecord record;
+        LogEvent record;
         while (source.ReadOlder(record) == ReadStatus::Record) benchmark::DoNotOptimize(record);
     }
     CountBytes(state, path);

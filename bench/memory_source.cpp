@@ -8,14 +8,13 @@ bool MemorySource::Open() {
     return true;
 }
 
-ReadStatus MemorySource::ReadOlder(LogRecord& record) {
+ReadStatus MemorySource::ReadOlder(LogEvent& event) {
     if (next_ == log_.newestFirst.size()) return ReadStatus::End;
-    record = log_.newestFirst[next_++].record;
+    const MemoryLog::Entry& entry = log_.newestFirst[next_++];
+    event.eventId = entry.eventId;
+    event.time = entry.time;
+    event.user = log_.users[entry.user];
     return ReadStatus::Record;
-}
-
-std::string MemorySource::UserOfLastRecord() {
-    return log_.users[log_.newestFirst[next_ - 1].user];
 }
 
 MemoryLog MakeSyntheticLog(std::size_t sessionCount, uint32_t seed) {
@@ -31,7 +30,7 @@ MemoryLog MakeSyntheticLog(std::size_t sessionCount, uint32_t seed) {
     uint32_t t = 1577836800;  // 2020-01-01 00:00 UTC
     const auto add = [&](uint32_t id, uint8_t user = 0) {
         t += between(1, 600);
-        entries.push_back({{id, t}, user});
+        entries.push_back({id, t, user});
     };
     for (std::size_t i = 0; i < sessionCount; ++i) {
         add(6005);

@@ -10,7 +10,8 @@
 /// A log held in memory, newest record first.
 struct MemoryLog {
     struct Entry {
-        LogRecord record;
+        uint32_t eventId = 0;
+        uint32_t time = 0;
         uint8_t user = 0;  ///< index into users
     };
     std::vector<Entry> newestFirst;
@@ -24,8 +25,7 @@ class MemorySource : public EventSource {
     explicit MemorySource(const MemoryLog& log) : log_(log) {}
 
     bool Open() override;
-    ReadStatus ReadOlder(LogRecord& record) override;
-    std::string UserOfLastRecord() override;
+    ReadStatus ReadOlder(LogEvent& event) override;
     std::string Problem() const override { return {}; }
     const char* Kind() const override { return "memory"; }
 

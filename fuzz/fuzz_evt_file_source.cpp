@@ -16,12 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(!source.Problem().empty());
         return 0;
     }
-    LogRecord record;
+    LogEvent record;
     std::size_t records = 0;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
-        Check(source.LastRecordNumber().has_value());
-        Check(!source.UserOfLastRecord().empty());
+        Check(record.recordNumber.has_value());
+        Check(!record.user.empty());
+        if (record.binary) Check(record.binary->size() < size);
         // Each record takes at least its 56-byte fixed part and closing length: one pass over
         // the buffer, never round it again.
         Check(++records <= size / 60);

@@ -1,5 +1,5 @@
-// The saved .evtx reader fed whole files, read to the end as a scan would, with every value
-// the rules may ask for.
+// The saved .evtx reader fed whole files, read to the end as a scan would, with every SID the
+// rules may name.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,24 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(!source.Problem().empty());
         return 0;
     }
-    LogRecord record;
+    LogEvent record;
     std::size_t records = 0;
     uint64_t previous = UINT64_MAX;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
         // Newest first by record number, and no more records than the file has room for: an
         // event record takes at least its 24-byte header and closing size.
-        const auto id = source.LastRecordId();
+        const auto id = record.recordNumber;
         Check(id.has_value() && *id <= previous);
         previous = *id;
         Check(++records <= size / 28);
-        Check(!source.UserOfLastRecord().empty());
-        if (const auto binary = source.BinaryOfLastRecord()) Check(binary->size() < size);
-        for (const auto& value :
-             {event_codes::kLogonUserSid, event_codes::kBootType, event_codes::kEffectiveState}) {
-            if (const auto text = source.ValueOfLastRecord(value)) {
-                Check(!source.AccountOfSid(*text).empty());
-            }
+        if (record.binary) Check(record.binary->size() < size);
+        Check(!source.AccountOfSid(record.userSid).empty());
+        if (const auto& sid = record.values.logonUserSid) Check(!source.AccountOfSid(*sid).empty());
+        for (const std::string& account : source.LoggedAccountsOfSid(record.userSid)) {
+            Check(account.size() < size);
         }
     }
     Check(source.Problem().empty() == (status == ReadStatus::End));
@@ -44,6 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           source.Problem().empty());
     Check(source.Problems().size() <= 3 * kEvtxMostFaultsTold + 1);
     Check(source.ReadOlder(record) == status);
-    Check(!source.LastRecordId().has_value());
     return 0;
 }

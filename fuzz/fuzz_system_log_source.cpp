@@ -23,16 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     SystemLogSource source(api);
     Check(source.Open());
-    LogRecord record;
+    LogEvent record;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
-        Check(source.UserOfLastRecord().size() <= 260);
-        // The values of the events of Windows Vista and later, and the account a SID value
-        // names, from any insertion strings.
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (const auto value = source.ValueOfLastRecord({"", i})) {
-                Check(source.AccountOfSid(*value).size() <= 260);
+        Check(record.user.size() <= 260);
+        // The values from any insertion strings lie within the record, and a SID value names an
+        // account.
+        for (const EventValueField& row : kEventValueFields) {
+            if (const auto& text = record.values.*row.field) {
+                Check(text->size() < event_log_codes::kMaxReadBytes);
             }
+        }
+        if (const auto& sid = record.values.logonUserSid) {
+            Check(source.AccountOfSid(*sid).size() <= 260);
         }
     }
 
@@ -45,6 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(source.BufferBytes() == 0 && api.closed.size() == 1);
     const std::size_t reads = api.reads.size();
     Check(source.ReadOlder(record) == status && api.reads.size() == reads);
-    Check(source.UserOfLastRecord() == kNoAccountName);
     return 0;
 }

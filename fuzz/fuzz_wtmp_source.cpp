@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     WtmpSource source(file.path());
     Check(source.Open());  // a regular file always opens
-    LogRecord record;
+    LogEvent record;
     std::size_t records = 0;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
-        Check(source.UserOfLastRecord().size() <= 32);
+        Check(record.user.size() <= 32);
         ++records;
     }
     // Each whole record gives at most one event; a partial last one is skipped and told, and

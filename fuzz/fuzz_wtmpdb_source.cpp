@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(!source.Problem().empty());
         return 0;
     }
-    LogRecord record;
+    LogEvent record;
     ReadStatus status;
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
-        Check(!source.UserOfLastRecord().empty());
+        Check(!record.user.empty());
     }
     // A database read to its end says nothing; one that stopped says why.
     Check(source.Problem().empty() == (status == ReadStatus::End));

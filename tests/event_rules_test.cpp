@@ -250,21 +250,15 @@ TEST(PowerRules, ATimeValueIsUtcTextWithoutItsMarksOfTextDirection) {
     for (const auto& c : cases) EXPECT_EQ(TimeValue(c.text), c.seconds) << c.text;
 }
 
-/// A saved log's view of one record whose user, and whose UserSid value, is kAnna: the log's
-/// own accounts for that SID are scripted, as a saved .evtx gives them from its shutdown records.
+/// A saved log's own accounts for kAnna, scripted, as a saved .evtx gives them from its
+/// shutdown records.
 class LoggedAccountsSource : public EventSource {
   public:
     explicit LoggedAccountsSource(std::vector<std::string> logged) : logged_(std::move(logged)) {}
     bool Open() override { return true; }
-    ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::End; }
-    std::string UserOfLastRecord() override { return "by UserOfLastRecord"; }
+    ReadStatus ReadOlder(LogEvent&) override { return ReadStatus::End; }
     std::string Problem() const override { return ""; }
     const char* Kind() const override { return "logged accounts"; }
-    std::optional<std::string> UserSidOfLastRecord() override { return kAnna; }
-    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override {
-        if (value.name != event_codes::kLogonUserSid.name) return std::nullopt;
-        return kAnna;
-    }
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override {
         if (sid != kAnna) return {};
         return logged_;
@@ -294,8 +288,12 @@ TEST(AccountOfASid, TheNewestAccountTheLogGivesWithoutItsDomainElseTheSourcesOwn
         LoggedAccountsSource source(c.newestFirst);
         EXPECT_EQ(NameOfSid(source, kAnna), c.name);
         // 7035 by the SID of its record's user, Winlogon by its UserSid value.
-        for (const SessionEvent event : {SessionEvent::ServiceUser, SessionEvent::Logon}) {
-            EXPECT_EQ(KeptUserName(event, source), c.name);
+        LogEvent event;
+        event.userSid = kAnna;
+        event.user = "by the event's user";
+        event.values.logonUserSid = kAnna;
+        for (const SessionEvent kind : {SessionEvent::ServiceUser, SessionEvent::Logon}) {
+            EXPECT_EQ(KeptUserName(kind, event, source), c.name);
         }
     }
 }
@@ -303,9 +301,9 @@ TEST(AccountOfASid, TheNewestAccountTheLogGivesWithoutItsDomainElseTheSourcesOwn
 TEST(AccountOfASid, ANameTheSourceGivesForARecordIsKeptWhole) {
     // A wtmp user, say, is no DOMAIN\name: only the log's own accounts lose their domain.
     ScriptedSource source({{7035, 0, "PC\\u1"}});
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(KeptUserName(SessionEvent::ServiceUser, source), "PC\\u1");
+    EXPECT_EQ(KeptUserName(SessionEvent::ServiceUser, record, source), "PC\\u1");
 }
 
 }  // namespace

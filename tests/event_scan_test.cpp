@@ -301,18 +301,6 @@ TEST(PairingRules, ASessionKeepsItsOldestUsersUpToSixtyFour) {
     EXPECT_EQ(history[0].UserName, "U0");
 }
 
-TEST(ScanEventLog, LooksUpUsersOfServiceControlAndShutdownRecordsOnly) {
-    // A 1074 whose log names no account for its user asks for it; nothing else does.
-    ScriptedSource source({User(1, 9, 0, "U1"),
-                           Boot(1, 8, 0),
-                           {7036, At(1, 7, 30), "x"},
-                           {6008, At(1, 7, 20), "x"},
-                           {1074, At(1, 7, 0), "x"}});
-    TSessionList history;
-    ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_EQ(source.lookups, 2);
-}
-
 TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {
     TSessionList history;
     history.append().UserName = "stale";
@@ -338,7 +326,7 @@ TEST(ScanEventLog, StopsAtTheNextRecordOnceCancelledAndTellsWhenTheLogOpened) {
             : ScriptedSource(std::move(entries), opens), cancelAfter_(cancelAfter) {
             SetCancel(&cancel_);
         }
-        ReadStatus ReadOlder(LogRecord& record) override {
+        ReadStatus ReadOlder(LogEvent& record) override {
             ++reads;
             if (reads > cancelAfter_) cancel_ = true;
             return ScriptedSource::ReadOlder(record);

@@ -37,7 +37,7 @@ Reading ReadAll(const std::string& path) {
     EvtFileSource source(path);
     Reading r;
     r.opened = source.Open();
-    LogRecord record;
+    LogEvent record;
     if (!r.opened) {
         r.problem = source.Problem();
         r.last = source.ReadOlder(record);
@@ -47,10 +47,10 @@ Reading ReadAll(const std::string& path) {
         ++r.calls;
         r.last = source.ReadOlder(record);
         if (r.last != ReadStatus::Record) break;
-        r.numbers.push_back(source.LastRecordNumber().value_or(0));
-        r.eventIds.push_back(record.EventID);
-        r.times.push_back(record.TimeGenerated);
-        r.users.push_back(source.UserOfLastRecord());
+        r.numbers.push_back(static_cast<uint32_t>(record.recordNumber.value_or(0)));
+        r.eventIds.push_back(record.eventId);
+        r.times.push_back(record.time);
+        r.users.push_back(record.user);
     }
     r.problem = source.Problem();
     // The outcome stands: asking again changes nothing.
@@ -172,20 +172,16 @@ TEST(EvtFileSource, StateAcrossOpenAndEnd) {
     ScratchFile file("state.evt");
     WriteBytes(file.path(), BuildEvt(Mixed(3)).bytes);
     EvtFileSource source(file.path());
-    LogRecord record;
+    LogEvent record;
     EXPECT_EQ(std::string(source.Kind()), "evt");
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);  // not opened
-    EXPECT_EQ(source.UserOfLastRecord(), "N/A");
     ASSERT_TRUE(source.Open());
-    EXPECT_EQ(source.LastRecordNumber(), std::nullopt);
     while (source.ReadOlder(record) == ReadStatus::Record) {
     }
-    EXPECT_EQ(source.LastRecordNumber(), std::nullopt);
-    EXPECT_EQ(source.UserOfLastRecord(), "N/A");
     // Opening again starts over at the newest record.
     ASSERT_TRUE(source.Open());
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(source.LastRecordNumber(), 3u);
+    EXPECT_EQ(record.recordNumber, 3u);
     EXPECT_EQ(source.Problem(), "");
 }
 
@@ -258,6 +254,8 @@ TEST(EvtFileSource, FollowsTheWrapWhereverItSplitsARecord) {
 TEST(EvtFileSource, ReadsRecordsLargerThanACacheBlockAcrossTheWrap) {
     auto entries = Mixed(5);
     entries[2].extraBytes = 700 * 1024;
+    // A record whose user the rules read: its SID is read from across the wrap too.
+    entries[2].eventId = evt_id::kServiceControl;
     entries[2].sid = kDomainUser;
     entries[3].extraBytes = 300 * 1024;
     const uint32_t maxSize = kRingStart + LengthOf(entries) + 0x28 + 1000;

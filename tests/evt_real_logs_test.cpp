@@ -34,10 +34,10 @@ std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::st
         problem = source.Problem();
         return entries;
     }
-    LogRecord record;
+    LogEvent record;
     while ((last = source.ReadOlder(record)) == ReadStatus::Record) {
-        entries.push_back({source.LastRecordNumber().value_or(0), record.EventID,
-                           record.TimeGenerated, source.UserOfLastRecord()});
+        entries.push_back({static_cast<uint32_t>(record.recordNumber.value_or(0)), record.eventId,
+                           record.time, record.user});
     }
     problem = source.Problem();
     return entries;

@@ -267,8 +267,8 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
         WriteBytes(file.path(), c.file());
         EvtxFileSource source(file.path());
         ASSERT_TRUE(source.Open()) << source.Problem();
-        LogRecord record;
-        while (source.ReadOlder(record) == ReadStatus::Record) {
+        LogEvent event;
+        while (source.ReadOlder(event) == ReadStatus::Record) {
         }
         Told told;
         for (const ReadProblem& problem : source.Problems()) {
@@ -334,10 +334,10 @@ TEST(EvtxDamageProblems, AChunkFlaggedToKeepNoChecksumsIsNotDamagedByThem) {
                    }));
         EvtxFileSource source(file.path());
         ASSERT_TRUE(source.Open());
-        LogRecord record;
+        LogEvent event;
         std::vector<uint64_t> ids;
-        while (source.ReadOlder(record) == ReadStatus::Record) {
-            ids.push_back(source.LastRecordId().value_or(0));
+        while (source.ReadOlder(event) == ReadStatus::Record) {
+            ids.push_back(event.recordNumber.value_or(0));
         }
         Told told;
         for (const ReadProblem& problem : source.Problems()) {

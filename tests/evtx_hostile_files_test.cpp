@@ -58,14 +58,12 @@ Reading Read(const std::string& path) {
         return r;
     }
     auto& evtx = dynamic_cast<EvtxFileSource&>(*source);
-    LogRecord record;
+    LogEvent record;
     while ((r.last = evtx.ReadOlder(record)) == ReadStatus::Record) {
-        r.ids.push_back(evtx.LastRecordId().value_or(0));
-        // Every value the rules might ask for reads without fault.
-        for (const auto& value : {event_codes::kBootType, event_codes::kLogonUserSid}) {
-            if (const auto text = evtx.ValueOfLastRecord(value)) evtx.AccountOfSid(*text);
-        }
-        evtx.UserOfLastRecord();
+        r.ids.push_back(record.recordNumber.value_or(0));
+        // Every SID the rules might name reads without fault.
+        if (record.values.logonUserSid) evtx.AccountOfSid(*record.values.logonUserSid);
+        evtx.AccountOfSid(record.userSid);
     }
     r.problem = evtx.Problem();
     return r;
@@ -172,7 +170,7 @@ TEST(EvtxFileSource, StopsReadingTheFileAtTheNextChunkOnceCancelled) {
             if (done >= c.cancelAtChunk && done < total) cancel = true;
         });
         ASSERT_TRUE(source.Open()) << c.what;
-        LogRecord record;
+        LogEvent record;
         while (source.ReadOlder(record) == ReadStatus::Record) {
         }
         // The chunks after the cancel are never read: their progress is never told.
@@ -214,7 +212,7 @@ TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
     EvtxFileSource gone("no-such-file.evtx");
     EXPECT_FALSE(gone.Open());
     EXPECT_NE(gone.Problem().find("cannot open"), std::string::npos) << gone.Problem();
-    LogRecord record;
+    LogEvent record;
     EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
 }
 

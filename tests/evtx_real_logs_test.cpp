@@ -51,28 +51,28 @@ ReadLog ReadWhole(const std::string& path) {
         log.problem = source.Problem();
         return log;
     }
-    LogRecord record;
+    LogEvent record;
     uint64_t previous = UINT64_MAX;
     while ((log.last = source.ReadOlder(record)) == ReadStatus::Record) {
-        const uint64_t id = source.LastRecordId().value_or(0);
+        const uint64_t id = record.recordNumber.value_or(0);
         if (log.newest == 0) log.newest = id;
         log.oldest = id;
         log.newestFirst = log.newestFirst && id < previous;
         previous = id;
-        const auto code = static_cast<uint16_t>(record.EventID & 0xFFFF);
+        const auto code = static_cast<uint16_t>(record.eventId & 0xFFFF);
         Counts& c = log.counts;
-        if (IsEvent(record.Provider, code, kEventLogBoot)) ++c.boots;
-        if (IsEvent(record.Provider, code, kEventLogShutdown)) ++c.shutdowns;
-        if (IsEvent(record.Provider, code, kWinlogonLogon)) ++c.logons;
-        if (IsEvent(record.Provider, code, kWinlogonLogoff)) ++c.logoffs;
-        if (IsEvent(record.Provider, code, kKernelPowerTransition)) ++c.transitions;
-        if (IsEvent(record.Provider, code, kPowerWake)) ++c.wakes;
-        if (IsEvent(record.Provider, code, kUser32Shutdown)) ++c.reasons;
-        if (IsEvent(record.Provider, code, kEventLogUnexpected)) ++c.unexpected;
-        if (IsEvent(record.Provider, code, kKernelPowerUnclean)) ++c.unclean;
-        if (IsEvent(record.Provider, code, kKernelBoot)) {
+        if (IsEvent(record.provider, code, kEventLogBoot)) ++c.boots;
+        if (IsEvent(record.provider, code, kEventLogShutdown)) ++c.shutdowns;
+        if (IsEvent(record.provider, code, kWinlogonLogon)) ++c.logons;
+        if (IsEvent(record.provider, code, kWinlogonLogoff)) ++c.logoffs;
+        if (IsEvent(record.provider, code, kKernelPowerTransition)) ++c.transitions;
+        if (IsEvent(record.provider, code, kPowerWake)) ++c.wakes;
+        if (IsEvent(record.provider, code, kUser32Shutdown)) ++c.reasons;
+        if (IsEvent(record.provider, code, kEventLogUnexpected)) ++c.unexpected;
+        if (IsEvent(record.provider, code, kKernelPowerUnclean)) ++c.unclean;
+        if (IsEvent(record.provider, code, kKernelBoot)) {
             ++c.kernelBoots;
-            ++log.bootTypes[source.ValueOfLastRecord(kBootType).value_or("none")];
+            ++log.bootTypes[record.values.bootType.value_or("none")];
         }
     }
     log.problem = source.Problem();

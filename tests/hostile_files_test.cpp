@@ -35,7 +35,7 @@ class CountingSource : public EventSource {
     CountingSource(std::unique_ptr<EventSource> inner, std::size_t limit)
         : inner_(std::move(inner)), limit_(limit) {}
     bool Open() override { return inner_->Open(); }
-    ReadStatus ReadOlder(LogRecord& record) override {
+    ReadStatus ReadOlder(LogEvent& record) override {
         if (reads_ == limit_) {
             overran = true;
             return ReadStatus::Failed;
@@ -43,14 +43,10 @@ class CountingSource : public EventSource {
         ++reads_;
         return inner_->ReadOlder(record);
     }
-    std::string UserOfLastRecord() override { return inner_->UserOfLastRecord(); }
-    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override {
-        return inner_->ValueOfLastRecord(value);
+    std::string AccountOfSid(std::string_view sid) override { return inner_->AccountOfSid(sid); }
+    std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override {
+        return inner_->LoggedAccountsOfSid(sid);
     }
-    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override {
-        return inner_->BinaryOfLastRecord();
-    }
-    LoginPlace LoginPlaceOfLastRecord() override { return inner_->LoginPlaceOfLastRecord(); }
     std::string Problem() const override { return inner_->Problem(); }
     const char* Kind() const override { return inner_->Kind(); }
 

@@ -135,23 +135,25 @@ TEST(PosixEvtxCrossCheck, TheRecordsGivenAreLibevtxsRecordsOfTheSameNumber) {
         }
         EvtxFileSource source(path);
         ASSERT_TRUE(source.Open()) << source.Problem();
-        LogRecord record;
+        LogEvent record;
         std::size_t given = 0;
         while (source.ReadOlder(record) == ReadStatus::Record) {
             ++given;
-            const auto found = theirs.find(source.LastRecordId().value_or(0));
+            const auto found = theirs.find(record.recordNumber.value_or(0));
             ASSERT_NE(found, theirs.end());
             const EvtxEvent& event = found->second;
-            EXPECT_EQ(record.Provider, event.provider);
-            EXPECT_EQ(record.EventID, event.eventId.value_or(0) & 0xFFFF);
-            EXPECT_EQ(record.TimeGenerated, event.timeCreated.value_or(-1));
-            EXPECT_EQ(source.UserSidOfLastRecord().value_or(""), event.userSid);
-            EXPECT_EQ(source.BinaryOfLastRecord(), event.binary);
-            for (const auto& value : {event_codes::kBootType, event_codes::kEffectiveState,
-                                      event_codes::kLogonUserSid}) {
-                const std::string* text = FindEventValue(event, value);
-                EXPECT_EQ(source.ValueOfLastRecord(value),
-                          text ? std::optional<std::string>(*text) : std::nullopt);
+            EXPECT_EQ(record.provider, event.provider);
+            EXPECT_EQ(record.eventId, event.eventId.value_or(0) & 0xFFFF);
+            EXPECT_EQ(record.time, event.timeCreated.value_or(-1));
+            EXPECT_EQ(record.userSid, event.userSid);
+            EXPECT_EQ(record.binary, event.binary);
+            // Each value the rules read of this event, as libevtx has it.
+            for (const EventValueField& row : kEventValueFields) {
+                if (row.code != record.Code()) continue;
+                const std::string* text = FindEventValue(event, row.value);
+                EXPECT_EQ(record.values.*row.field,
+                          text ? std::optional<std::string>(*text) : std::nullopt)
+                    << row.value.name;
             }
         }
         EXPECT_GT(given, 0u);

@@ -145,9 +145,9 @@ TEST(JournalSource, FindsTheBootsJournalctlLists) {
     JournalSource source(dir.Path("j"));
     ASSERT_TRUE(source.Open()) << source.Problem();
     std::set<uint32_t> boots, shutdowns;
-    LogRecord record;
+    LogEvent record;
     while (source.ReadOlder(record) == ReadStatus::Record) {
-        (record.EventID == 6005 ? boots : shutdowns).insert(record.TimeGenerated);
+        (record.eventId == 6005 ? boots : shutdowns).insert(record.time);
     }
     std::set<uint32_t> firsts, lastsOfClean;
     for (const auto& [first, last] : listed) {

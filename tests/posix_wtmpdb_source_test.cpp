@@ -83,7 +83,6 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
         EXPECT_EQ(result.records, c.reads);
         EXPECT_EQ(result.last, ReadStatus::End);
         EXPECT_EQ(source.Problem(), "");
-        EXPECT_EQ(source.UserOfLastRecord(), "N/A");
     }
 }
 
@@ -135,14 +134,14 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
         WtmpdbSource source(file.path());
         EXPECT_FALSE(source.Open());
         EXPECT_NE(source.Problem().find(c.reason), std::string::npos) << source.Problem();
-        LogRecord record;
+        LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     }
 }
 
 TEST(WtmpdbSource, FailsBeforeOpen) {
     WtmpdbSource source("/nonexistent/wtmp.db");
-    LogRecord record;
+    LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     EXPECT_EQ(source.Problem(), "not opened");
 }

@@ -39,8 +39,8 @@ std::vector<uint32_t> AskedSizes(const ScriptedEventLogApi& api) {
 
 std::vector<uint32_t> ReadEventIds(SystemLogSource& source, ReadStatus& last) {
     std::vector<uint32_t> ids;
-    LogRecord record;
-    while ((last = source.ReadOlder(record)) == ReadStatus::Record) ids.push_back(record.EventID);
+    LogEvent record;
+    while ((last = source.ReadOlder(record)) == ReadStatus::Record) ids.push_back(record.eventId);
     return ids;
 }
 
@@ -51,10 +51,10 @@ TEST(SystemLogSourceRead, AsksForTheFixedPartThenExactlyTheRecordSize) {
     EXPECT_EQ(api.opened, std::vector<std::string>{"System"});
     EXPECT_EQ(source.BufferBytes(), 56u);
 
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(record.EventID, 6005u);
-    EXPECT_EQ(record.TimeGenerated, 1200000000u);
+    EXPECT_EQ(record.eventId, 6005u);
+    EXPECT_EQ(record.time, 1200000000u);
     EXPECT_EQ(source.BufferBytes(), 88u);
 
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
@@ -85,9 +85,9 @@ TEST(SystemLogSourceRead, GrowsTheBufferForAsLongAs122Repeats) {
     api.replies = {FailsWith122(80), FailsWith122(120)};
     SystemLogSource source(api);
     ASSERT_TRUE(source.Open());
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(record.EventID, 6005u);
+    EXPECT_EQ(record.eventId, 6005u);
     EXPECT_EQ(AskedSizes(api), (std::vector<uint32_t>{56, 80, 120}));
     EXPECT_EQ(source.BufferBytes(), 120u);
 }
@@ -107,7 +107,7 @@ TEST(SystemLogSourceRead, StopsAtA122ThatWouldNotMakeProgress) {
         api.replies = {FailsWith122(c.needed)};
         SystemLogSource source(api);
         ASSERT_TRUE(source.Open());
-        LogRecord record;
+        LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed) << c.why;
         EXPECT_EQ(api.reads.size(), 1u) << c.why;
         EXPECT_NE(source.Problem(), "") << c.why;
@@ -137,10 +137,9 @@ TEST(SystemLogSourceRead, RejectsASuccessThatHoldsNoWholeRecord) {
         api.replies = {Succeeds(c.bytes, c.bytesRead)};
         SystemLogSource source(api);
         ASSERT_TRUE(source.Open());
-        LogRecord record;
+        LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed) << c.why;
         EXPECT_NE(source.Problem(), "") << c.why;
-        EXPECT_EQ(source.UserOfLastRecord(), "N/A") << c.why;
         EXPECT_TRUE(api.lookups.empty()) << c.why;
         EXPECT_EQ(api.closed.size(), 1u) << c.why;
     }
@@ -242,7 +241,7 @@ TEST(SystemLogSourceOpen, AFailedOpenReadsNothingAndClosesNothing) {
     SystemLogSource source(api);
     EXPECT_FALSE(source.Open());
     EXPECT_NE(source.Problem().find("1722"), std::string::npos) << source.Problem();
-    LogRecord record;
+    LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     EXPECT_TRUE(api.reads.empty());
     EXPECT_TRUE(api.closed.empty());
@@ -267,7 +266,7 @@ TEST(SystemLogSourceLifetime, ReleasesTheBufferAndClosesTheHandleExactlyOnce) {
         {
             SystemLogSource source(api);
             ASSERT_TRUE(source.Open());
-            LogRecord record;
+            LogEvent record;
             if (c.recordsToRead < 0) {
                 ReadStatus last;
                 ReadEventIds(source, last);
@@ -282,7 +281,7 @@ TEST(SystemLogSourceLifetime, ReleasesTheBufferAndClosesTheHandleExactlyOnce) {
                 ASSERT_TRUE(source.Open());
                 EXPECT_EQ(api.closed.size(), 1u);
                 ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-                EXPECT_EQ(record.TimeGenerated, 2u) << "a new handle starts at the newest";
+                EXPECT_EQ(record.time, 2u) << "a new handle starts at the newest";
             }
         }
         const std::size_t expected = c.reopen ? 2 : 1;
@@ -296,9 +295,9 @@ TEST(SystemLogSourceUser, LooksUpTheSidOfTheLastRecordWithTwo261ByteBuffers) {
     api.accounts[kUserSid] = "alice";
     SystemLogSource source(api);
     ASSERT_TRUE(source.Open());
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(source.UserOfLastRecord(), "alice");
+    EXPECT_EQ(record.user, "alice");
     ASSERT_EQ(api.lookups.size(), 1u);
     EXPECT_EQ(api.lookups[0].sid, kUserSid);
     EXPECT_EQ(api.lookups[0].nameSize, 261u);
@@ -323,25 +322,48 @@ TEST(SystemLogSourceUser, GivesNAWithoutALookupForAMissingOrUnsoundSid) {
         ScriptedEventLogApi api({c.record});
         SystemLogSource source(api);
         ASSERT_TRUE(source.Open());
-        LogRecord record;
+        LogEvent record;
         ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record) << c.why;
-        EXPECT_EQ(source.UserOfLastRecord(), "N/A") << c.why;
+        EXPECT_EQ(record.user, "N/A") << c.why;
         EXPECT_TRUE(api.lookups.empty()) << c.why;
     }
 }
 
-TEST(SystemLogSourceUser, GivesNAWhenThereIsNoRecordToAskAbout) {
-    ScriptedEventLogApi api({EventRecordBytes(7035, 1, kUserSid)});
-    api.accounts[kUserSid] = "alice";
-    SystemLogSource source(api);
-    EXPECT_EQ(source.UserOfLastRecord(), "N/A") << "before Open";
-    ASSERT_TRUE(source.Open());
-    EXPECT_EQ(source.UserOfLastRecord(), "N/A") << "before the first read";
-    LogRecord record;
-    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    ASSERT_EQ(source.ReadOlder(record), ReadStatus::End);
-    EXPECT_EQ(source.UserOfLastRecord(), "N/A") << "after the end";
-    EXPECT_TRUE(api.lookups.empty());
+// A lookup is a call to the system for every record that makes one: only the users the rules
+// read are looked up, a 7035's, and a 1074's whose own account value names none.
+TEST(SystemLogSourceUser, LooksUpOnlyTheUsersTheRulesRead) {
+    const auto shutdown = [](std::string account) {
+        return ProviderRecordBytes(0x80000432, 1, "USER32",
+                                   {"winlogon.exe", "PC", "Other", "0x0", "restart", "", account},
+                                   kUserSid);
+    };
+    const struct {
+        std::vector<uint8_t> record;
+        const char* user;
+        const char* why;
+    } cases[] = {
+        {EventRecordBytes(7035, 1, kUserSid), "alice", "a service control"},
+        {ProviderRecordBytes(0x80000432, 1, "USER32", {}, kUserSid), "alice",
+         "a 1074 without values"},
+        {shutdown(""), "alice", "a 1074 whose account is empty"},
+        {shutdown("PC\\"), "alice", "a 1074 whose account is a domain alone"},
+        {shutdown("PC\\anna"), "N/A", "a 1074 that names its account"},
+        {EventRecordBytes(7036, 1, kUserSid), "N/A", "a service state change"},
+        {EventRecordBytes(6005, 1, kUserSid), "N/A", "a boot"},
+        {EventRecordBytes(6008, 1, kUserSid), "N/A", "an unexpected shutdown"},
+        {ProviderRecordBytes(7001, 1, "Microsoft-Windows-Winlogon", {"1", "S-1-5-18"}, kUserSid),
+         "N/A", "a logon, whose user is its value"},
+    };
+    for (const auto& c : cases) {
+        ScriptedEventLogApi api({c.record});
+        api.accounts[kUserSid] = "alice";
+        SystemLogSource source(api);
+        ASSERT_TRUE(source.Open());
+        LogEvent record;
+        ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record) << c.why;
+        EXPECT_EQ(record.user, c.user) << c.why;
+        EXPECT_EQ(api.lookups.size(), record.user == "N/A" ? 0u : 1u) << c.why;
+    }
 }
 
 TEST(SystemLogSourceUser, NameIsWhatTheLookupGivesUpToItsZeroOrNAWhenItFails) {
@@ -359,9 +381,9 @@ TEST(SystemLogSourceUser, NameIsWhatTheLookupGivesUpToItsZeroOrNAWhenItFails) {
         if (!c.account.empty()) api.accounts[kUserSid] = c.account;
         SystemLogSource source(api);
         ASSERT_TRUE(source.Open());
-        LogRecord record;
+        LogEvent record;
         ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-        EXPECT_EQ(source.UserOfLastRecord(), c.expected) << c.account.size();
+        EXPECT_EQ(record.user, c.expected) << c.account.size();
         EXPECT_EQ(api.lookups.size(), 1u);
     }
 }

@@ -152,9 +152,6 @@ TEST(WtmpSource, KeepsARemoteHostThatFillsItsField) {
     ASSERT_EQ(history.count(), 1u);
     ASSERT_EQ(history[0].Users.size(), 1u);
     EXPECT_EQ(history[0].Users[0].host, std::string(256, 'h'));
-    // No record held, no place.
-    WtmpSource unopened(file.path());
-    EXPECT_EQ(unopened.LoginPlaceOfLastRecord().terminal, "");
 }
 
 TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
@@ -204,9 +201,9 @@ TEST(WtmpSource, KeepsWhatWasReadWhenTheFileShrinksWhileRead) {
     WriteWtmp(file.path(), entries);
     WtmpSource source(file.path());
     ASSERT_TRUE(source.Open());
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(record.TimeGenerated, kDay0 + count - 1);
+    EXPECT_EQ(record.time, kDay0 + count - 1);
     std::filesystem::resize_file(file.path(), WtmpSource::kRecordSize);
 
     std::size_t read = 1;
@@ -225,7 +222,7 @@ TEST(WtmpSource, OpensAnEmptyFileAsALogWithNoRecords) {
     WriteBytes(file.path(), {});
     WtmpSource source(file.path());
     ASSERT_TRUE(source.Open());
-    LogRecord record;
+    LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
     EXPECT_EQ(source.Problem(), "");
 }
@@ -235,7 +232,7 @@ TEST(WtmpSource, SaysWhyItCannotOpen) {
     WtmpSource source(missing.path());
     EXPECT_FALSE(source.Open());
     EXPECT_EQ(source.Problem(), "cannot open: No such file or directory");
-    LogRecord record;
+    LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
 
     TSessionList history;
@@ -334,7 +331,7 @@ TEST(WtmpSource, ReadsALogThatGrowsWhileItIsRead) {
     WriteWtmp(file.path(), day, 100);
     WtmpSource source(file.path());
     ASSERT_TRUE(source.Open());
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
     const std::vector<WtmpEntry> next = {BootEntry(At(2, 8, 0))};
     const std::vector<uint8_t> more = EncodeWtmp(next, 50);
@@ -342,7 +339,7 @@ TEST(WtmpSource, ReadsALogThatGrowsWhileItIsRead) {
         .write(reinterpret_cast<const char*>(more.data()),
                static_cast<std::streamsize>(more.size()));
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(record.TimeGenerated, At(1, 8, 0));
+    EXPECT_EQ(record.time, At(1, 8, 0));
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
     EXPECT_EQ(source.Problem(), "partial record of 100 bytes at offset 768 skipped");
 }

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "history/event_codes.h"
-
 namespace {
 
 /// A log that cannot be had: it opens with the reason MakeChosenLog gave.
@@ -11,8 +9,7 @@ class UnopenableLog : public EventSource {
   public:
     explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
     bool Open() override { return false; }
-    ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::Failed; }
-    std::string UserOfLastRecord() override { return kNoAccountName; }
+    ReadStatus ReadOlder(LogEvent&) override { return ReadStatus::Failed; }
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "file"; }
 

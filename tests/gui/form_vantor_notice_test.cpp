@@ -33,7 +33,7 @@ const std::vector<QString> kNoFigures = {"记录数:0", "天数:0", "总计:0小
 /// Why reading source stops short of its end, as the reader itself says it.
 std::string ReasonOf(EventSource& source) {
     if (!source.Open()) return source.Problem();
-    LogRecord record;
+    LogEvent record;
     while (source.ReadOlder(record) == ReadStatus::Record) {
     }
     return source.Problem();

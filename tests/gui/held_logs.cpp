@@ -7,7 +7,7 @@ class HeldLogs::Source : public ScriptedSource {
     Source(LogEntries entries, HeldLogs& logs, bool held)
         : ScriptedSource(std::move(entries)), logs_(logs), passed_(!held) {}
 
-    ReadStatus ReadOlder(LogRecord& record) override {
+    ReadStatus ReadOlder(LogEvent& record) override {
         if (!passed_) {
             passed_ = true;
             ++logs_.held_;

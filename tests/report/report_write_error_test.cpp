@@ -80,7 +80,7 @@ TEST(ReportWriteError, ExitsWithOneAndSaysSoOnOneLine) {
 class CountingSource : public ScriptedSource {
   public:
     using ScriptedSource::ScriptedSource;
-    ReadStatus ReadOlder(LogRecord& record) override {
+    ReadStatus ReadOlder(LogEvent& record) override {
         ++reads;
         return ScriptedSource::ReadOlder(record);
     }

@@ -40,9 +40,9 @@ struct ReadResult {
 /// Every record of an opened source, with the user of each.
 inline ReadResult ReadAll(EventSource& source) {
     ReadResult result;
-    LogRecord record;
+    LogEvent record;
     while ((result.last = source.ReadOlder(record)) == ReadStatus::Record) {
-        result.records.push_back({record.EventID, record.TimeGenerated, source.UserOfLastRecord()});
+        result.records.push_back({record.eventId, record.time, record.user});
     }
     return result;
 }

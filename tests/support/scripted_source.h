@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,11 +18,11 @@ class ScriptedSource : public EventSource {
     struct Entry {
         uint32_t eventId;
         uint32_t time;
-        std::string user;  ///< what the account lookup gives for this record
+        std::string user;  ///< the account name the log gives for this record's user
         std::string provider = {};
         std::vector<std::pair<std::string, std::string>> values = {};  ///< by name
         std::optional<std::vector<uint8_t>> binary = std::nullopt;
-        std::optional<std::string> userSid = std::nullopt;
+        std::string userSid = {};  ///< none when empty
     };
 
     explicit ScriptedSource(std::vector<Entry> newestFirst, bool opens = true,
@@ -29,28 +30,24 @@ class ScriptedSource : public EventSource {
         : entries_(std::move(newestFirst)), opens_(opens), failsAtEnd_(failsAtEnd) {}
 
     bool Open() override { return opens_; }
-    ReadStatus ReadOlder(LogRecord& record) override {
+    ReadStatus ReadOlder(LogEvent& event) override {
         if (next_ >= entries_.size()) return failsAtEnd_ ? ReadStatus::Failed : ReadStatus::End;
-        current_ = next_++;
-        record.EventID = entries_[current_].eventId;
-        record.TimeGenerated = entries_[current_].time;
-        record.Provider = entries_[current_].provider;
+        const Entry& entry = entries_[next_++];
+        event.Clear();
+        event.eventId = entry.eventId;
+        event.time = entry.time;
+        event.provider = entry.provider;
+        event.user = entry.user;
+        event.userSid = entry.userSid;
+        FillEventValues(event, [&](const event_codes::EventValue& value) {
+            for (const auto& [name, text] : entry.values) {
+                if (name == value.name) return std::optional<std::string_view>(text);
+            }
+            return std::optional<std::string_view>();
+        });
+        event.binary = entry.binary;
         return ReadStatus::Record;
     }
-    std::string UserOfLastRecord() override {
-        ++lookups;
-        return entries_[current_].user;
-    }
-    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override {
-        for (const auto& [name, text] : entries_[current_].values) {
-            if (name == value.name) return text;
-        }
-        return std::nullopt;
-    }
-    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override {
-        return entries_[current_].binary;
-    }
-    std::optional<std::string> UserSidOfLastRecord() override { return entries_[current_].userSid; }
     /// The name accounts gives a SID, else the SID itself.
     std::string AccountOfSid(std::string_view sid) override {
         const auto found = accounts.find(std::string(sid));
@@ -61,11 +58,10 @@ class ScriptedSource : public EventSource {
     }
     const char* Kind() const override { return "scripted"; }
 
-    int lookups = 0;
     std::map<std::string, std::string> accounts;
 
   private:
     std::vector<Entry> entries_;
     bool opens_, failsAtEnd_;
-    std::size_t next_ = 0, current_ = 0;
+    std::size_t next_ = 0;
 };

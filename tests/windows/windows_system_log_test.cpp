@@ -64,7 +64,7 @@ TEST(WindowsSystemLog, ReadsToItsEndThenReleasesTheBufferAndClosesTheHandle) {
         SystemLogSource source(api);
         ASSERT_TRUE(source.Open()) << source.Problem();
         ASSERT_NE(api.opened, nullptr);
-        LogRecord record;
+        LogEvent record;
         ReadStatus status;
         long records = 0;
         while ((status = source.ReadOlder(record)) == ReadStatus::Record) ++records;
@@ -108,9 +108,9 @@ TEST(WindowsAccountLookup, WellKnownAccountsByNameTheServiceOnesDropped) {
         ScriptedLogRealAccounts api({EventRecordBytes(7035, 1000, sid)});
         SystemLogSource source(api);
         ASSERT_TRUE(source.Open());
-        LogRecord record;
+        LogEvent record;
         ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-        EXPECT_EQ(source.UserOfLastRecord(), c.name);
+        EXPECT_EQ(record.user, c.name);
 
         ScriptedLogRealAccounts scanned({EventRecordBytes(7035, 1000, sid)});
         SystemLogSource scannedSource(scanned);
@@ -125,9 +125,9 @@ TEST(WindowsAccountLookup, ASidRunningPastTheRecordIsNotLookedUp) {
     ScriptedLogRealAccounts api({EventRecordBytes(7035, 1000, system, 64)});
     SystemLogSource source(api);
     ASSERT_TRUE(source.Open());
-    LogRecord record;
+    LogEvent record;
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
-    EXPECT_EQ(source.UserOfLastRecord(), "N/A");
+    EXPECT_EQ(record.user, "N/A");
     EXPECT_TRUE(api.lookups.empty());
 }
 

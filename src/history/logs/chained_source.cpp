@@ -11,11 +11,11 @@ bool ChainedSource::Open() {
     return newer_->Open();
 }
 
-ReadStatus ChainedSource::ReadOlder(LogRecord& record) {
-    const ReadStatus status = current_->ReadOlder(record);
+ReadStatus ChainedSource::ReadOlder(LogEvent& event) {
+    const ReadStatus status = current_->ReadOlder(event);
     if (status != ReadStatus::End || current_ == older_.get()) return status;
     newerRemark_ = newer_->Problem();
     current_ = older_.get();
     if (!older_->Open()) return ReadStatus::Failed;
-    return older_->ReadOlder(record);
+    return older_->ReadOlder(event);
 }

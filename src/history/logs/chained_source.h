@@ -13,9 +13,7 @@ class ChainedSource : public EventSource {
     ChainedSource(std::unique_ptr<EventSource> newer, std::unique_ptr<EventSource> older);
 
     bool Open() override;
-    ReadStatus ReadOlder(LogRecord& record) override;
-    std::string UserOfLastRecord() override { return current_->UserOfLastRecord(); }
-    LoginPlace LoginPlaceOfLastRecord() override { return current_->LoginPlaceOfLastRecord(); }
+    ReadStatus ReadOlder(LogEvent& event) override;
     /// The reason of the log read now; once the older is read to its end without a word,
     /// what the newer skipped.
     std::string Problem() const override {

@@ -23,7 +23,7 @@ struct Rule {
     ProviderEvent event;
     SessionEvent counts;
     Match match;
-    const EventValue* value = nullptr;
+    std::optional<std::string> EventValues::*value = nullptr;
     std::span<const uint32_t> countedValues = {};
 };
 
@@ -38,9 +38,10 @@ constexpr Rule kRules[] = {
     {kServiceControlUser, SessionEvent::ServiceUser, Match::CodeAlone},
     {kWinlogonLogon, SessionEvent::Logon, Match::Provider},
     {kWinlogonLogoff, SessionEvent::Logoff, Match::Provider},
-    {kKernelBoot, SessionEvent::TransitionBoot, Match::Provider, &kBootType, kCountedBootTypes},
-    {kKernelPowerTransition, SessionEvent::PowerEntry, Match::Provider, &kEffectiveState,
-     kCountedPowerStates},
+    {kKernelBoot, SessionEvent::TransitionBoot, Match::Provider, &EventValues::bootType,
+     kCountedBootTypes},
+    {kKernelPowerTransition, SessionEvent::PowerEntry, Match::Provider,
+     &EventValues::effectiveState, kCountedPowerStates},
     {kPowerWake, SessionEvent::PowerWake, Match::Provider},
     {kUser32Shutdown, SessionEvent::ShutdownReason, Match::CodeAlone},
     {kEventLogUnexpected, SessionEvent::Unexpected, Match::CodeAlone},
@@ -54,8 +55,7 @@ static_assert(std::ranges::equal(kRules, kSessionEvents, SameEvent, &Rule::event
               "the rules count exactly the events that the readers keep");
 
 /// The value as a whole decimal number, when it is one.
-std::optional<uint32_t> NumberValue(EventSource& source, const EventValue& value) {
-    const std::optional<std::string> text = source.ValueOfLastRecord(value);
+std::optional<uint32_t> NumberValue(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return WholeNumber<uint32_t>(*text);
 }
@@ -66,23 +66,17 @@ std::optional<uint32_t> RecordTime(std::optional<int64_t> seconds) {
     return static_cast<uint32_t>(*seconds);
 }
 
-/// The account name of a DOMAIN\name text, without its domain.
-std::string WithoutDomain(const std::string& account) {
-    const std::size_t slash = account.rfind('\\');
-    return slash == std::string::npos ? account : account.substr(slash + 1);
-}
-
 }  // namespace
 
-SessionEvent ClassifyRecord(const LogRecord& record, EventSource& source) {
-    const auto code = static_cast<uint16_t>(record.EventID & 0xFFFF);
+SessionEvent ClassifyRecord(const LogEvent& event) {
+    const uint16_t code = event.Code();
     for (const Rule& rule : kRules) {
         const bool matches = rule.match == Match::CodeAlone
                                  ? code == rule.event.code
-                                 : IsEvent(record.Provider, code, rule.event);
+                                 : IsEvent(event.provider, code, rule.event);
         if (!matches) continue;
         if (rule.value == nullptr) return rule.counts;
-        const std::optional<uint32_t> number = NumberValue(source, *rule.value);
+        const std::optional<uint32_t> number = NumberValue(event.values.*rule.value);
         return number && std::ranges::find(rule.countedValues, *number) != rule.countedValues.end()
                    ? rule.counts
                    : SessionEvent::None;
@@ -100,8 +94,9 @@ SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
     return targetState == kPowerStateFastStartup ? SessionEnd::FastStartup : SessionEnd::Hibernate;
 }
 
-SessionEnd TransitionEnd(EventSource& source) {
-    return PowerStateEnd(NumberValue(source, kTargetState), NumberValue(source, kEffectiveState));
+SessionEnd TransitionEnd(const LogEvent& event) {
+    return PowerStateEnd(NumberValue(event.values.targetState),
+                         NumberValue(event.values.effectiveState));
 }
 
 std::optional<uint32_t> TimeValue(std::string_view text) {
@@ -118,33 +113,33 @@ std::optional<uint32_t> TimeValue(std::string_view text) {
     return RecordTime(ParseUtcDateTime(bare));
 }
 
-WakeRecord ReadWake(EventSource& source) {
-    const std::optional<std::string> sleep = source.ValueOfLastRecord(kSleepTime);
-    const std::optional<std::string> wake = source.ValueOfLastRecord(kWakeTime);
+WakeRecord ReadWake(const LogEvent& event) {
+    const std::optional<std::string>& sleep = event.values.sleepTime;
+    const std::optional<std::string>& wake = event.values.wakeTime;
     return {sleep ? TimeValue(*sleep) : std::nullopt, wake ? TimeValue(*wake) : std::nullopt,
             sleep && wake && *sleep == *wake,
-            PowerStateEnd(NumberValue(source, kWakeTargetState),
-                          NumberValue(source, kWakeEffectiveState))};
+            PowerStateEnd(NumberValue(event.values.wakeTargetState),
+                          NumberValue(event.values.wakeEffectiveState))};
 }
 
-std::optional<uint32_t> LastAliveTime(EventSource& source) {
-    const std::optional<std::vector<uint8_t>> data = source.BinaryOfLastRecord();
+std::optional<uint32_t> LastAliveTime(const LogEvent& event) {
+    const std::optional<std::vector<uint8_t>>& data = event.binary;
     if (!data || data->size() < 2 * kSystemTimeSize) return std::nullopt;
     return RecordTime(SystemTimeSeconds(std::span(*data).subspan(kSystemTimeSize)));
 }
 
-ShutdownDetail ReadShutdownDetail(EventSource& source) {
-    const auto text = [&](const EventValue& value) {
-        return source.ValueOfLastRecord(value).value_or("");
-    };
-    ShutdownDetail detail{text(kShutdownProcess), "", text(kShutdownType), text(kShutdownReason),
-                          text(kShutdownComment)};
-    if (const std::optional<std::string> sid = source.UserSidOfLastRecord()) {
-        detail.user = NameOfSid(source, *sid);
-    } else if (std::string own = WithoutDomain(text(kShutdownAccount)); !own.empty()) {
-        detail.user = std::move(own);
+ShutdownDetail ReadShutdownDetail(const LogEvent& event, EventSource& source) {
+    const EventValues& values = event.values;
+    const auto text = [](const std::optional<std::string>& value) { return value.value_or(""); };
+    ShutdownDetail detail{text(values.shutdownProcess), "", text(values.shutdownType),
+                          text(values.shutdownReason), text(values.shutdownComment)};
+    const std::string account = text(values.shutdownAccount);
+    if (!event.userSid.empty()) {
+        detail.user = NameOfSid(source, event.userSid);
+    } else if (const std::string_view own = WithoutDomain(account); !own.empty()) {
+        detail.user = own;
     } else {
-        detail.user = source.UserOfLastRecord();
+        detail.user = event.user;
     }
     return detail;
 }
@@ -158,19 +153,21 @@ bool AccountPassesFilter(const std::string& name) {
 
 std::string NameOfSid(EventSource& source, std::string_view sid) {
     for (const std::string& account : source.LoggedAccountsOfSid(sid)) {
-        if (std::string name = WithoutDomain(account); !name.empty()) return name;
+        if (const std::string_view name = WithoutDomain(account); !name.empty()) {
+            return std::string(name);
+        }
     }
     return source.AccountOfSid(sid);
 }
 
-std::optional<std::string> KeptUserName(SessionEvent event, EventSource& source) {
-    if (event == SessionEvent::ServiceUser) {
-        const std::optional<std::string> sid = source.UserSidOfLastRecord();
-        std::string name = sid ? NameOfSid(source, *sid) : source.UserOfLastRecord();
+std::optional<std::string> KeptUserName(SessionEvent kind, const LogEvent& event,
+                                        EventSource& source) {
+    if (kind == SessionEvent::ServiceUser) {
+        std::string name = event.userSid.empty() ? event.user : NameOfSid(source, event.userSid);
         if (!AccountPassesFilter(name)) return std::nullopt;
         return name;
     }
-    const std::optional<std::string> sid = source.ValueOfLastRecord(kLogonUserSid);
+    const std::optional<std::string>& sid = event.values.logonUserSid;
     if (!sid) return std::nullopt;
     std::string name = NameOfSid(source, *sid);
     if (!AccountPassesFilter(name) || name.find("NETWORK SERVICE") != std::string::npos) {
@@ -179,9 +176,8 @@ std::optional<std::string> KeptUserName(SessionEvent event, EventSource& source)
     return name;
 }
 
-std::optional<SessionUser> KeptUser(SessionEvent event, EventSource& source) {
-    std::optional<std::string> name = KeptUserName(event, source);
+std::optional<SessionUser> KeptUser(SessionEvent kind, const LogEvent& event, EventSource& source) {
+    std::optional<std::string> name = KeptUserName(kind, event, source);
     if (!name) return std::nullopt;
-    LoginPlace place = source.LoginPlaceOfLastRecord();
-    return SessionUser{std::move(*name), std::move(place.terminal), std::move(place.host)};
+    return SessionUser{std::move(*name), event.place.terminal, event.place.host};
 }

@@ -24,23 +24,22 @@ enum class SessionEvent {
     Logoff,          ///< Winlogon 7002: its UserSid is the user of a session with no logon
 };
 
-/// The record just read from source, by its event code and provider: 6005, 6006, 6008, 1074
-/// and 7035 whichever source wrote them; a Kernel-Boot 27 of a Fast Startup or a resume from
-/// hibernation (BootType 1 or 2), since neither writes a 6005; a Kernel-Power 42 into sleep or
-/// hibernation (EffectiveState 1 to 5), since neither writes a 6006; Power-Troubleshooter 1,
-/// Kernel-Power 41, and Winlogon 7001 and 7002 the user. Values are asked of the source only
-/// for the events that need them.
-SessionEvent ClassifyRecord(const LogRecord& record, EventSource& source);
+/// What event is, by its event code and provider: 6005, 6006, 6008, 1074 and 7035 whichever
+/// source wrote them; a Kernel-Boot 27 of a Fast Startup or a resume from hibernation (BootType
+/// 1 or 2), since neither writes a 6005; a Kernel-Power 42 into sleep or hibernation
+/// (EffectiveState 1 to 5), since neither writes a 6006; Power-Troubleshooter 1, Kernel-Power
+/// 41, and Winlogon 7001 and 7002 the user.
+SessionEvent ClassifyRecord(const LogEvent& event);
 
 /// How a transition into these power states ends a session: EffectiveState 1 to 4 sleep, 5
 /// hibernation, or Fast Startup where TargetState is 6; Unknown for any other or none.
 SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
                          std::optional<uint32_t> effectiveState);
 
-/// The end a Kernel-Power 42 just read gives its session, by PowerStateEnd.
-SessionEnd TransitionEnd(EventSource& source);
+/// The end a Kernel-Power 42 gives its session, by PowerStateEnd.
+SessionEnd TransitionEnd(const LogEvent& event);
 
-/// What a Power-Troubleshooter 1 just read tells: when the system left the working state and
+/// What a Power-Troubleshooter 1 tells: when the system left the working state and
 /// when it came back (UTC seconds, each nothing when its value is no time from 1970 to 2106),
 /// whether the two values are the same text (as when the firmware woke the system only to
 /// hibernate it), and as what the session before ended, by PowerStateEnd of its states.
@@ -49,22 +48,22 @@ struct WakeRecord {
     bool sameTimes = false;
     SessionEnd end = SessionEnd::Unknown;
 };
-WakeRecord ReadWake(EventSource& source);
+WakeRecord ReadWake(const LogEvent& event);
 
 /// The UTC seconds of a time value of an event: ISO 8601 text in UTC as a saved .evtx gives it,
 /// the marks of text direction (U+200E, U+200F, or '?' where a code page has none for them)
 /// left out; nothing for other text or a time outside 1970 to 2106.
 std::optional<uint32_t> TimeValue(std::string_view text);
 
-/// The last moment a 6008 just read says the system was known to run, in UTC seconds: the
+/// The last moment a 6008 says the system was known to run, in UTC seconds: the
 /// second SYSTEMTIME of its binary data. Nothing without 32 bytes of data, a field out of range
 /// or a time outside 1970 to 2106; its insertion strings, a locale's text, are never read.
-std::optional<uint32_t> LastAliveTime(EventSource& source);
+std::optional<uint32_t> LastAliveTime(const LogEvent& event);
 
-/// What a 1074 just read says: its values as the log writes them, and the user named as the
-/// account rule names users: by NameOfSid where the log gives its user as a SID, else the
-/// account of its own kShutdownAccount without its domain, else the source's UserOfLastRecord.
-ShutdownDetail ReadShutdownDetail(EventSource& source);
+/// What a 1074 says: its values as the log writes them, and the user named as the account rule
+/// names users: by NameOfSid where the log gives its user as a SID, else the account of its own
+/// kShutdownAccount without its domain, else the event's user.
+ShutdownDetail ReadShutdownDetail(const LogEvent& event, EventSource& source);
 
 /// True when a user record with this account name may name the session's user: the name
 /// contains none of "N/A", "SYSTEM" and "LOCAL SERVICE" (exact bytes, any position).
@@ -76,13 +75,15 @@ bool AccountPassesFilter(const std::string& name);
 std::string NameOfSid(EventSource& source, std::string_view sid);
 
 /// The user name a user record (ServiceUser, Logon, Logoff) gives the session, or nothing when
-/// it names none that counts. 7035: the account of the record's user (by NameOfSid where
-/// the log gives that user as a SID), kept when it passes AccountPassesFilter. Winlogon: the
+/// it names none that counts; source names its SIDs. 7035: the account of the record's user
+/// (by NameOfSid where the log gives that user as a SID), kept when it passes
+/// AccountPassesFilter. Winlogon: the
 /// account of its UserSid value, kept when it passes that filter and is not NETWORK SERVICE
 /// either, since a service account never logs on at the screen (the live log's names and a
 /// saved log's alike).
-std::optional<std::string> KeptUserName(SessionEvent event, EventSource& source);
+std::optional<std::string> KeptUserName(SessionEvent kind, const LogEvent& event,
+                                        EventSource& source);
 
 /// The user a user record gives the session: KeptUserName with the terminal and remote host
-/// the source tells for the record (a wtmp login's).
-std::optional<SessionUser> KeptUser(SessionEvent event, EventSource& source);
+/// the event tells (a wtmp login's).
+std::optional<SessionUser> KeptUser(SessionEvent kind, const LogEvent& event, EventSource& source);

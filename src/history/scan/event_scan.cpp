@@ -296,15 +296,15 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     if (opened) opened();
 
     Pairing pairing(history, localTime);
-    LogRecord record;
+    LogEvent event;
     ReadStatus status = ReadStatus::Failed;
     uint64_t recordsRead = 0;
-    while (!source.Cancelled() && (status = source.ReadOlder(record)) == ReadStatus::Record) {
+    while (!source.Cancelled() && (status = source.ReadOlder(event)) == ReadStatus::Record) {
         ++recordsRead;
-        const SessionEvent event = ClassifyRecord(record, source);
-        const uint32_t stamp = record.TimeGenerated;
+        const SessionEvent kind = ClassifyRecord(event);
+        const uint32_t stamp = event.time;
         if (!outcome.newestStamp) outcome.newestStamp = stamp;
-        switch (event) {
+        switch (kind) {
             case SessionEvent::Boot:
                 pairing.Boot(stamp);
                 break;
@@ -315,28 +315,28 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
                 pairing.TransitionBoot(stamp);
                 break;
             case SessionEvent::PowerEntry:
-                pairing.PowerEntry(stamp, TransitionEnd(source));
+                pairing.PowerEntry(stamp, TransitionEnd(event));
                 break;
             case SessionEvent::PowerWake:
-                pairing.Wake(stamp, ReadWake(source));
+                pairing.Wake(stamp, ReadWake(event));
                 break;
             case SessionEvent::Unexpected:
-                pairing.Unexpected(stamp, LastAliveTime(source));
+                pairing.Unexpected(stamp, LastAliveTime(event));
                 break;
             case SessionEvent::Unclean:
                 pairing.Unexpected(stamp, std::nullopt);
                 break;
             case SessionEvent::ShutdownReason:
-                pairing.Reason(stamp, ReadShutdownDetail(source));
+                pairing.Reason(stamp, ReadShutdownDetail(event, source));
                 break;
             case SessionEvent::ServiceUser:
             case SessionEvent::Logon:
-                if (std::optional<SessionUser> user = KeptUser(event, source)) {
+                if (std::optional<SessionUser> user = KeptUser(kind, event, source)) {
                     pairing.Logon(stamp, std::move(*user));
                 }
                 break;
             case SessionEvent::Logoff:
-                if (std::optional<SessionUser> user = KeptUser(event, source)) {
+                if (std::optional<SessionUser> user = KeptUser(kind, event, source)) {
                     pairing.Logoff(stamp, std::move(*user));
                 }
                 break;

@@ -119,7 +119,6 @@ bool EvtFileSource::Recognises(std::span<const uint8_t> head) {
 bool EvtFileSource::Open() {
     ring_.reset();
     problem_.clear();
-    last_.reset();
     readable_ = false;
 
     std::ifstream file;
@@ -181,12 +180,11 @@ bool EvtFileSource::Open() {
     return true;
 }
 
-ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
+ReadStatus EvtFileSource::ReadOlder(LogEvent& event) {
     if (!readable_) {
         if (problem_.empty()) problem_ = "not opened";
         return ReadStatus::Failed;
     }
-    last_.reset();
     // The byte count and the record numbers must run out together at the oldest record.
     const bool oldestRead = due_ + 1 == oldestNumber_;
     if (liveLeft_ == 0) {
@@ -230,25 +228,34 @@ ReadStatus EvtFileSource::ReadOlder(LogRecord& record) {
     }
 
     liveLeft_ -= *length;
-    lastFetched_ = false;
     next_ = start;
     due_ = h.RecordNumber - 1;
-    last_ = h;
-    lastStart_ = start;
-    record.EventID = h.EventID;
-    record.TimeGenerated = h.TimeGenerated;
+    event.Clear();
+    event.eventId = h.EventID;
+    event.time = h.TimeGenerated;
+    event.recordNumber = h.RecordNumber;
+    // The rest of the record is fetched only for the events whose values the rules read.
+    bool fetched = false;
+    FillEventValues(event, [&](const event_codes::EventValue& value) {
+        return RecordWideInsertionString(RecordBytes(start, h.Length, fetched), value.position);
+    });
+    if (RulesReadBinary(event.Code())) {
+        if (const auto data = RecordData(RecordBytes(start, h.Length, fetched))) {
+            event.binary.emplace(data->begin(), data->end());
+        }
+    }
+    if (RulesReadUser(event)) event.user = UserName(h, start);
     return ReadStatus::Record;
 }
 
-std::string EvtFileSource::UserOfLastRecord() {
-    if (!last_) return kNoAccountName;
-    const auto place = UserSidPlace(*last_);
+std::string_view EvtFileSource::UserName(const EventRecordHeader& header, uint64_t start) {
+    const auto place = UserSidPlace(header);
     if (!place) return kNoAccountName;
     // Only the SID's bytes are fetched: a record may be far larger than any SID.
     std::array<uint8_t, kMaxSidSize> bytes;
     const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
     std::string unread;  // a SID that cannot be read names no one; reading goes on
-    if (!ring_->Read(ring_->Ahead(lastStart_, place->offset), held, unread)) return kNoAccountName;
+    if (!ring_->Read(ring_->Ahead(start, place->offset), held, unread)) return kNoAccountName;
     const auto sid = ValidSid(held);
     if (!sid) return kNoAccountName;
     // A log names a handful of accounts over and over: the last one's name is kept.
@@ -259,34 +266,19 @@ std::string EvtFileSource::UserOfLastRecord() {
     return name_;
 }
 
-std::span<const uint8_t> EvtFileSource::LastRecordBytes() {
-    if (!last_) return {};
-    if (!lastFetched_) {
+std::span<const uint8_t> EvtFileSource::RecordBytes(uint64_t start, uint32_t length,
+                                                    bool& fetched) {
+    if (!fetched) {
         // ReadOlder found the whole record within the live records the file holds; none that
         // Windows writes is larger than what the live log reads at most.
-        lastBytes_.resize(last_->Length <= event_log_codes::kMaxReadBytes ? last_->Length : 0);
+        recordBytes_.resize(length <= event_log_codes::kMaxReadBytes ? length : 0);
         std::string unread;  // a record that cannot be read tells nothing; reading goes on
-        if (!lastBytes_.empty() && !ring_->Read(lastStart_, lastBytes_, unread)) {
-            lastBytes_.clear();
+        if (!recordBytes_.empty() && !ring_->Read(start, recordBytes_, unread)) {
+            recordBytes_.clear();
         }
-        lastFetched_ = true;
+        fetched = true;
     }
-    return lastBytes_;
-}
-
-std::optional<std::string> EvtFileSource::ValueOfLastRecord(const event_codes::EventValue& value) {
-    return RecordWideInsertionString(LastRecordBytes(), value.position);
-}
-
-std::optional<std::vector<uint8_t>> EvtFileSource::BinaryOfLastRecord() {
-    const auto data = RecordData(LastRecordBytes());
-    if (!data) return std::nullopt;
-    return std::vector<uint8_t>(data->begin(), data->end());
-}
-
-std::optional<uint32_t> EvtFileSource::LastRecordNumber() const {
-    if (!last_) return std::nullopt;
-    return last_->RecordNumber;
+    return recordBytes_;
 }
 
 ReadStatus EvtFileSource::Fail(uint64_t offset, const std::string& why) {
@@ -305,6 +297,5 @@ ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
 
 ReadStatus EvtFileSource::FailToRead() {
     readable_ = false;
-    last_.reset();
     return ReadStatus::Failed;
 }

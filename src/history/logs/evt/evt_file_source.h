@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/logs/event_source.h"
@@ -43,21 +44,13 @@ class EvtFileSource : public EventSource {
     /// one's. End once the oldest live record was delivered, where the end-of-file record puts
     /// it both by offset and by number, Failed when those two disagree; End at once for an
     /// empty log, whose oldest record number may be 0 as Windows writes it.
-    ReadStatus ReadOlder(LogRecord& record) override;
-
-    /// OfflineAccountName of the user SID of the record last read; "N/A" when it has none, the
-    /// SID is invalid or no record is held. Saved logs come from other computers, so no lookup.
-    std::string UserOfLastRecord() override;
-
-    /// The insertion string of the record last read at the value's place, as UTF-8; nothing
-    /// when it has none that is whole there, or the record cannot be read.
-    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
-    /// The data of the record last read (RecordData); nothing when it has none that is whole,
-    /// or the record cannot be read.
-    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
-
-    /// The record number of the record last read; nothing when none is held.
-    std::optional<uint32_t> LastRecordNumber() const;
+    ///
+    /// The record's number, event identifier and time come from its fixed part; where the rules
+    /// read them (LogEvent), its values are its insertion strings at their places as UTF-8, its
+    /// binary data its RecordData (each where it is whole), and its user the OfflineAccountName
+    /// of its user SID, "N/A" when it has none or the SID is invalid. Saved logs come from
+    /// other computers, so no lookup.
+    ReadStatus ReadOlder(LogEvent& event) override;
 
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "evt"; }
@@ -70,9 +63,12 @@ class EvtFileSource : public EventSource {
     ReadStatus FailToRead();
     /// Fail at offset for a record that reaches past the end of a file cut short.
     ReadStatus FailCutShort(uint64_t offset);
-    /// The whole record last read, fetched once for all that is asked of it; empty when none is
-    /// held or it cannot be read.
-    std::span<const uint8_t> LastRecordBytes();
+    /// The record that starts at start, length bytes, fetched into recordBytes_ at the first
+    /// call for it; empty when it cannot be read.
+    std::span<const uint8_t> RecordBytes(uint64_t start, uint32_t length, bool& fetched);
+    /// The OfflineAccountName of the user SID of the record whose fixed part is header, which
+    /// starts at start, valid until the next call; "N/A" when it has none or the SID is invalid.
+    std::string_view UserName(const EventRecordHeader& header, uint64_t start);
     /// "cut short at <size> of the <maximum size> bytes its header declares".
     std::string CutShortText() const;
 
@@ -83,11 +79,8 @@ class EvtFileSource : public EventSource {
     uint64_t liveLeft_ = 0;      ///< bytes of live records not yet read
     uint32_t due_ = 0;           ///< the record number the next older record must have
     uint32_t oldestNumber_ = 0;  ///< the oldest live record's number, from the end-of-file record
-    std::optional<EventRecordHeader> last_;  ///< fixed part of the record last read
-    uint64_t lastStart_ = 0;                 ///< where the record last read starts
-    bool readable_ = false;                  ///< opened, and no failure since
-    std::vector<uint8_t> lastBytes_;  ///< the record last read, once LastRecordBytes fetched it
-    bool lastFetched_ = false;        ///< lastBytes_ is the record last read
-    std::vector<uint8_t> nameSid_;    ///< the SID UserOfLastRecord named last
-    std::string name_;                ///< its OfflineAccountName
+    bool readable_ = false;      ///< opened, and no failure since
+    std::vector<uint8_t> recordBytes_;  ///< the record read last whose values were asked for
+    std::vector<uint8_t> nameSid_;      ///< the SID UserName named last
+    std::string name_;                  ///< its OfflineAccountName
 };

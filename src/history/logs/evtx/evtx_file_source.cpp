@@ -82,7 +82,6 @@ bool EvtxFileSource::Open() {
     open_ = readAll_ = false;
     kept_.clear();
     next_ = 0;
-    last_ = nullptr;
     accounts_.clear();
     faults_.clear();
     unparsed_ = unplaced_ = 0;
@@ -114,18 +113,30 @@ bool EvtxFileSource::Refuse(ReadProblem problem) {
     return false;
 }
 
-ReadStatus EvtxFileSource::ReadOlder(LogRecord& record) {
-    last_ = nullptr;
+ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
     if (!open_) {
         if (problems_.empty()) problems_ = {ReadProblem{EvtxNotOpen, {}, {}, path_}};
         return ReadStatus::Failed;
     }
     if (!readAll_) ReadAll();
     if (next_ == kept_.size()) return problems_.empty() ? ReadStatus::End : ReadStatus::Failed;
-    last_ = &kept_[next_++];
-    record.EventID = last_->code;
-    record.TimeGenerated = last_->time;
-    record.Provider = last_->event.provider;
+    // Each kept event is given once, until the next Open reads the file again: its texts are
+    // moved, not copied.
+    Kept& kept = kept_[next_++];
+    EvtxEvent& given = kept.event;
+    event.Clear();
+    event.eventId = kept.code;
+    event.time = kept.time;
+    event.recordNumber = given.recordId;
+    event.provider = std::move(given.provider);
+    event.userSid = std::move(given.userSid);
+    event.binary = std::move(given.binary);
+    FillEventValues(event, [&given](const EventValue& value) {
+        // Each value is asked for once, and found by its name or place, never by its text:
+        // moving one out leaves the others to be found.
+        std::string* text = FindEventValue(given, value);
+        return text != nullptr ? std::optional<std::string>(std::move(*text)) : std::nullopt;
+    });
     return ReadStatus::Record;
 }
 
@@ -156,7 +167,7 @@ void EvtxFileSource::ReadAll() {
 
     std::vector<uint8_t> bytes(kEvtxChunkSize);
     const EvtxChunk chunk(bytes);
-    std::vector<Kept> shutdowns;
+    std::vector<ShutdownAccount> shutdowns;
     std::vector<Lost> lost;            // chunks not read since the last sound one
     std::vector<uint64_t> notChunks;   // blocks without a chunk signature since the last chunk
     std::optional<uint64_t> lastRead;  // the last record of the sound chunk before
@@ -234,16 +245,14 @@ void EvtxFileSource::ReadAll() {
     }
     stream_.close();
 
-    const auto newestFirst = [](const Kept& a, const Kept& b) {
+    std::stable_sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
         return a.event.recordId > b.event.recordId;
-    };
-    std::stable_sort(kept_.begin(), kept_.end(), newestFirst);
-    std::stable_sort(shutdowns.begin(), shutdowns.end(), newestFirst);
-    for (const Kept& shutdown : shutdowns) {
-        const std::string* account = FindEventValue(shutdown.event, kShutdownAccount);
-        if (account != nullptr && !shutdown.event.userSid.empty()) {
-            accounts_[shutdown.event.userSid].push_back(*account);
-        }
+    });
+    std::stable_sort(
+        shutdowns.begin(), shutdowns.end(),
+        [](const ShutdownAccount& a, const ShutdownAccount& b) { return a.recordId > b.recordId; });
+    for (ShutdownAccount& shutdown : shutdowns) {
+        accounts_[shutdown.sid].push_back(std::move(shutdown.account));
     }
 
     if (unparsed_ > 0) {
@@ -263,7 +272,7 @@ void EvtxFileSource::ReadAll() {
 }
 
 void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
-                               std::vector<Kept>& shutdowns) {
+                               std::vector<ShutdownAccount>& shutdowns) {
     EvtxBinaryXml xml(chunk.Bytes());
     const uint64_t first = chunk.FirstRecordId(), last = chunk.LastRecordId();
     uint64_t expected = first;  // the next record the chunk's range holds
@@ -314,13 +323,16 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
     if (expected <= last) missing(last + 1);
 }
 
-void EvtxFileSource::Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns) {
+void EvtxFileSource::Keep(EvtxEvent&& event, std::vector<ShutdownAccount>& shutdowns) {
     if (!event.eventId) return;
     const auto code = static_cast<uint16_t>(*event.eventId & 0xFFFF);
     if (!IsSessionEvent(event.provider, code)) return;
     Kept kept{code, 0, std::move(event)};
-    if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId) {
-        shutdowns.push_back(kept);
+    if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId &&
+        !kept.event.userSid.empty()) {
+        if (const std::string* account = FindEventValue(kept.event, kShutdownAccount)) {
+            shutdowns.push_back({*kept.event.recordId, kept.event.userSid, *account});
+        }
     }
     const std::optional<int64_t> time = kept.event.timeCreated;
     if (!kept.event.recordId || !time || *time < 0 || *time > UINT32_MAX) {
@@ -331,35 +343,8 @@ void EvtxFileSource::Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns) {
     kept_.push_back(std::move(kept));
 }
 
-std::string EvtxFileSource::UserOfLastRecord() {
-    if (last_ == nullptr || last_->event.userSid.empty()) return kNoAccountName;
-    return AccountOfSid(last_->event.userSid);
-}
-
-std::optional<std::string> EvtxFileSource::UserSidOfLastRecord() {
-    if (last_ == nullptr || last_->event.userSid.empty()) return std::nullopt;
-    return last_->event.userSid;
-}
-
-std::optional<std::string> EvtxFileSource::ValueOfLastRecord(const EventValue& value) {
-    if (last_ == nullptr) return std::nullopt;
-    const std::string* text = FindEventValue(last_->event, value);
-    if (text == nullptr) return std::nullopt;
-    return *text;
-}
-
-std::optional<std::vector<uint8_t>> EvtxFileSource::BinaryOfLastRecord() {
-    if (last_ == nullptr) return std::nullopt;
-    return last_->event.binary;
-}
-
 std::span<const std::string> EvtxFileSource::LoggedAccountsOfSid(std::string_view sid) {
     const auto found = accounts_.find(sid);
     if (found == accounts_.end()) return {};
     return found->second;
-}
-
-std::optional<uint64_t> EvtxFileSource::LastRecordId() const {
-    if (last_ == nullptr) return std::nullopt;
-    return last_->event.recordId;
 }

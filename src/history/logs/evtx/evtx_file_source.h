@@ -55,17 +55,12 @@ class EvtxFileSource : public EventSource {
     /// Problems() saying what, once every record that could be read has been given: the damage
     /// above, or a record that matters has no record number or a time outside 1970 to 2106.
     /// Records left in a chunk's free space are not read.
-    ReadStatus ReadOlder(LogRecord& record) override;
+    /// The event is handed over whole, moved out of what the source keeps: its provider, code
+    /// (the low 16 bits of System/EventID), record number, time, user (System/Security@UserID,
+    /// as userSid), event data values by name, or by place where its values have no names, and
+    /// EventData/Binary.
+    ReadStatus ReadOlder(LogEvent& event) override;
 
-    /// The account of the record's own user (System/Security@UserID) by AccountOfSid alone;
-    /// "N/A" when it has none.
-    std::string UserOfLastRecord() override;
-    /// The record's own user (System/Security@UserID); nothing when it has none.
-    std::optional<std::string> UserSidOfLastRecord() override;
-    /// The record's event data value by name, or by place where its values have no names.
-    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
-    /// The record's EventData/Binary; nothing when it has none.
-    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
     /// The kShutdownAccount values of the shutdown records whose user sid is, newest first by
     /// EventRecordID.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
@@ -85,9 +80,6 @@ class EvtxFileSource : public EventSource {
     /// The newest time a record of the file was written, counted or not.
     std::optional<uint32_t> NewestStamp() const override { return newestWritten_; }
 
-    /// The EventRecordID of the record last read; nothing when none is held.
-    std::optional<uint64_t> LastRecordId() const;
-
   private:
     std::string channel_;
     std::optional<uint32_t> newestWritten_;
@@ -95,6 +87,11 @@ class EvtxFileSource : public EventSource {
         uint16_t code = 0;
         uint32_t time = 0;
         EvtxEvent event;
+    };
+    /// What a User32 shutdown record tells of its user's account.
+    struct ShutdownAccount {
+        uint64_t recordId = 0;
+        std::string sid, account;
     };
     /// A chunk that could not be read, told once the sound chunks around it are known.
     struct Lost {
@@ -105,9 +102,9 @@ class EvtxFileSource : public EventSource {
     /// Reads every chunk into kept_ and accounts_; sets problem_ when anything was amiss.
     void ReadAll();
     /// Reads the records of a sound chunk, the index-th of the file.
-    void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<Kept>& shutdowns);
-    /// Keeps event when it matters, a shutdown record in shutdowns.
-    void Keep(EvtxEvent&& event, std::vector<Kept>& shutdowns);
+    void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<ShutdownAccount>& shutdowns);
+    /// Keeps event when it matters, the account a shutdown record gives in shutdowns.
+    void Keep(EvtxEvent&& event, std::vector<ShutdownAccount>& shutdowns);
     /// Tells the chunks in lost, whose records lie between after and before.
     void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
     /// A fault of the file: a problem, or one followed by its cause and what it lost; each
@@ -124,7 +121,6 @@ class EvtxFileSource : public EventSource {
     bool open_ = false, readAll_ = false;
     std::vector<Kept> kept_;  ///< the records that matter, newest first once read
     std::size_t next_ = 0;    ///< the next of kept_ to give
-    const Kept* last_ = nullptr;
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
     std::vector<ReadProblems> faults_;

@@ -46,8 +46,7 @@ bool SystemLogSource::Open() {
     return true;
 }
 
-ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
-    recordBytes_ = 0;
+ReadStatus SystemLogSource::ReadOlder(LogEvent& event) {
     if (log_ == nullptr) {
         if (final_ == ReadStatus::Failed && problem_.empty()) {
             problem_ = "the System event log is not open";
@@ -85,10 +84,19 @@ ReadStatus SystemLogSource::ReadOlder(LogRecord& record) {
         return Stop(ReadStatus::Failed, "the System event log gave a malformed record of " +
                                             std::to_string(read) + " bytes");
     }
-    recordBytes_ = header->Length;
-    record.EventID = header->EventID;
-    record.TimeGenerated = header->TimeGenerated;
-    record.Provider = RecordSourceName(LastRecord()).value_or("");
+    const std::span<const uint8_t> record(buffer_.data(), header->Length);
+    event.Clear();
+    event.eventId = header->EventID;
+    event.time = header->TimeGenerated;
+    event.recordNumber = header->RecordNumber;
+    event.provider = RecordSourceName(record).value_or("");
+    FillEventValues(event, [&](const event_codes::EventValue& value) {
+        return RecordInsertionString(record, value.position);
+    });
+    if (RulesReadBinary(event.Code())) {
+        if (const auto data = RecordData(record)) event.binary.emplace(data->begin(), data->end());
+    }
+    if (RulesReadUser(event)) event.user = LookupEventUser(record, api_);
     // The calls do not say how many records are left, so progress is a count only.
     if (++recordsRead_ % kProgressEvery == 0) ReportProgress(recordsRead_, 0);
     return ReadStatus::Record;
@@ -111,21 +119,6 @@ std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
     return sid ? LookupAccount(*sid, api) : kNoAccountName;
 }
 
-std::string SystemLogSource::UserOfLastRecord() { return LookupEventUser(LastRecord(), api_); }
-
-std::optional<std::string> SystemLogSource::ValueOfLastRecord(
-    const event_codes::EventValue& value) {
-    const auto text = RecordInsertionString(LastRecord(), value.position);
-    if (!text) return std::nullopt;
-    return std::string(*text);
-}
-
-std::optional<std::vector<uint8_t>> SystemLogSource::BinaryOfLastRecord() {
-    const auto data = RecordData(LastRecord());
-    if (!data) return std::nullopt;
-    return std::vector<uint8_t>(data->begin(), data->end());
-}
-
 std::string SystemLogSource::AccountOfSid(std::string_view sid) {
     const auto bytes = SidFromString(sid);
     return bytes ? LookupAccount(*bytes, api_) : kNoAccountName;
@@ -140,7 +133,6 @@ ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {
 
 void SystemLogSource::Release() {
     std::vector<uint8_t>().swap(buffer_);
-    recordBytes_ = 0;
     if (log_ != nullptr) {
         api_.Close(log_);
         log_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,16 +35,12 @@ class SystemLogSource : public EventSource {
     bool Open() override;
     /// Record for a valid record, End at error 38, Failed for any other error or a record that
     /// does not fit what was read. After End or Failed it keeps answering the same. The
-    /// record's source name is its provider (empty when it has none that is whole).
-    ReadStatus ReadOlder(LogRecord& record) override;
-    /// The looked-up account of the last record's user SID, or "N/A" when the record has no
-    /// valid SID (then no lookup is made) or the lookup fails.
-    std::string UserOfLastRecord() override;
-    /// The last record's insertion string at the value's place; nothing when it has none that
-    /// is whole there.
-    std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override;
-    /// The last record's data (RecordData); nothing when it has none that is whole.
-    std::optional<std::vector<uint8_t>> BinaryOfLastRecord() override;
+    /// record's source name is its provider (empty when it has none that is whole), its values
+    /// its insertion strings at their places, its binary data its RecordData (each where it is
+    /// whole), and its user the looked-up account of its user SID, looked up only where the
+    /// rules read it (RulesReadUser): "N/A" when the record has no valid SID (then no lookup is
+    /// made) or the lookup fails.
+    ReadStatus ReadOlder(LogEvent& event) override;
     /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
     /// lookup is made) or the lookup fails.
     std::string AccountOfSid(std::string_view sid) override;
@@ -56,15 +51,12 @@ class SystemLogSource : public EventSource {
     std::size_t BufferBytes() const { return buffer_.size(); }
 
   private:
-    /// The record at the start of the buffer; empty when none is held.
-    std::span<const uint8_t> LastRecord() const { return {buffer_.data(), recordBytes_}; }
     ReadStatus Stop(ReadStatus status, std::string problem);
     void Release();
 
     EventLogApi& api_;
     EventLogApi::Handle log_ = nullptr;
     std::vector<uint8_t> buffer_;
-    std::size_t recordBytes_ = 0;  ///< length of the record at the start of buffer_, 0 for none
     ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
     uint64_t recordsRead_ = 0;               ///< since Open, for the progress reported
     std::string problem_;

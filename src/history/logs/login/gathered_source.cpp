@@ -30,7 +30,6 @@ bool GatheredSource::Open() {
     damage_.clear();
     events_.clear();
     next_ = 0;
-    last_ = nullptr;
     opened_ = false;
     if (!Gather(problem_, damage_)) return false;
     std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
@@ -41,29 +40,23 @@ bool GatheredSource::Open() {
     return true;
 }
 
-ReadStatus GatheredSource::ReadOlder(LogRecord& record) {
+ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
     if (!opened_) {
         if (problem_.empty()) problem_ = "not opened";
         return ReadStatus::Failed;
     }
     if (next_ == events_.size()) {
-        last_ = nullptr;
         if (damage_.empty()) return ReadStatus::End;
         problem_ = damage_;
         return ReadStatus::Failed;
     }
-    last_ = &events_[next_++];
-    record.EventID = last_->eventId;
-    record.TimeGenerated = static_cast<uint32_t>(last_->micros / kMicrosPerSecond);
+    const Event& next = events_[next_++];
+    event.Clear();
+    event.eventId = next.eventId;
+    event.time = static_cast<uint32_t>(next.micros / kMicrosPerSecond);
+    if (!next.user.empty()) event.user = next.user;
+    event.place = next.place;
     return ReadStatus::Record;
-}
-
-std::string GatheredSource::UserOfLastRecord() {
-    return last_ == nullptr || last_->user.empty() ? std::string(kNoAccountName) : last_->user;
-}
-
-LoginPlace GatheredSource::LoginPlaceOfLastRecord() {
-    return last_ == nullptr ? LoginPlace{} : last_->place;
 }
 
 void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,

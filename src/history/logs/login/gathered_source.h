@@ -14,13 +14,10 @@ class GatheredSource : public EventSource {
   public:
     /// False when Gather cannot open the log; Problem() says why.
     bool Open() final;
-    /// The next older event; Failed before Open, and after the last event of a log whose
-    /// gathering stopped early.
-    ReadStatus ReadOlder(LogRecord& record) final;
-    /// The user of the last login given; "N/A" for a boot or shutdown or when none is held.
-    std::string UserOfLastRecord() final;
-    /// The terminal and remote host of the last login given, where the log keeps them.
-    LoginPlace LoginPlaceOfLastRecord() final;
+    /// The next older event, with the user of a login ("N/A" for a boot or shutdown) and its
+    /// terminal and remote host where the log keeps them; Failed before Open, and after the
+    /// last event of a log whose gathering stopped early.
+    ReadStatus ReadOlder(LogEvent& event) final;
     std::string Problem() const final { return problem_; }
 
   protected:
@@ -48,6 +45,5 @@ class GatheredSource : public EventSource {
     std::string damage_;
     std::vector<Event> events_;  ///< newest first once gathered
     std::size_t next_ = 0;
-    const Event* last_ = nullptr;
     bool opened_ = false;
 };

@@ -28,12 +28,11 @@ constexpr int16_t kBootTime = 2;
 constexpr int16_t kUserProcess = 7;
 constexpr int16_t kLastKnownType = 9;  // ACCOUNTING
 
-std::string TextField(const uint8_t* record, std::size_t offset, std::size_t size) {
+std::string_view TextField(const uint8_t* record, std::size_t offset, std::size_t size) {
     const std::string_view field(reinterpret_cast<const char*>(record + offset), size);
     const std::size_t end = field.find('\0');
     // A text as long as the field may have lost the end of its last character to the field's size.
-    return std::string(end == std::string_view::npos ? WithoutCutCharacter(field)
-                                                     : field.substr(0, end));
+    return end == std::string_view::npos ? WithoutCutCharacter(field) : field.substr(0, end);
 }
 
 int16_t RecordType(const uint8_t* record) {
@@ -77,7 +76,6 @@ bool WtmpSource::Open() {
     file_.clear();
     problem_.clear();
     chunk_.clear();
-    last_ = nullptr;
     readable_ = false;
 
     uint64_t size = 0;
@@ -90,7 +88,7 @@ bool WtmpSource::Open() {
     return true;
 }
 
-ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
+ReadStatus WtmpSource::ReadOlder(LogEvent& event) {
     if (!readable_) {
         if (problem_.empty()) problem_ = "not opened";
         return ReadStatus::Failed;
@@ -99,14 +97,18 @@ ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
         if (next_ == chunkStart_ && !FetchChunk()) return ReadStatus::Failed;
         next_ -= kRecordSize;
         const uint8_t* r = chunk_.data() + (next_ - chunkStart_);
-        if (const uint32_t event = EventOf(r); event != 0) {
-            last_ = r;
-            record.EventID = event;
-            record.TimeGenerated = ReadLe32(r + kTimeOffset);
+        if (const uint32_t eventId = EventOf(r); eventId != 0) {
+            event.Clear();
+            event.eventId = eventId;
+            event.time = ReadLe32(r + kTimeOffset);
+            if (const std::string_view user = TextField(r, kUserOffset, kUserSize); !user.empty()) {
+                event.user = user;
+            }
+            event.place.terminal = TextField(r, kLineOffset, kLineSize);
+            event.place.host = TextField(r, kHostOffset, kHostSize);
             return ReadStatus::Record;
         }
     }
-    last_ = nullptr;
     // A record still being written, or one cut off: every whole record was read, which is no
     // damage, and the skip is told.
     if (partialBytes_ != 0) {
@@ -114,16 +116,6 @@ ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
                    std::to_string(wholeEnd_) + " skipped";
     }
     return ReadStatus::End;
-}
-
-std::string WtmpSource::UserOfLastRecord() {
-    std::string user = last_ != nullptr ? TextField(last_, kUserOffset, kUserSize) : std::string();
-    return user.empty() ? kNoAccountName : user;
-}
-
-LoginPlace WtmpSource::LoginPlaceOfLastRecord() {
-    if (last_ == nullptr) return {};
-    return {TextField(last_, kLineOffset, kLineSize), TextField(last_, kHostOffset, kHostSize)};
 }
 
 bool WtmpSource::FetchChunk() {
@@ -138,7 +130,6 @@ bool WtmpSource::FetchChunk() {
         problem_ =
             "cannot read " + std::to_string(size) + " bytes at offset " + std::to_string(start);
         readable_ = false;
-        last_ = nullptr;
         return false;
     }
     chunkStart_ = start;

@@ -34,14 +34,10 @@ class WtmpSource : public EventSource {
     /// Opens the file; false when it is missing, unreadable or not a regular file.
     bool Open() override;
     /// The next older boot, shutdown or login record; Failed before Open or after a read error.
-    ReadStatus ReadOlder(LogRecord& record) override;
-    /// The user name field of the record last read: its bytes up to the first NUL, 32 at most,
-    /// where a name of 32 bytes loses a character cut off at its end (WithoutCutCharacter);
-    /// "N/A" when it is empty or no record is held.
-    std::string UserOfLastRecord() override;
-    /// The terminal and remote host fields of the record last read, each up to its first NUL
-    /// as UserOfLastRecord reads the user; empty when no record is held.
-    LoginPlace LoginPlaceOfLastRecord() override;
+    /// Its user is the user name field: its bytes up to the first NUL, 32 at most, where a name
+    /// of 32 bytes loses a character cut off at its end (WithoutCutCharacter), "N/A" when it is
+    /// empty; its place the terminal and remote host fields, each read as the user is.
+    ReadStatus ReadOlder(LogEvent& event) override;
     std::string Problem() const override { return problem_; }
     const char* Kind() const override { return "wtmp"; }
 
@@ -58,6 +54,5 @@ class WtmpSource : public EventSource {
     uint64_t next_ = 0;        ///< end offset of the next older record still to read
     uint64_t wholeEnd_ = 0;    ///< end of the last whole record
     uint64_t partialBytes_ = 0;
-    const uint8_t* last_ = nullptr;  ///< the record last read, inside chunk_
-    bool readable_ = false;          ///< opened and no read error since
+    bool readable_ = false;  ///< opened and no read error since
 };
