@@ -19,6 +19,7 @@
 #include "support/history_expectations.h"
 #include "support/scripted_event_log_api.h"
 #include "support/scripted_source.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ ScanRun Scan(std::vector<Record> newestFirst) {
     SystemLogSource source(api);
     ScanRun run;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), run.history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     for (const auto& call : api.lookups) run.lookedUp.push_back(call.sid);
     return run;
 }
@@ -258,7 +259,7 @@ class LoggedAccountsSource : public EventSource {
     bool Open() override { return true; }
     ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::End; }
     std::string UserOfLastRecord() override { return "by UserOfLastRecord"; }
-    std::string Problem() const override { return ""; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "logged accounts"; }
     std::optional<std::string> UserSidOfLastRecord() override { return kAnna; }
     std::optional<std::string> ValueOfLastRecord(const event_codes::EventValue& value) override {
@@ -272,6 +273,7 @@ class LoggedAccountsSource : public EventSource {
 
   private:
     std::vector<std::string> logged_;
+    ReadProblems problems_;
 };
 
 TEST(AccountOfASid, TheNewestAccountTheLogGivesWithoutItsDomainElseTheSourcesOwn) {

@@ -13,6 +13,7 @@
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ Reading ReadAll(const std::string& path) {
     r.opened = source.Open();
     LogRecord record;
     if (!r.opened) {
-        r.problem = source.Problem();
+        r.problem = EnglishText(source.Problems());
         r.last = source.ReadOlder(record);
         return r;
     }
@@ -52,7 +53,7 @@ Reading ReadAll(const std::string& path) {
         r.times.push_back(record.TimeGenerated);
         r.users.push_back(source.UserOfLastRecord());
     }
-    r.problem = source.Problem();
+    r.problem = EnglishText(source.Problems());
     // The outcome stands: asking again changes nothing.
     EXPECT_EQ(source.ReadOlder(record), r.last);
     return r;
@@ -186,7 +187,7 @@ TEST(EvtFileSource, StateAcrossOpenAndEnd) {
     ASSERT_TRUE(source.Open());
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
     EXPECT_EQ(source.LastRecordNumber(), 3u);
-    EXPECT_EQ(source.Problem(), "");
+    EXPECT_EQ(EnglishText(source.Problems()), "");
 }
 
 // Only the end-of-file record, at the start of the buffer.
@@ -231,7 +232,7 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     EvtFileSource source(file.path());
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(60), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ASSERT_EQ(history.count(), 3u);
     EXPECT_EQ(history[0].BootTime, EventTime(at(20), 60));
     EXPECT_EQ(history[0].ShutdownTime, 0);

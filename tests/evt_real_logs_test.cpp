@@ -12,6 +12,7 @@
 #include "history/time/date_time.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::st
     std::vector<Entry> entries;
     last = ReadStatus::Failed;
     if (!source.Open()) {
-        problem = source.Problem();
+        problem = EnglishText(source.Problems());
         return entries;
     }
     LogRecord record;
@@ -39,7 +40,7 @@ std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::st
         entries.push_back({source.LastRecordNumber().value_or(0), record.EventID,
                            record.TimeGenerated, source.UserOfLastRecord()});
     }
-    problem = source.Problem();
+    problem = EnglishText(source.Problems());
     return entries;
 }
 
@@ -98,7 +99,7 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
     EvtFileSource source(XpLog());
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history[0].BootTime, EventTime(entries[firstBoot].time, 0));
     std::size_t boots = 0, shutdowns = 0;

@@ -19,6 +19,7 @@
 #include "support/le_bytes.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class CountingSource : public EventSource {
         return inner_->BinaryOfLastRecord();
     }
     LoginPlace LoginPlaceOfLastRecord() override { return inner_->LoginPlaceOfLastRecord(); }
-    std::string Problem() const override { return inner_->Problem(); }
+    const ReadProblems& Problems() const override { return inner_->Problems(); }
     const char* Kind() const override { return inner_->Kind(); }
 
     bool overran = false;
@@ -72,7 +73,8 @@ enum class Ends { Complete, Stopped, Refused };
 
 struct Scan {
     Ends ends = Ends::Refused;
-    std::string reason;  ///< why the file was refused or reading stopped
+    std::string reason;     ///< why the file was refused or reading stopped, in English
+    ReadProblems problems;  ///< the same as the reader gave it
     TSessionList history;
     bool overran = false;  ///< the reader asked for more reads than the file has records
 };
@@ -82,13 +84,19 @@ Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     ScratchFile file("hostile.log");
     WriteBytes(file.path(), bytes);
     Scan scan;
-    auto source = OpenLogFile(file.path(), scan.reason);
-    if (!source) return scan;
+    ReadProblem refused;
+    auto source = OpenLogFile(file.path(), refused);
+    if (!source) {
+        scan.problems = {refused};
+        scan.reason = EnglishText(refused);
+        return scan;
+    }
     CountingSource counting(std::move(source), records + 1);
     const ScanOutcome outcome = ScanEventLog(counting, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
     // Why it stopped, or the word on a log read to its end.
-    scan.reason = outcome.complete ? outcome.remark : outcome.problem;
+    scan.problems = outcome.complete ? outcome.remark : outcome.problem;
+    scan.reason = EnglishText(scan.problems);
     scan.overran = counting.overran;
     return scan;
 }

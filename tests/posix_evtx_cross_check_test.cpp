@@ -20,6 +20,7 @@
 #include "support/posix_evtx_library.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(PosixEvtxCrossCheck, TheRecordsGivenAreLibevtxsRecordsOfTheSameNumber) {
             if (event.recordId) theirs[*event.recordId] = std::move(event);
         }
         EvtxFileSource source(path);
-        ASSERT_TRUE(source.Open()) << source.Problem();
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
         LogRecord record;
         std::size_t given = 0;
         while (source.ReadOlder(record) == ReadStatus::Record) {

@@ -14,6 +14,7 @@
 #include "history/scan/event_scan.h"
 #include "support/posix_wtmpdb_writer.h"
 #include "support/scratch_file.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ enum class Ends { Complete, Stopped, Refused };
 
 struct Scan {
     Ends ends = Ends::Refused;
-    std::string reason;
+    std::string reason;     ///< in English
+    ReadProblems problems;  ///< the same as the reader gave it
     TSessionList history;
 };
 
@@ -46,11 +48,17 @@ Scan ScanBytes(const std::vector<uint8_t>& bytes) {
     ScratchFile file("hostile.db");
     WriteBytes(file.path(), bytes);
     Scan scan;
-    auto source = OpenLogFile(file.path(), scan.reason);
-    if (!source) return scan;
+    ReadProblem refused;
+    auto source = OpenLogFile(file.path(), refused);
+    if (!source) {
+        scan.problems = {refused};
+        scan.reason = EnglishText(refused);
+        return scan;
+    }
     const ScanOutcome outcome = ScanEventLog(*source, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
-    scan.reason = outcome.problem;
+    scan.problems = outcome.problem;
+    scan.reason = EnglishText(scan.problems);
     return scan;
 }
 

@@ -273,7 +273,7 @@ bool TFormVantor::exportList(const QString& path, QString& problem) {
     const ReportKind kind = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)
                                 ? ReportKind::Json
                                 : ReportKind::Csv;
-    std::string reason;
+    ReadProblems reason;
     if (ExportReport(input, kind, SavedLogPath(path), reason)) return true;
     problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
               ReasonText(reason);

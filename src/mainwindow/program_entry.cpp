@@ -47,11 +47,12 @@ void ShowAsAsked(TFormVantor& window) {
 
 }  // namespace
 
-void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem) {
+void FillCannotOpenBox(QMessageBox& box, const QString& file,
+                       std::span<const ReadProblem> problems) {
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QStringLiteral("Vantor"));
     box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
-    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problem) + QStringLiteral("。"));
+    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problems) + QStringLiteral("。"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include <span>
+
+#include "history/logs/read_problem.h"
 
 class QMessageBox;
 class QString;
@@ -18,4 +20,5 @@ class QString;
 int RunVantor(int argc, char** argv);
 
 /// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.
-void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem);
+void FillCannotOpenBox(QMessageBox& box, const QString& file,
+                       std::span<const ReadProblem> problems);

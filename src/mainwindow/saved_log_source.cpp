@@ -10,22 +10,22 @@ namespace {
 /// A saved log that can no longer be opened as one: it opens with the reason OpenLogFile gave.
 class UnopenableLog : public EventSource {
   public:
-    explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
+    explicit UnopenableLog(ReadProblem problem) : problems_{std::move(problem)} {}
     bool Open() override { return false; }
     ReadStatus ReadOlder(LogRecord&) override { return ReadStatus::Failed; }
     std::string UserOfLastRecord() override { return kNoAccountName; }
-    std::string Problem() const override { return problem_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "file"; }
 
   private:
-    std::string problem_;
+    ReadProblems problems_;
 };
 
 }  // namespace
 
 TFormVantor::SourceFactory SavedLogSource(const std::string& path) {
     return [path]() -> std::unique_ptr<EventSource> {
-        std::string problem;
+        ReadProblem problem;
         std::unique_ptr<EventSource> source = OpenLogFile(path, problem);
         if (!source) return std::make_unique<UnopenableLog>(problem);
         return source;

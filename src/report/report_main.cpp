@@ -234,9 +234,13 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             name = "standard input";
             path = kStandardInput;
             std::string problem = "no standard input to read";
-            if (streams.in == nullptr || !spool.Fill(*streams.in, problem) ||
-                !(source = OpenLogFile(spool.path(), problem))) {
+            if (streams.in == nullptr || !spool.Fill(*streams.in, problem)) {
                 Say(err, name, problem);
+                return kCannotOpen;
+            }
+            ReadProblem refused;
+            if (!(source = OpenLogFile(spool.path(), refused))) {
+                Say(err, name, ProblemText(refused, ProblemLanguage::English));
                 return kCannotOpen;
             }
         } else if (options.file.empty()) {
@@ -248,10 +252,10 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             err << "vantor-report: reading " << EscapeControlCharacters(name) << " ("
                 << source->Kind() << ")\n";
         } else {
-            std::string problem;
-            source = OpenLogFile(options.file, problem);
+            ReadProblem refused;
+            source = OpenLogFile(options.file, refused);
             if (!source) {
-                Say(err, options.file, problem);
+                Say(err, options.file, ProblemText(refused, ProblemLanguage::English));
                 return kCannotOpen;
             }
         }
@@ -286,14 +290,17 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const ScanOutcome scan = format.write(input, target);
         progress.reset();
         if (!scan.opened) {
-            Say(err, name, scan.problem);
+            Say(err, name, ProblemsText(scan.problem, ProblemLanguage::English));
             return kCannotOpen;
         }
         if (!scan.complete) {
-            Say(err, name, "reading stopped: " + scan.problem);
+            Say(err, name,
+                "reading stopped: " + ProblemsText(scan.problem, ProblemLanguage::English));
             return kDamaged;
         }
-        if (!scan.remark.empty()) Say(err, name, scan.remark);
+        if (!scan.remark.empty()) {
+            Say(err, name, ProblemsText(scan.remark, ProblemLanguage::English));
+        }
         return kDone;
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) err << "vantor-report: " << e.what() << '\n';

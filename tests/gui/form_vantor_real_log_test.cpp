@@ -16,6 +16,7 @@
 #include "mainwindow/session_table_model.h"
 #include "report/report_main.h"
 #include "support/test_paths.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(FormVantorRealLog, ShowsTheSavedXpLogWithTheRowsAndFiguresOfTheReport) {
     const std::string path = dir + "/plaso-winxp-SysEvent.Evt";
     TFormVantor w(
         [path] {
-            std::string problem;
+            ReadProblem problem;
             auto source = OpenLogFile(path, problem);
             EXPECT_TRUE(source) << problem;
             return source;

@@ -25,6 +25,7 @@
 #include "support/evt_writer.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
+#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct WholeRefresh {
 };
 
 WholeRefresh RefreshOf(const std::string& path) {
-    std::string error;
+    ReadProblem error;
     const std::unique_ptr<EventSource> source = OpenLogFile(path, error);
     EXPECT_TRUE(source) << error;
     TSessionList history;
@@ -136,7 +137,7 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
         {"chart", chart},
         {"days", days},
         {"complete", whole.refresh.scan.complete},
-        {"problem", whole.refresh.scan.complete ? Json(nullptr) : Json(whole.refresh.scan.problem)},
+        {"problem", whole.refresh.scan.complete ? Json(nullptr) : Json(EnglishText(whole.refresh.scan.problem))},
         {"user_column_visible", whole.refresh.userColumn.width > 0},
         {"summary",
          {{"records", f.records},

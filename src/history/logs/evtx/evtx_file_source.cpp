@@ -60,7 +60,10 @@ bool EvtxFileSource::Open() {
     accounts_.clear();
     faults_.clear();
     unparsed_ = unplaced_ = 0;
-    if (!stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, problem_)) return false;
+    if (ReadProblem opening; !stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, opening)) {
+        problem_ = ProblemText(opening, ProblemLanguage::English);
+        return false;
+    }
     header_.assign(kEvtxFileHeaderBlock, 0);
     stream_.clear();
     stream_.seekg(0);

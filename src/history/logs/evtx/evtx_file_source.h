@@ -66,7 +66,13 @@ class EvtxFileSource : public EventSource {
     /// EventRecordID.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
 
-    std::string Problem() const override { return problem_; }
+    /// problem_ as one problem of the .evtx reader's text, until the reader gives problems of its
+    /// own (temporary).
+    const ReadProblems& Problems() const override {
+        problems_.clear();
+        if (!problem_.empty()) problems_.push_back({ProblemCode::EvtxText, {}, problem_, path_});
+        return problems_;
+    }
     const char* Kind() const override { return "evtx"; }
     /// The Channel of the first record that gives one, once the file is read (at the first
     /// ReadOlder).
@@ -106,6 +112,7 @@ class EvtxFileSource : public EventSource {
     uint64_t size_ = 0;
     std::vector<uint8_t> header_;
     std::string problem_;
+    mutable ReadProblems problems_;  ///< what Problems() gave last
     bool open_ = false, readAll_ = false;
     std::vector<Kept> kept_;  ///< the records that matter, newest first once read
     std::size_t next_ = 0;    ///< the next of kept_ to give

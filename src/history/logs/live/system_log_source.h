@@ -49,7 +49,7 @@ class SystemLogSource : public EventSource {
     /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
     /// lookup is made) or the lookup fails.
     std::string AccountOfSid(std::string_view sid) override;
-    std::string Problem() const override { return problem_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "system"; }
 
     /// Bytes the read buffer holds now; 0 before Open and once reading has ended.
@@ -58,7 +58,8 @@ class SystemLogSource : public EventSource {
   private:
     /// The record at the start of the buffer; empty when none is held.
     std::span<const uint8_t> LastRecord() const { return {buffer_.data(), recordBytes_}; }
-    ReadStatus Stop(ReadStatus status, std::string problem);
+    /// Ends reading with status, and problems (none for End).
+    ReadStatus Stop(ReadStatus status, ReadProblems problems);
     void Release();
 
     EventLogApi& api_;
@@ -67,5 +68,5 @@ class SystemLogSource : public EventSource {
     std::size_t recordBytes_ = 0;  ///< length of the record at the start of buffer_, 0 for none
     ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
     uint64_t recordsRead_ = 0;               ///< since Open, for the progress reported
-    std::string problem_;
+    ReadProblems problems_;
 };

@@ -12,7 +12,7 @@
 /// reads them.
 class GatheredSource : public EventSource {
   public:
-    /// False when Gather cannot open the log; Problem() says why.
+    /// False when Gather cannot open the log; Problems() says why.
     bool Open() final;
     /// The next older event; Failed before Open, and after the last event of a log whose
     /// gathering stopped early.
@@ -21,12 +21,12 @@ class GatheredSource : public EventSource {
     std::string UserOfLastRecord() final;
     /// The terminal and remote host of the last login given, where the log keeps them.
     LoginPlace LoginPlaceOfLastRecord() final;
-    std::string Problem() const final { return problem_; }
+    const ReadProblems& Problems() const final { return problems_; }
 
   protected:
     /// Reads the whole log through Add. False when it cannot be opened, with problem set; true
-    /// otherwise, with damage set when reading stopped early.
-    virtual bool Gather(std::string& problem, std::string& damage) = 0;
+    /// otherwise, with damage told when reading stopped early.
+    virtual bool Gather(ReadProblem& problem, ReadProblems& damage) = 0;
 
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
     /// Events of one microsecond are ordered by order, the greater newer; of one order, a
@@ -44,8 +44,8 @@ class GatheredSource : public EventSource {
         LoginPlace place;
     };
 
-    std::string problem_;
-    std::string damage_;
+    ReadProblems problems_;
+    ReadProblems damage_;
     std::vector<Event> events_;  ///< newest first once gathered
     std::size_t next_ = 0;
     const Event* last_ = nullptr;

@@ -75,13 +75,17 @@ bool WtmpSource::Recognises(std::span<const uint8_t> head, uint64_t fileSize) {
 bool WtmpSource::Open() {
     file_.close();
     file_.clear();
-    problem_.clear();
+    problems_.clear();
     chunk_.clear();
     last_ = nullptr;
     readable_ = false;
 
     uint64_t size = 0;
-    if (!OpenLogFileStream(path_, file_, size, problem_)) return false;
+    ReadProblem problem;
+    if (!OpenLogFileStream(path_, file_, size, problem)) {
+        problems_ = {std::move(problem)};
+        return false;
+    }
     partialBytes_ = size % kRecordSize;
     wholeEnd_ = size - partialBytes_;
     next_ = wholeEnd_;
@@ -92,7 +96,7 @@ bool WtmpSource::Open() {
 
 ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
     if (!readable_) {
-        if (problem_.empty()) problem_ = "not opened";
+        if (problems_.empty()) problems_ = {{ProblemCode::NotOpened, {}, {}, path_}};
         return ReadStatus::Failed;
     }
     while (next_ > 0) {
@@ -110,8 +114,7 @@ ReadStatus WtmpSource::ReadOlder(LogRecord& record) {
     // A record still being written, or one cut off: every whole record was read, which is no
     // damage, and the skip is told.
     if (partialBytes_ != 0) {
-        problem_ = "partial record of " + std::to_string(partialBytes_) + " bytes at offset " +
-                   std::to_string(wholeEnd_) + " skipped";
+        problems_ = {{ProblemCode::WtmpPartialRecord, {partialBytes_, wholeEnd_}, {}, path_}};
     }
     return ReadStatus::End;
 }
@@ -135,8 +138,7 @@ bool WtmpSource::FetchChunk() {
     file_.read(reinterpret_cast<char*>(chunk_.data()), static_cast<std::streamsize>(size));
     if (!file_ || static_cast<std::size_t>(file_.gcount()) != size) {
         // The file shrank or the disk failed; what was read before this chunk stands.
-        problem_ =
-            "cannot read " + std::to_string(size) + " bytes at offset " + std::to_string(start);
+        problems_ = {{ProblemCode::WtmpCannotReadBytes, {size, start}, {}, path_}};
         readable_ = false;
         last_ = nullptr;
         return false;
