@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     EvtxFileSource source(file.path());
     if (!source.Open()) {
-        Check(!source.Problem().empty());
+        Check(!source.Problems().empty());
         return 0;
     }
     LogRecord record;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             }
         }
     }
-    Check(source.Problem().empty() == (status == ReadStatus::End));
+    Check(source.Problems().empty() == (status == ReadStatus::End));
     Check(source.ReadOlder(record) == status);
     Check(!source.LastRecordId().has_value());
     return 0;

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include <atomic>
+#include <cerrno>
 #include <string>
 #include <vector>
 

@@ -30,7 +30,8 @@ struct Reading {
     std::vector<uint32_t> times;
     std::vector<std::string> users;
     ReadStatus last = ReadStatus::Failed;
-    std::string problem;
+    std::string problem;    ///< in English
+    ReadProblems problems;  ///< as the reader gave it
     std::size_t calls = 0;
 };
 
@@ -40,7 +41,9 @@ Reading ReadAll(const std::string& path) {
     r.opened = source.Open();
     LogRecord record;
     if (!r.opened) {
-        r.problem = EnglishText(source.Problems());
+        r.problems = source.Problems();
+        r.problem = EnglishText(r.problems);
+        EXPECT_TRUE(ReadsAsChinese(r.problems)) << path;
         r.last = source.ReadOlder(record);
         return r;
     }
@@ -53,7 +56,9 @@ Reading ReadAll(const std::string& path) {
         r.times.push_back(record.TimeGenerated);
         r.users.push_back(source.UserOfLastRecord());
     }
-    r.problem = EnglishText(source.Problems());
+    r.problems = source.Problems();
+    r.problem = EnglishText(r.problems);
+    EXPECT_TRUE(ReadsAsChinese(r.problems)) << path;
     // The outcome stands: asking again changes nothing.
     EXPECT_EQ(source.ReadOlder(record), r.last);
     return r;
@@ -393,6 +398,7 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
         {"tiny maximum size", changed(32, 0x57), "maximum size 87 leaves no room for records"},
         {"no end-of-file record", eofless.bytes, "no end-of-file record"},
     };
+    ChineseByKind kinds;
     for (const auto& c : cases) {
         ScratchFile file(std::string("refused-") + c.name);
         if (c.bytes) WriteBytes(file.path(), *c.bytes);
@@ -400,7 +406,9 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
         EXPECT_FALSE(r.opened) << c.name;
         EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.name << ": " << r.problem;
         EXPECT_EQ(r.last, ReadStatus::Failed) << c.name;
+        kinds.Add(r.problems);
     }
+    EXPECT_TRUE(kinds.Distinct());
     const auto folder = std::filesystem::temp_directory_path().string();
     const auto r = ReadAll(folder);
     EXPECT_FALSE(r.opened);
@@ -434,6 +442,7 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
         {"number repeated", 8, 6, Start, "record number 6 where 5 was due"},
         {"number skipped", 8, 3, Start, "record number 3 where 5 was due"},
     };
+    ChineseByKind kinds;
     for (const uint32_t oldest : {kRingStart, maxSize - beforeDamaged - 32}) {
         for (const auto& c : cases) {
             auto image = BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = oldest});
@@ -454,8 +463,10 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
             EXPECT_NE(r.problem.find("offset " + Hex(where) + ": "), std::string::npos)
                 << r.problem;
             EXPECT_NE(r.problem.find(c.fault), std::string::npos) << r.problem;
+            kinds.Add(r.problems);
         }
     }
+    EXPECT_TRUE(kinds.Distinct());
 }
 
 // A file shorter than the maximum size its header declares lacks the end of the buffer: it is

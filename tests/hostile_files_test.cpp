@@ -111,10 +111,14 @@ struct Case {
     std::string reason;                     ///< part of the reason; empty when complete
 };
 
+/// Each case reads as it must, its reason in Chinese a user reads, one sentence a kind of damage.
 void ExpectOutcomes(const std::vector<Case>& cases) {
+    ChineseByKind kinds;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Scan scan = ScanFile(c.bytes, c.records);
+        EXPECT_TRUE(ReadsAsChinese(scan.problems));
+        kinds.Add(scan.problems);
         EXPECT_EQ(scan.ends, c.ends) << scan.reason;
         if (c.reason.empty()) {
             EXPECT_EQ(scan.reason, "");
@@ -124,6 +128,7 @@ void ExpectOutcomes(const std::vector<Case>& cases) {
         EXPECT_FALSE(scan.overran);
         ExpectHistory(scan.history, c.sessions);
     }
+    EXPECT_TRUE(kinds.Distinct());
 }
 
 // --- saved .evt logs ---

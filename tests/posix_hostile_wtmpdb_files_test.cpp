@@ -98,9 +98,12 @@ TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
          "is no wtmpdb"},
         {"header only", Cut(whole, 100), Ends::Refused, 0, 0, "is no wtmpdb"},
     };
+    ChineseByKind kinds;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Scan scan = ScanBytes(c.bytes);
+        EXPECT_TRUE(ReadsAsChinese(scan.problems));
+        kinds.Add(scan.problems);
         EXPECT_EQ(scan.ends, c.ends) << scan.reason;
         if (c.reason.empty()) {
             EXPECT_EQ(scan.reason, "");
@@ -110,6 +113,7 @@ TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
         EXPECT_GE(scan.history.count(), c.fewestSessions);
         EXPECT_LE(scan.history.count(), c.mostSessions);
     }
+    EXPECT_TRUE(kinds.Distinct());
 }
 
 TEST(HostileWtmpdbFile, AnEmptyTableIsALogWithoutSessions) {
