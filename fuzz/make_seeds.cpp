@@ -197,8 +197,10 @@ Reply Succeeds(const Bytes& record) {
 Reply FailsWith(uint32_t error, uint32_t needed = 0) { return {false, error, 0, needed, {}}; }
 
 /// A problem as fuzz_problem_texts reads it: its code, its numbers, its name.
-Bytes ProblemInput(ProblemCode code, const std::vector<uint64_t>& numbers, const std::string& name) {
-    Bytes bytes = {static_cast<uint8_t>(code), static_cast<uint8_t>(static_cast<uint16_t>(code) >> 8),
+Bytes ProblemInput(ProblemCode code, const std::vector<uint64_t>& numbers,
+                   const std::string& name) {
+    Bytes bytes = {static_cast<uint8_t>(code),
+                   static_cast<uint8_t>(static_cast<uint16_t>(code) >> 8),
                    static_cast<uint8_t>(numbers.size())};
     for (const uint64_t number : numbers) {
         for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(number >> (8 * i)));
@@ -210,9 +212,11 @@ Bytes ProblemInput(ProblemCode code, const std::vector<uint64_t>& numbers, const
 void ProblemSeeds(const SeedDir& dir) {
     dir.Add("cannot-open", ProblemInput(ProblemCode::CannotOpen, {ENOENT}, ""));
     dir.Add("unknown-error", ProblemInput(ProblemCode::JournalCannotRead, {9999}, ""));
-    dir.Add("hex-offsets", ProblemInput(ProblemCode::EvtRecordCutShort, {0x161000, 0x20000, 0x1000000}, ""));
+    dir.Add("hex-offsets",
+            ProblemInput(ProblemCode::EvtRecordCutShort, {0x161000, 0x20000, 0x1000000}, ""));
     dir.Add("sqlite", ProblemInput(ProblemCode::WtmpdbDamaged, {4000, 267}, ""));
-    dir.Add("channel", ProblemInput(ProblemCode::OtherChannel, {}, "Microsoft-Windows-\xe5\xbc\xa0{0}"));
+    dir.Add("channel",
+            ProblemInput(ProblemCode::OtherChannel, {}, "Microsoft-Windows-\xe5\xbc\xa0{0}"));
     dir.Add("too-few-numbers", ProblemInput(ProblemCode::EvtLengthMismatch, {1}, ""));
 }
 

@@ -17,9 +17,9 @@
 #include "history/time/date_time.h"
 #include "support/event_record_writer.h"
 #include "support/history_expectations.h"
+#include "support/problem_text_checks.h"
 #include "support/scripted_event_log_api.h"
 #include "support/scripted_source.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
-#include "support/scripted_source.h"
 #include "support/problem_text_checks.h"
+#include "support/scripted_source.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "history/time/date_time.h"
 #include "shared/hex_text.h"
 #include "support/evt_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 

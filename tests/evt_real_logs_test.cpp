@@ -10,9 +10,9 @@
 #include "history/logs/evt/evt_file_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"
 #include "support/le_bytes.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -214,7 +214,8 @@ TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
     // A file that is not there is refused.
     EvtxFileSource gone("no-such-file.evtx");
     EXPECT_FALSE(gone.Open());
-    EXPECT_NE(EnglishText(gone.Problems()).find("cannot open"), std::string::npos) << EnglishText(gone.Problems());
+    EXPECT_NE(EnglishText(gone.Problems()).find("cannot open"), std::string::npos)
+        << EnglishText(gone.Problems());
     LogRecord record;
     EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
 }

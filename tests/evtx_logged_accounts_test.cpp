@@ -8,8 +8,8 @@
 #include "history/logs/evtx/evtx_file_source.h"
 #include "history/scan/event_scan.h"
 #include "support/evtx_writer.h"
-#include "support/scratch_file.h"
 #include "support/problem_text_checks.h"
+#include "support/scratch_file.h"
 
 namespace {
 

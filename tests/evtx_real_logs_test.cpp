@@ -11,8 +11,8 @@
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
-#include "support/test_paths.h"
 #include "support/problem_text_checks.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "support/evt_writer.h"
 #include "support/history_expectations.h"
 #include "support/le_bytes.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "history/scan/event_scan.h"
 #include "support/evt_writer.h"
 #include "support/evtx_writer.h"
-#include "support/scratch_file.h"
 #include "support/problem_text_checks.h"
+#include "support/scratch_file.h"
 
 namespace {
 

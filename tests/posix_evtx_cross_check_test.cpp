@@ -18,9 +18,9 @@
 #include "support/evtx_event_xml.h"
 #include "support/evtx_writer.h"
 #include "support/posix_evtx_library.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 

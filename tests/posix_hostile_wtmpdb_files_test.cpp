@@ -13,8 +13,8 @@
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "support/posix_wtmpdb_writer.h"
-#include "support/scratch_file.h"
 #include "support/problem_text_checks.h"
+#include "support/scratch_file.h"
 
 namespace {
 

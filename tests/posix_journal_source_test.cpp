@@ -14,8 +14,8 @@
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/posix_journal_writer.h"
-#include "support/scratch_dir.h"
 #include "support/problem_text_checks.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST(JournalSource, SaysWhyItCannotOpen) {
         SCOPED_TRACE(c.name);
         const Scan scan = ScanJournal(c.directory);
         EXPECT_FALSE(scan.outcome.opened);
-        EXPECT_NE(EnglishText(scan.outcome.problem).find(c.reason), std::string::npos) << EnglishText(scan.outcome.problem);
+        EXPECT_NE(EnglishText(scan.outcome.problem).find(c.reason), std::string::npos)
+            << EnglishText(scan.outcome.problem);
         EXPECT_EQ(scan.history.count(), 0u);
     }
 }

@@ -12,9 +12,9 @@
 #include "support/history_expectations.h"
 #include "support/posix_journal_writer.h"
 #include "support/posix_wtmpdb_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_dir.h"
 #include "support/wtmp_writer.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ TEST(LoginLogChoice, StopsWithTheReasonWhenTheRotatedMonthCannotBeRead) {
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.complete);
-    EXPECT_NE(EnglishText(outcome.problem).find("cannot open"), std::string::npos) << EnglishText(outcome.problem);
+    EXPECT_NE(EnglishText(outcome.problem).find("cannot open"), std::string::npos)
+        << EnglishText(outcome.problem);
     ExpectHistory(history, {{T(3, 8), 0, ""}});
 }
 

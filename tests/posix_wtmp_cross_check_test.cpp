@@ -13,8 +13,8 @@
 #include "history/logs/login/wtmp_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
-#include "support/scratch_file.h"
 #include "support/problem_text_checks.h"
+#include "support/scratch_file.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "support/history_expectations.h"
 #include "support/login_records.h"
 #include "support/posix_wtmpdb_writer.h"
-#include "support/scratch_file.h"
 #include "support/problem_text_checks.h"
+#include "support/scratch_file.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
         if (c.sql != nullptr) WriteSqlite(file.path(), c.sql);
         WtmpdbSource source(file.path());
         EXPECT_FALSE(source.Open());
-        EXPECT_NE(EnglishText(source.Problems()).find(c.reason), std::string::npos) << EnglishText(source.Problems());
+        EXPECT_NE(EnglishText(source.Problems()).find(c.reason), std::string::npos)
+            << EnglishText(source.Problems());
         LogRecord record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     }

@@ -8,8 +8,8 @@
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/event_record_writer.h"
-#include "support/scripted_event_log_api.h"
 #include "support/problem_text_checks.h"
+#include "support/scripted_event_log_api.h"
 
 namespace {
 
@@ -166,7 +166,8 @@ TEST(SystemLogSourceScan, EndOrFailureOfTheLogEndsTheScanWithTheNewerSessionsKep
         if (c.complete) {
             EXPECT_EQ(EnglishText(outcome.problem), "");
         } else {
-            EXPECT_NE(EnglishText(outcome.problem).find(std::to_string(c.endError)), std::string::npos)
+            EXPECT_NE(EnglishText(outcome.problem).find(std::to_string(c.endError)),
+                      std::string::npos)
                 << EnglishText(outcome.problem);
         }
         ASSERT_EQ(history.count(), 1u) << c.endError;
@@ -242,7 +243,8 @@ TEST(SystemLogSourceOpen, AFailedOpenReadsNothingAndClosesNothing) {
     api.openError = 1722;
     SystemLogSource source(api);
     EXPECT_FALSE(source.Open());
-    EXPECT_NE(EnglishText(source.Problems()).find("1722"), std::string::npos) << EnglishText(source.Problems());
+    EXPECT_NE(EnglishText(source.Problems()).find("1722"), std::string::npos)
+        << EnglishText(source.Problems());
     LogRecord record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     EXPECT_TRUE(api.reads.empty());

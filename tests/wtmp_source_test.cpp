@@ -12,9 +12,9 @@
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/login_records.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -261,7 +261,8 @@ TEST(WtmpSource, SaysWhyItCannotOpen) {
 
     WtmpSource folder(std::filesystem::temp_directory_path().string());
     EXPECT_FALSE(folder.Open());
-    EXPECT_EQ(EnglishText(folder.Problems()).rfind("cannot open: ", 0), 0u) << EnglishText(folder.Problems());
+    EXPECT_EQ(EnglishText(folder.Problems()).rfind("cannot open: ", 0), 0u)
+        << EnglishText(folder.Problems());
 
     WtmpSource unopened(missing.path());
     EXPECT_EQ(unopened.ReadOlder(record), ReadStatus::Failed);

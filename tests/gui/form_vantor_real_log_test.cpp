@@ -15,8 +15,8 @@
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "report/report_main.h"
-#include "support/test_paths.h"
 #include "support/problem_text_checks.h"
+#include "support/test_paths.h"
 
 namespace {
 

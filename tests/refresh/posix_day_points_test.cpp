@@ -16,8 +16,8 @@
 #include "refresh/refresh_pipeline.h"
 #include "refresh/session_rows.h"
 #include "shared/text_encoding.h"
-#include "support/scoped_time_zone.h"
 #include "support/problem_text_checks.h"
+#include "support/scoped_time_zone.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "report_run.h"
 #include "shared/text_encoding.h"
 #include "support/evt_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
-#include "support/problem_text_checks.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ std::string JsonOf(const WholeRefresh& whole, const std::string& path) {
         {"chart", chart},
         {"days", days},
         {"complete", whole.refresh.scan.complete},
-        {"problem", whole.refresh.scan.complete ? Json(nullptr) : Json(EnglishText(whole.refresh.scan.problem))},
+        {"problem", whole.refresh.scan.complete ? Json(nullptr)
+                                                : Json(EnglishText(whole.refresh.scan.problem))},
         {"user_column_visible", whole.refresh.userColumn.width > 0},
         {"summary",
          {{"records", f.records},

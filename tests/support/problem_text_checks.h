@@ -35,10 +35,10 @@ inline std::ostream& operator<<(std::ostream& out, const ReadProblems& problems)
 /// names.
 inline testing::AssertionResult ReadsAsChinese(std::span<const ReadProblem> problems) {
     static const std::regex kHex("0x[0-9A-F]+");
-    std::string text = std::regex_replace(
-        Cp936ToUtf8(ProblemsText(problems, ProblemLanguage::Chinese)), kHex, "");
-    std::vector<std::string> allowed = {"Windows", "wtmpdb", "wtmp", "systemd", "SQLite", ".evtx",
-                                        ".evt"};
+    std::string text =
+        std::regex_replace(Cp936ToUtf8(ProblemsText(problems, ProblemLanguage::Chinese)), kHex, "");
+    std::vector<std::string> allowed = {"Windows", "wtmpdb", "wtmp", "systemd",
+                                        "SQLite",  ".evtx",  ".evt"};
     for (const ReadProblem& problem : problems) allowed.push_back(problem.name);
     for (const std::string& word : allowed) {
         for (std::size_t at; !word.empty() && (at = text.find(word)) != std::string::npos;) {

@@ -60,7 +60,8 @@ class ScriptedSource : public EventSource {
     /// A missing file's CannotOpen when it does not open, ReadingStopped when it fails at its
     /// end.
     const ReadProblems& Problems() const override {
-        static const ReadProblems kCannotOpen = {SystemErrorProblem(ProblemCode::CannotOpen, ENOENT)};
+        static const ReadProblems kCannotOpen = {
+            SystemErrorProblem(ProblemCode::CannotOpen, ENOENT)};
         static const ReadProblems kStopped = {{ProblemCode::ReadingStopped}};
         static const ReadProblems kNone;
         return opens_ ? (failsAtEnd_ ? kStopped : kNone) : kCannotOpen;

@@ -10,8 +10,8 @@
 #include "history/logs/local_system_log.h"
 #include "history/scan/event_scan.h"
 #include "support/event_record_writer.h"
-#include "support/scripted_event_log_api.h"
 #include "support/problem_text_checks.h"
+#include "support/scripted_event_log_api.h"
 
 namespace {
 

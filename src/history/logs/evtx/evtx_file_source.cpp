@@ -60,7 +60,8 @@ bool EvtxFileSource::Open() {
     accounts_.clear();
     faults_.clear();
     unparsed_ = unplaced_ = 0;
-    if (ReadProblem opening; !stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, opening)) {
+    if (ReadProblem opening;
+        !stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, opening)) {
         problem_ = ProblemText(opening, ProblemLanguage::English);
         return false;
     }

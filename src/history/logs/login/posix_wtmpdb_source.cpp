@@ -132,7 +132,8 @@ bool WtmpdbSource::Gather(ReadProblem& problem, ReadProblems& damage) {
         if (const auto logout = TimeColumn(rows.get(), 4)) Add(kShutdownEvent, *logout, id, user);
     }
     if (rc != SQLITE_DONE) {
-        damage = {{ProblemCode::WtmpdbDamaged, {EventCount(), static_cast<uint64_t>(rc)}, {}, path_}};
+        damage = {
+            {ProblemCode::WtmpdbDamaged, {EventCount(), static_cast<uint64_t>(rc)}, {}, path_}};
     }
     return true;
 }
