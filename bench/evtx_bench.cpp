@@ -41,7 +41,7 @@ double MedianSeconds(const std::function<void()>& run) {
 
 /// Reads the log as the report does; gives the records that matter.
 std::size_t ReadWithReader(const std::string& path) {
-    std::string problem;
+    ReadProblem problem;
     const auto source = OpenLogFile(path, problem);
     if (!source || !source->Open()) return 0;
     std::size_t records = 0;

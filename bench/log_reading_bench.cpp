@@ -61,7 +61,9 @@ void ScanAll(benchmark::State& state, const std::string& path) {
     TSessionList history;
     for (auto _ : state) {
         const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(480), history);
-        if (!outcome.complete) state.SkipWithError(outcome.problem.c_str());
+        if (!outcome.complete) {
+            state.SkipWithError(ProblemsText(outcome.problem, ProblemLanguage::English).c_str());
+        }
     }
     state.counters["sessions"] = static_cast<double>(history.count());
     CountBytes(state, path);

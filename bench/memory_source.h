@@ -26,12 +26,13 @@ class MemorySource : public EventSource {
 
     bool Open() override;
     ReadStatus ReadOlder(LogEvent& event) override;
-    std::string Problem() const override { return {}; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "memory"; }
 
   private:
     const MemoryLog& log_;
     std::size_t next_ = 0;
+    ReadProblems problems_;  ///< none: a log in memory reads whole
 };
 
 /// The log of sessionCount sessions of a made-up machine, the same for the same seed. Each

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     EvtFileSource source(file.path());
     if (!source.Open()) {
-        Check(!source.Problem().empty());
+        Check(!source.Problems().empty());
         return 0;
     }
     LogEvent record;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         // the buffer, never round it again.
         Check(++records <= size / 60);
     }
-    Check(source.Problem().empty() == (status == ReadStatus::End));
+    Check(source.Problems().empty() == (status == ReadStatus::End));
     Check(source.ReadOlder(record) == status);
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     EvtxFileSource source(file.path());
     if (!source.Open()) {
-        Check(!source.Problem().empty());
+        Check(!source.Problems().empty());
         return 0;
     }
     LogEvent record;
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             Check(account.size() < size);
         }
     }
-    Check(source.Problem().empty() == (status == ReadStatus::End));
+    Check(source.Problems().empty() == (status == ReadStatus::End));
     // Every fault is told in Chinese too, and only so many, each a problem, its cause and what
     // it lost, however damaged the file.
     Check(ProblemsText(source.Problems(), ProblemLanguage::Chinese).empty() ==
-          source.Problem().empty());
+          source.Problems().empty());
     Check(source.Problems().size() <= 3 * kEvtxMostFaultsTold + 1);
     Check(source.ReadOlder(record) == status);
     return 0;

@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // the file is still read to its end.
     Check(records <= size / WtmpSource::kRecordSize);
     const bool partial = size % WtmpSource::kRecordSize != 0;
-    Check(status == ReadStatus::End && source.Problem().empty() != partial);
+    Check(status == ReadStatus::End && source.Problems().empty() != partial);
     return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     WtmpdbSource source(file.path());
     if (!source.Open()) {
-        Check(!source.Problem().empty());
+        Check(!source.Problems().empty());
         return 0;
     }
     LogEvent record;
@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(!record.user.empty());
     }
     // A database read to its end says nothing; one that stopped says why.
-    Check(source.Problem().empty() == (status == ReadStatus::End));
+    Check(source.Problems().empty() == (status == ReadStatus::End));
     return 0;
 }

@@ -1,12 +1,14 @@
 // vantor_fuzz_seeds DIR: writes the seed inputs of each fuzz target into DIR/<target>/, made
 // with the same fixture writers the tests use.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "history/logs/read_problem.h"
 #include "reply_script.h"
 #include "support/event_record_writer.h"
 #include "support/evt_writer.h"
@@ -194,12 +196,28 @@ Reply Succeeds(const Bytes& record) {
 }
 Reply FailsWith(uint32_t error, uint32_t needed = 0) { return {false, error, 0, needed, {}}; }
 
-void ReasonSeeds(const SeedDir& dir) {
-    dir.Add("cannot-open", Text("cannot open: No such file or directory"));
-    dir.Add("parts", Text("the file is cut short: its header counts 320 chunks, it holds 22 whole "
-                          "ones; records 1 to 5 lost with chunk 22 at offset 0x161000; and 2 "
-                          "faults more"));
-    dir.Add("placeholders", Text("partial record of 100 bytes at offset 768 skipped"));
+/// A problem as fuzz_problem_texts reads it: its code, its numbers, its name.
+Bytes ProblemInput(ProblemCode code, const std::vector<uint64_t>& numbers,
+                   const std::string& name) {
+    Bytes bytes = {static_cast<uint8_t>(code),
+                   static_cast<uint8_t>(static_cast<uint16_t>(code) >> 8),
+                   static_cast<uint8_t>(numbers.size())};
+    for (const uint64_t number : numbers) {
+        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(number >> (8 * i)));
+    }
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return bytes;
+}
+
+void ProblemSeeds(const SeedDir& dir) {
+    dir.Add("cannot-open", ProblemInput(ProblemCode::CannotOpen, {ENOENT}, ""));
+    dir.Add("unknown-error", ProblemInput(ProblemCode::JournalCannotRead, {9999}, ""));
+    dir.Add("hex-offsets",
+            ProblemInput(ProblemCode::EvtRecordCutShort, {0x161000, 0x20000, 0x1000000}, ""));
+    dir.Add("sqlite", ProblemInput(ProblemCode::WtmpdbDamaged, {4000, 267}, ""));
+    dir.Add("channel",
+            ProblemInput(ProblemCode::OtherChannel, {}, "Microsoft-Windows-\xe5\xbc\xa0{0}"));
+    dir.Add("too-few-numbers", ProblemInput(ProblemCode::EvtLengthMismatch, {1}, ""));
 }
 
 void SystemLogSeeds(const SeedDir& dir) {
@@ -251,7 +269,7 @@ int main(int argc, char** argv) {
         EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));
         TextSeeds(SeedDir(root, "fuzz_text_encoding"));
-        ReasonSeeds(SeedDir(root, "fuzz_reason_texts"));
+        ProblemSeeds(SeedDir(root, "fuzz_problem_texts"));
         SystemLogSeeds(SeedDir(root, "fuzz_system_log_source"));
         ReportSeeds(SeedDir(root, "fuzz_report_json"));
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "history/time/date_time.h"
 #include "support/event_record_writer.h"
 #include "support/history_expectations.h"
+#include "support/problem_text_checks.h"
 #include "support/scripted_event_log_api.h"
 #include "support/scripted_source.h"
 
@@ -75,7 +76,7 @@ ScanRun Scan(std::vector<Record> newestFirst) {
     SystemLogSource source(api);
     ScanRun run;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), run.history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     for (const auto& call : api.lookups) run.lookedUp.push_back(call.sid);
     return run;
 }
@@ -257,7 +258,7 @@ class LoggedAccountsSource : public EventSource {
     explicit LoggedAccountsSource(std::vector<std::string> logged) : logged_(std::move(logged)) {}
     bool Open() override { return true; }
     ReadStatus ReadOlder(LogEvent&) override { return ReadStatus::End; }
-    std::string Problem() const override { return ""; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "logged accounts"; }
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override {
         if (sid != kAnna) return {};
@@ -266,6 +267,7 @@ class LoggedAccountsSource : public EventSource {
 
   private:
     std::vector<std::string> logged_;
+    ReadProblems problems_;
 };
 
 TEST(AccountOfASid, TheNewestAccountTheLogGivesWithoutItsDomainElseTheSourcesOwn) {

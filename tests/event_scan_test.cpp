@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
+#include "support/problem_text_checks.h"
 #include "support/scripted_source.h"
 
 namespace {
@@ -307,14 +309,14 @@ TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {
     ScriptedSource closed({Boot(1, 8, 0)}, /*opens=*/false);
     ScanOutcome outcome = ScanEventLog(closed, LocalTimeRule::Fixed(0), history);
     EXPECT_FALSE(outcome.opened);
-    EXPECT_EQ(outcome.problem, "cannot open");
+    EXPECT_EQ(outcome.problem, ReadProblems{SystemErrorProblem(ProblemCode::CannotOpen, ENOENT)});
     EXPECT_TRUE(history.empty());
 
     ScriptedSource failing({Down(1, 18, 0), Boot(1, 8, 0)}, true, /*failsAtEnd=*/true);
     outcome = ScanEventLog(failing, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.complete);
-    EXPECT_EQ(outcome.problem, "stopped");
+    EXPECT_EQ(outcome.problem, ReadProblems{{ProblemCode::ReadingStopped}});
     ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), ""}});
 }
 

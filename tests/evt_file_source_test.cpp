@@ -11,6 +11,7 @@
 #include "history/time/date_time.h"
 #include "shared/hex_text.h"
 #include "support/evt_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
 
@@ -29,7 +30,8 @@ struct Reading {
     std::vector<uint32_t> times;
     std::vector<std::string> users;
     ReadStatus last = ReadStatus::Failed;
-    std::string problem;
+    std::string problem;    ///< in English
+    ReadProblems problems;  ///< as the reader gave it
     std::size_t calls = 0;
 };
 
@@ -39,7 +41,9 @@ Reading ReadAll(const std::string& path) {
     r.opened = source.Open();
     LogEvent record;
     if (!r.opened) {
-        r.problem = source.Problem();
+        r.problems = source.Problems();
+        r.problem = EnglishText(r.problems);
+        EXPECT_TRUE(ReadsAsChinese(r.problems)) << path;
         r.last = source.ReadOlder(record);
         return r;
     }
@@ -52,7 +56,9 @@ Reading ReadAll(const std::string& path) {
         r.times.push_back(record.time);
         r.users.push_back(record.user);
     }
-    r.problem = source.Problem();
+    r.problems = source.Problems();
+    r.problem = EnglishText(r.problems);
+    EXPECT_TRUE(ReadsAsChinese(r.problems)) << path;
     // The outcome stands: asking again changes nothing.
     EXPECT_EQ(source.ReadOlder(record), r.last);
     return r;
@@ -182,7 +188,7 @@ TEST(EvtFileSource, StateAcrossOpenAndEnd) {
     ASSERT_TRUE(source.Open());
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
     EXPECT_EQ(record.recordNumber, 3u);
-    EXPECT_EQ(source.Problem(), "");
+    EXPECT_EQ(EnglishText(source.Problems()), "");
 }
 
 // Only the end-of-file record, at the start of the buffer.
@@ -227,7 +233,7 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     EvtFileSource source(file.path());
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(60), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ASSERT_EQ(history.count(), 3u);
     EXPECT_EQ(history[0].BootTime, EventTime(at(20), 60));
     EXPECT_EQ(history[0].ShutdownTime, 0);
@@ -390,6 +396,7 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
         {"tiny maximum size", changed(32, 0x57), "maximum size 87 leaves no room for records"},
         {"no end-of-file record", eofless.bytes, "no end-of-file record"},
     };
+    ChineseByKind kinds;
     for (const auto& c : cases) {
         ScratchFile file(std::string("refused-") + c.name);
         if (c.bytes) WriteBytes(file.path(), *c.bytes);
@@ -397,7 +404,9 @@ TEST(EvtFileSource, OpenRefusesWhatIsNoReadableLog) {
         EXPECT_FALSE(r.opened) << c.name;
         EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.name << ": " << r.problem;
         EXPECT_EQ(r.last, ReadStatus::Failed) << c.name;
+        kinds.Add(r.problems);
     }
+    EXPECT_TRUE(kinds.Distinct());
     const auto folder = std::filesystem::temp_directory_path().string();
     const auto r = ReadAll(folder);
     EXPECT_FALSE(r.opened);
@@ -431,6 +440,7 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
         {"number repeated", 8, 6, Start, "record number 6 where 5 was due"},
         {"number skipped", 8, 3, Start, "record number 3 where 5 was due"},
     };
+    ChineseByKind kinds;
     for (const uint32_t oldest : {kRingStart, maxSize - beforeDamaged - 32}) {
         for (const auto& c : cases) {
             auto image = BuildEvt(entries, {.maxSize = maxSize, .oldestOffset = oldest});
@@ -451,8 +461,10 @@ TEST(EvtFileSource, DamageStopsAfterTheNewerRecordsAndSaysWhere) {
             EXPECT_NE(r.problem.find("offset " + Hex(where) + ": "), std::string::npos)
                 << r.problem;
             EXPECT_NE(r.problem.find(c.fault), std::string::npos) << r.problem;
+            kinds.Add(r.problems);
         }
     }
+    EXPECT_TRUE(kinds.Distinct());
 }
 
 // A file shorter than the maximum size its header declares lacks the end of the buffer: it is

@@ -10,6 +10,7 @@
 #include "history/logs/evt/evt_file_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 
@@ -31,7 +32,7 @@ std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::st
     std::vector<Entry> entries;
     last = ReadStatus::Failed;
     if (!source.Open()) {
-        problem = source.Problem();
+        problem = EnglishText(source.Problems());
         return entries;
     }
     LogEvent record;
@@ -39,7 +40,7 @@ std::vector<Entry> ReadEvtLog(const std::string& path, ReadStatus& last, std::st
         entries.push_back({static_cast<uint32_t>(record.recordNumber.value_or(0)), record.eventId,
                            record.time, record.user});
     }
-    problem = source.Problem();
+    problem = EnglishText(source.Problems());
     return entries;
 }
 
@@ -98,7 +99,7 @@ TEST(EvtRealLogs, TheLastBootComesOnlyFromPastTheStaleHeader) {
     EvtFileSource source(XpLog());
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history[0].BootTime, EventTime(entries[firstBoot].time, 0));
     std::size_t boots = 0, shutdowns = 0;

@@ -15,6 +15,7 @@
 #include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"
 #include "support/le_bytes.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -266,7 +267,7 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
         const ScratchFile file("damaged.evtx");
         WriteBytes(file.path(), c.file());
         EvtxFileSource source(file.path());
-        ASSERT_TRUE(source.Open()) << source.Problem();
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
         LogEvent event;
         while (source.ReadOlder(event) == ReadStatus::Record) {
         }
@@ -275,8 +276,9 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
             told.push_back({problem.code, problem.numbers});
             EXPECT_EQ(problem.file, file.path());
         }
-        EXPECT_EQ(told, c.told) << source.Problem();
-        EXPECT_EQ(source.Problem(), ProblemsText(source.Problems(), ProblemLanguage::English));
+        EXPECT_EQ(told, c.told) << EnglishText(source.Problems());
+        EXPECT_EQ(EnglishText(source.Problems()),
+                  ProblemsText(source.Problems(), ProblemLanguage::English));
         const std::string chinese = ProblemsText(source.Problems(), ProblemLanguage::Chinese);
         EXPECT_EQ(StrayLetters(chinese), "");
         const auto [same, added] = chineseOf.try_emplace(chinese, c.what);
@@ -343,7 +345,7 @@ TEST(EvtxDamageProblems, AChunkFlaggedToKeepNoChecksumsIsNotDamagedByThem) {
         for (const ReadProblem& problem : source.Problems()) {
             told.push_back({problem.code, problem.numbers});
         }
-        EXPECT_EQ(told, c.told) << source.Problem();
+        EXPECT_EQ(told, c.told) << EnglishText(source.Problems());
         EXPECT_EQ(ids.size(), c.told.empty() ? 9u : 6u);
     }
 }

@@ -16,6 +16,7 @@
 #include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"
 #include "support/le_bytes.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 
@@ -46,15 +47,15 @@ struct Reading {
 
 Reading Read(const std::string& path) {
     Reading r;
-    std::string error;
+    ReadProblem error;
     const auto source = OpenLogFile(path, error);
     if (!source) {
-        r.problem = error;
+        r.problem = EnglishText(error);
         return r;
     }
     r.opened = source->Open();
     if (!r.opened) {
-        r.problem = source->Problem();
+        r.problem = EnglishText(source->Problems());
         return r;
     }
     auto& evtx = dynamic_cast<EvtxFileSource&>(*source);
@@ -65,7 +66,7 @@ Reading Read(const std::string& path) {
         if (record.values.logonUserSid) evtx.AccountOfSid(*record.values.logonUserSid);
         evtx.AccountOfSid(record.userSid);
     }
-    r.problem = evtx.Problem();
+    r.problem = EnglishText(evtx.Problems());
     return r;
 }
 
@@ -175,8 +176,8 @@ TEST(EvtxFileSource, StopsReadingTheFileAtTheNextChunkOnceCancelled) {
         }
         // The chunks after the cancel are never read: their progress is never told.
         EXPECT_EQ(reports, c.reports + 1) << c.what;
-        EXPECT_NE(source.Problem().find("reading was stopped"), std::string::npos)
-            << c.what << ": " << source.Problem();
+        EXPECT_NE(EnglishText(source.Problems()).find("reading was stopped"), std::string::npos)
+            << c.what << ": " << EnglishText(source.Problems());
     }
 }
 
@@ -211,7 +212,8 @@ TEST(EvtxHostileFiles, RefusesWhatIsNoEvtxWithAReason) {
     // A file that is not there is refused.
     EvtxFileSource gone("no-such-file.evtx");
     EXPECT_FALSE(gone.Open());
-    EXPECT_NE(gone.Problem().find("cannot open"), std::string::npos) << gone.Problem();
+    EXPECT_NE(EnglishText(gone.Problems()).find("cannot open"), std::string::npos)
+        << EnglishText(gone.Problems());
     LogEvent record;
     EXPECT_EQ(gone.ReadOlder(record), ReadStatus::Failed);
 }

@@ -8,6 +8,7 @@
 #include "history/logs/evtx/evtx_file_source.h"
 #include "history/scan/event_scan.h"
 #include "support/evtx_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(EvtxLoggedAccounts, ASidIsNamedByTheNewest1074ThatNamesIt) {
         EvtxFileSource source(file.path());
         TSessionList history;
         const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-        ASSERT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+        ASSERT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
         ASSERT_EQ(history.count(), 2u);
         for (std::size_t i = 0; i < history.count(); ++i) {
             ASSERT_FALSE(history[i].Users.empty()) << i;

@@ -11,6 +11,7 @@
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "support/problem_text_checks.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -48,7 +49,7 @@ ReadLog ReadWhole(const std::string& path) {
     EvtxFileSource source(path);
     ReadLog log;
     if (!source.Open()) {
-        log.problem = source.Problem();
+        log.problem = EnglishText(source.Problems());
         return log;
     }
     LogEvent record;
@@ -75,7 +76,7 @@ ReadLog ReadWhole(const std::string& path) {
             ++log.bootTypes[record.values.bootType.value_or("none")];
         }
     }
-    log.problem = source.Problem();
+    log.problem = EnglishText(source.Problems());
     return log;
 }
 
@@ -132,7 +133,7 @@ struct Session {
 std::string Text(TDateTime t) { return IsTimeSet(t) ? FormatDateTimeText(t, ':') : ""; }
 
 TSessionList ScanRealLog(const char* file) {
-    std::string error;
+    ReadProblem error;
     const auto source = OpenLogFile(RealLog(file), error);
     TSessionList history;
     EXPECT_NE(source, nullptr) << error;

@@ -17,6 +17,7 @@
 #include "support/evt_writer.h"
 #include "support/history_expectations.h"
 #include "support/le_bytes.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -47,7 +48,7 @@ class CountingSource : public EventSource {
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override {
         return inner_->LoggedAccountsOfSid(sid);
     }
-    std::string Problem() const override { return inner_->Problem(); }
+    const ReadProblems& Problems() const override { return inner_->Problems(); }
     const char* Kind() const override { return inner_->Kind(); }
 
     bool overran = false;
@@ -68,7 +69,8 @@ enum class Ends { Complete, Stopped, Refused };
 
 struct Scan {
     Ends ends = Ends::Refused;
-    std::string reason;  ///< why the file was refused or reading stopped
+    std::string reason;     ///< why the file was refused or reading stopped, in English
+    ReadProblems problems;  ///< the same as the reader gave it
     TSessionList history;
     bool overran = false;  ///< the reader asked for more reads than the file has records
 };
@@ -78,13 +80,19 @@ Scan ScanFile(std::span<const uint8_t> bytes, std::size_t records) {
     ScratchFile file("hostile.log");
     WriteBytes(file.path(), bytes);
     Scan scan;
-    auto source = OpenLogFile(file.path(), scan.reason);
-    if (!source) return scan;
+    ReadProblem refused;
+    auto source = OpenLogFile(file.path(), refused);
+    if (!source) {
+        scan.problems = {refused};
+        scan.reason = EnglishText(refused);
+        return scan;
+    }
     CountingSource counting(std::move(source), records + 1);
     const ScanOutcome outcome = ScanEventLog(counting, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
     // Why it stopped, or the word on a log read to its end.
-    scan.reason = outcome.complete ? outcome.remark : outcome.problem;
+    scan.problems = outcome.complete ? outcome.remark : outcome.problem;
+    scan.reason = EnglishText(scan.problems);
     scan.overran = counting.overran;
     return scan;
 }
@@ -99,10 +107,14 @@ struct Case {
     std::string reason;                     ///< part of the reason; empty when complete
 };
 
+/// Each case reads as it must, its reason in Chinese a user reads, one sentence a kind of damage.
 void ExpectOutcomes(const std::vector<Case>& cases) {
+    ChineseByKind kinds;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Scan scan = ScanFile(c.bytes, c.records);
+        EXPECT_TRUE(ReadsAsChinese(scan.problems));
+        kinds.Add(scan.problems);
         EXPECT_EQ(scan.ends, c.ends) << scan.reason;
         if (c.reason.empty()) {
             EXPECT_EQ(scan.reason, "");
@@ -112,6 +124,7 @@ void ExpectOutcomes(const std::vector<Case>& cases) {
         EXPECT_FALSE(scan.overran);
         ExpectHistory(scan.history, c.sessions);
     }
+    EXPECT_TRUE(kinds.Distinct());
 }
 
 // --- saved .evt logs ---

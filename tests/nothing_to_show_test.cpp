@@ -11,6 +11,7 @@
 #include "history/scan/event_scan.h"
 #include "support/evt_writer.h"
 #include "support/evtx_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -67,13 +68,13 @@ TEST(NothingToShow, ALogReadWholeWithoutASessionSaysWhy) {
         SCOPED_TRACE(c.name);
         ScratchFile file("nothing-to-show");
         WriteBytes(file.path(), c.bytes);
-        std::string problem;
+        ReadProblem problem;
         const std::unique_ptr<EventSource> source = OpenLogFile(file.path(), problem);
         ASSERT_NE(source, nullptr) << problem;
         TSessionList history;
         const ScanOutcome outcome = ScanEventLog(*source, LocalTimeRule::Fixed(0), history);
-        EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
-        EXPECT_EQ(outcome.remark, c.remark);
+        EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+        EXPECT_EQ(EnglishText(outcome.remark), c.remark);
         EXPECT_EQ(history.empty(), !c.remark.empty());
         EXPECT_EQ(outcome.newestStamp, c.newest);
     }

@@ -18,6 +18,7 @@
 #include "support/evtx_event_xml.h"
 #include "support/evtx_writer.h"
 #include "support/posix_evtx_library.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
 
@@ -134,7 +135,7 @@ TEST(PosixEvtxCrossCheck, TheRecordsGivenAreLibevtxsRecordsOfTheSameNumber) {
             if (event.recordId) theirs[*event.recordId] = std::move(event);
         }
         EvtxFileSource source(path);
-        ASSERT_TRUE(source.Open()) << source.Problem();
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
         LogEvent record;
         std::size_t given = 0;
         while (source.ReadOlder(record) == ReadStatus::Record) {

@@ -13,6 +13,7 @@
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "support/posix_wtmpdb_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -38,7 +39,8 @@ enum class Ends { Complete, Stopped, Refused };
 
 struct Scan {
     Ends ends = Ends::Refused;
-    std::string reason;
+    std::string reason;     ///< in English
+    ReadProblems problems;  ///< the same as the reader gave it
     TSessionList history;
 };
 
@@ -46,11 +48,17 @@ Scan ScanBytes(const std::vector<uint8_t>& bytes) {
     ScratchFile file("hostile.db");
     WriteBytes(file.path(), bytes);
     Scan scan;
-    auto source = OpenLogFile(file.path(), scan.reason);
-    if (!source) return scan;
+    ReadProblem refused;
+    auto source = OpenLogFile(file.path(), refused);
+    if (!source) {
+        scan.problems = {refused};
+        scan.reason = EnglishText(refused);
+        return scan;
+    }
     const ScanOutcome outcome = ScanEventLog(*source, LocalTimeRule::Fixed(0), scan.history);
     scan.ends = !outcome.opened ? Ends::Refused : outcome.complete ? Ends::Complete : Ends::Stopped;
-    scan.reason = outcome.problem;
+    scan.problems = outcome.problem;
+    scan.reason = EnglishText(scan.problems);
     return scan;
 }
 
@@ -90,9 +98,12 @@ TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
          "is no wtmpdb"},
         {"header only", Cut(whole, 100), Ends::Refused, 0, 0, "is no wtmpdb"},
     };
+    ChineseByKind kinds;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Scan scan = ScanBytes(c.bytes);
+        EXPECT_TRUE(ReadsAsChinese(scan.problems));
+        kinds.Add(scan.problems);
         EXPECT_EQ(scan.ends, c.ends) << scan.reason;
         if (c.reason.empty()) {
             EXPECT_EQ(scan.reason, "");
@@ -102,6 +113,7 @@ TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
         EXPECT_GE(scan.history.count(), c.fewestSessions);
         EXPECT_LE(scan.history.count(), c.mostSessions);
     }
+    EXPECT_TRUE(kinds.Distinct());
 }
 
 TEST(HostileWtmpdbFile, AnEmptyTableIsALogWithoutSessions) {

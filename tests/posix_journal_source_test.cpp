@@ -14,6 +14,7 @@
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/posix_journal_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST(JournalSource, GivesEachBootWithItsCleanEndAndUsers) {
          PlainEntry(kBoot2, At(2, 12), "the last word before the power went"),
          PlainEntry(kBoot3, At(3, 8), "Linux version 6.1")});
     const Scan scan = ScanJournal(dir.Path("j"));
-    EXPECT_TRUE(scan.outcome.opened && scan.outcome.complete) << scan.outcome.problem;
+    EXPECT_TRUE(scan.outcome.opened && scan.outcome.complete) << EnglishText(scan.outcome.problem);
     // A boot that ended cleanly ends at its last entry, as journalctl --list-boots shows it.
     ExpectHistory(scan.history,
                   {{T(3, 8), 0, ""}, {T(2, 8), 0, "carol"}, {T(1, 8), T(1, 18), "alice"}});
@@ -79,7 +80,7 @@ TEST(JournalSource, CountsOnlyLogindsMessagesWrittenByRoot) {
                       With(LogindSessionStart(kBoot1, At(1, 9), "mallory"), c.field, c.value),
                       With(LogindShutdown(kBoot1, At(1, 18)), c.field, c.value)});
         const Scan scan = ScanJournal(dir.Path("j"));
-        EXPECT_TRUE(scan.outcome.complete) << scan.outcome.problem;
+        EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
         ExpectHistory(scan.history, {{T(1, 8), 0, ""}});
     }
 }
@@ -99,7 +100,8 @@ TEST(JournalSource, SaysWhyItCannotOpen) {
         SCOPED_TRACE(c.name);
         const Scan scan = ScanJournal(c.directory);
         EXPECT_FALSE(scan.outcome.opened);
-        EXPECT_NE(scan.outcome.problem.find(c.reason), std::string::npos) << scan.outcome.problem;
+        EXPECT_NE(EnglishText(scan.outcome.problem).find(c.reason), std::string::npos)
+            << EnglishText(scan.outcome.problem);
         EXPECT_EQ(scan.history.count(), 0u);
     }
 }
@@ -143,7 +145,7 @@ TEST(JournalSource, FindsTheBootsJournalctlLists) {
     ASSERT_EQ(listed.size(), 5u);
 
     JournalSource source(dir.Path("j"));
-    ASSERT_TRUE(source.Open()) << source.Problem();
+    ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
     std::set<uint32_t> boots, shutdowns;
     LogEvent record;
     while (source.ReadOlder(record) == ReadStatus::Record) {
@@ -199,7 +201,7 @@ TEST(HostileJournalFile, ACutOrDamagedFileNeverCrashes) {
         const Scan scan = ScanJournal(folder);
         EXPECT_LE(scan.history.count(), 200u);
         if (!scan.outcome.opened || !scan.outcome.complete) {
-            EXPECT_FALSE(scan.outcome.problem.empty());
+            EXPECT_FALSE(EnglishText(scan.outcome.problem).empty());
         }
     }
 }

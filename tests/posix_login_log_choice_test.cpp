@@ -12,6 +12,7 @@
 #include "support/history_expectations.h"
 #include "support/posix_journal_writer.h"
 #include "support/posix_wtmpdb_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_dir.h"
 #include "support/wtmp_writer.h"
 
@@ -95,7 +96,7 @@ TEST(LoginLogChoice, ReadsTheRotatedMonthAfterTheCurrentOne) {
     EXPECT_STREQ(log->Kind(), "wtmp");
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ExpectHistory(history,
                   {{T(3, 8), 0, ""}, {T(2, 8), T(2, 18), "bob"}, {T(1, 8), T(1, 18), "alice"}});
 }
@@ -109,7 +110,7 @@ TEST(LoginLogChoice, ReadsWtmpdbWhenTheComputerHasNoWtmp) {
     EXPECT_STREQ(log->Kind(), "wtmpdb");
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ExpectHistory(history, {{T(2, 8), 0, ""}, {T(1, 8), T(1, 18), "alice"}});
 }
 
@@ -122,7 +123,8 @@ TEST(LoginLogChoice, StopsWithTheReasonWhenTheRotatedMonthCannotBeRead) {
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.complete);
-    EXPECT_NE(outcome.problem.find("cannot open"), std::string::npos) << outcome.problem;
+    EXPECT_NE(EnglishText(outcome.problem).find("cannot open"), std::string::npos)
+        << EnglishText(outcome.problem);
     ExpectHistory(history, {{T(3, 8), 0, ""}});
 }
 
@@ -137,7 +139,7 @@ TEST(LoginLogChoice, ReadsTheJournalWhenTheComputerHasNoWtmp) {
     EXPECT_STREQ(log->Kind(), "journal");
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ExpectHistory(history, {{T(2, 8), 0, ""}, {T(1, 8), T(1, 18), "alice"}});
 }
 
@@ -147,14 +149,14 @@ TEST(LoginLogChoice, ReadsTheJournalWhenTheComputerHasNoWtmp) {
 TEST(LoginLogChoice, AnEmptyWtmpSaysItHoldsNoRecordsAsDefaultOrNamed) {
     const FakeRoot root;
     WriteWtmp(root.Path("var/log/wtmp"), std::vector<WtmpEntry>{});
-    std::string problem;
+    ReadProblem problem;
     const std::unique_ptr<EventSource> sources[] = {
         MakeLoginLog(ChooseLoginLog(root.root())), OpenLogFile(root.Path("var/log/wtmp"), problem)};
     for (const auto& source : sources) {
         ASSERT_NE(source, nullptr) << problem;
         TSessionList history;
         const ScanOutcome outcome = ScanEventLog(*source, LocalTimeRule::Fixed(0), history);
-        EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
-        EXPECT_EQ(outcome.remark, "holds no records");
+        EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+        EXPECT_EQ(EnglishText(outcome.remark), "holds no records");
     }
 }

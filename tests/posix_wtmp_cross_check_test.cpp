@@ -13,6 +13,7 @@
 #include "history/logs/login/wtmp_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -79,7 +80,7 @@ Times TimesFoundByTheScan(const std::string& path) {
     WtmpSource source(path);
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.complete) << EnglishText(outcome.problem);
     Times times;
     for (const auto& s : history) {
         if (IsTimeSet(s.BootTime)) times.boots.push_back(FormatDateTimeText(s.BootTime, ':'));

@@ -15,6 +15,7 @@
 #include "support/login_log_scenarios.h"
 #include "support/login_records.h"
 #include "support/posix_wtmpdb_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 namespace {
@@ -78,11 +79,11 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
         ScratchFile file("wtmp.db");
         WriteWtmpdb(file.path(), c.rows);
         WtmpdbSource source(file.path());
-        ASSERT_TRUE(source.Open()) << source.Problem();
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
         const ReadResult result = ReadAll(source);
         EXPECT_EQ(result.records, c.reads);
         EXPECT_EQ(result.last, ReadStatus::End);
-        EXPECT_EQ(source.Problem(), "");
+        EXPECT_EQ(EnglishText(source.Problems()), "");
     }
 }
 
@@ -133,7 +134,8 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
         if (c.sql != nullptr) WriteSqlite(file.path(), c.sql);
         WtmpdbSource source(file.path());
         EXPECT_FALSE(source.Open());
-        EXPECT_NE(source.Problem().find(c.reason), std::string::npos) << source.Problem();
+        EXPECT_NE(EnglishText(source.Problems()).find(c.reason), std::string::npos)
+            << EnglishText(source.Problems());
         LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     }
@@ -143,13 +145,13 @@ TEST(WtmpdbSource, FailsBeforeOpen) {
     WtmpdbSource source("/nonexistent/wtmp.db");
     LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
-    EXPECT_EQ(source.Problem(), "not opened");
+    EXPECT_EQ(EnglishText(source.Problems()), "not opened");
 }
 
 TEST(WtmpdbSource, IsPickedByContentNotByName) {
     ScratchFile wtmpdb("login.log");
     WriteWtmpdb(wtmpdb.path(), {BootRow(At(1, 8, 0))});
-    std::string problem;
+    ReadProblem problem;
     const auto source = OpenLogFile(wtmpdb.path(), problem);
     ASSERT_NE(source, nullptr) << problem;
     EXPECT_STREQ(source->Kind(), "wtmpdb");
@@ -157,7 +159,7 @@ TEST(WtmpdbSource, IsPickedByContentNotByName) {
     ScratchFile other("other.wtmp");
     WriteSqlite(other.path(), "CREATE TABLE lastlog2(Name TEXT PRIMARY KEY)");
     EXPECT_EQ(OpenLogFile(other.path(), problem), nullptr);
-    EXPECT_NE(problem.find("without a wtmp table"), std::string::npos) << problem;
+    EXPECT_NE(EnglishText(problem).find("without a wtmp table"), std::string::npos) << problem;
 }
 
 TEST(WtmpdbSource, ReadsADatabaseOpenForWritingElsewhere) {
@@ -171,7 +173,7 @@ TEST(WtmpdbSource, ReadsADatabaseOpenForWritingElsewhere) {
         SQLITE_OK);
     // Uncommitted rows are not seen, and the reader leaves the writer free to commit.
     WtmpdbSource source(file.path());
-    ASSERT_TRUE(source.Open()) << source.Problem();
+    ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
     EXPECT_EQ(ReadAll(source).records.size(), 2u);
     EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(writer);

@@ -8,6 +8,7 @@
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/event_record_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scripted_event_log_api.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST(SystemLogSourceRead, AsksForTheFixedPartThenExactlyTheRecordSize) {
     EXPECT_EQ(source.BufferBytes(), 88u);
 
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
-    EXPECT_EQ(source.Problem(), "");
+    EXPECT_EQ(EnglishText(source.Problems()), "");
     EXPECT_EQ(AskedSizes(api), (std::vector<uint32_t>{56, 88, 56}));
     for (const auto& call : api.reads) {
         EXPECT_EQ(call.log, api.handle());
@@ -110,7 +111,7 @@ TEST(SystemLogSourceRead, StopsAtA122ThatWouldNotMakeProgress) {
         LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed) << c.why;
         EXPECT_EQ(api.reads.size(), 1u) << c.why;
-        EXPECT_NE(source.Problem(), "") << c.why;
+        EXPECT_NE(EnglishText(source.Problems()), "") << c.why;
         EXPECT_EQ(source.BufferBytes(), 0u) << c.why;
     }
 }
@@ -139,7 +140,7 @@ TEST(SystemLogSourceRead, RejectsASuccessThatHoldsNoWholeRecord) {
         ASSERT_TRUE(source.Open());
         LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed) << c.why;
-        EXPECT_NE(source.Problem(), "") << c.why;
+        EXPECT_NE(EnglishText(source.Problems()), "") << c.why;
         EXPECT_TRUE(api.lookups.empty()) << c.why;
         EXPECT_EQ(api.closed.size(), 1u) << c.why;
     }
@@ -162,10 +163,11 @@ TEST(SystemLogSourceScan, EndOrFailureOfTheLogEndsTheScanWithTheNewerSessionsKep
         EXPECT_TRUE(outcome.opened);
         EXPECT_EQ(outcome.complete, c.complete) << c.endError;
         if (c.complete) {
-            EXPECT_EQ(outcome.problem, "");
+            EXPECT_EQ(EnglishText(outcome.problem), "");
         } else {
-            EXPECT_NE(outcome.problem.find(std::to_string(c.endError)), std::string::npos)
-                << outcome.problem;
+            EXPECT_NE(EnglishText(outcome.problem).find(std::to_string(c.endError)),
+                      std::string::npos)
+                << EnglishText(outcome.problem);
         }
         ASSERT_EQ(history.count(), 1u) << c.endError;
         EXPECT_EQ(history[0].BootTime, EventTime(1000, 0));
@@ -212,7 +214,7 @@ TEST(SystemLogSourceScan, ReadsThePowerAndShutdownRecordsByTheirValuesPlaces) {
     SystemLogSource source(api);
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    EXPECT_TRUE(outcome.opened && outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ASSERT_EQ(history.count(), 4u);
     const auto time = [](uint32_t stamp) { return EventTime(stamp, 0); };
     EXPECT_EQ(history[0].BootTime, time(at(2, 8, 0, 0)));
@@ -240,7 +242,8 @@ TEST(SystemLogSourceOpen, AFailedOpenReadsNothingAndClosesNothing) {
     api.openError = 1722;
     SystemLogSource source(api);
     EXPECT_FALSE(source.Open());
-    EXPECT_NE(source.Problem().find("1722"), std::string::npos) << source.Problem();
+    EXPECT_NE(EnglishText(source.Problems()).find("1722"), std::string::npos)
+        << EnglishText(source.Problems());
     LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     EXPECT_TRUE(api.reads.empty());

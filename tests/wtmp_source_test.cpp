@@ -13,6 +13,7 @@
 #include "support/history_expectations.h"
 #include "support/login_log_scenarios.h"
 #include "support/login_records.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 ReadResult ReadFile(const std::string& path) {
     WtmpSource source(path);
-    EXPECT_TRUE(source.Open()) << source.Problem();
+    EXPECT_TRUE(source.Open()) << EnglishText(source.Problems());
     return ReadAll(source);
 }
 
@@ -177,7 +178,7 @@ TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
         EXPECT_EQ(result.records, std::vector<Read>(whole.end() - c.records, whole.end()));
         // Every whole record was read: no damage, and the skip is told.
         EXPECT_EQ(result.last, ReadStatus::End);
-        EXPECT_EQ(source.Problem(), c.problem);
+        EXPECT_EQ(EnglishText(source.Problems()), c.problem);
     }
 
     // The scan keeps the session, reads to the end and passes the word on.
@@ -187,8 +188,8 @@ TEST(WtmpSource, ReadsEveryWholeRecordBeforeReportingAPartialOne) {
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened);
     EXPECT_TRUE(outcome.complete);
-    EXPECT_EQ(outcome.problem, "");
-    EXPECT_EQ(outcome.remark, "partial record of 100 bytes at offset 768 skipped");
+    EXPECT_EQ(EnglishText(outcome.problem), "");
+    EXPECT_EQ(EnglishText(outcome.remark), "partial record of 100 bytes at offset 768 skipped");
     ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), ""}});
 }
 
@@ -211,7 +212,7 @@ TEST(WtmpSource, KeepsWhatWasReadWhenTheFileShrinksWhileRead) {
     while ((status = source.ReadOlder(record)) == ReadStatus::Record) ++read;
     EXPECT_EQ(status, ReadStatus::Failed);
     EXPECT_EQ(read, WtmpSource::kChunkRecords);  // the chunk held when it shrank
-    EXPECT_EQ(source.Problem(),
+    EXPECT_EQ(EnglishText(source.Problems()),
               "cannot read " + std::to_string(WtmpSource::kChunkRecords * WtmpSource::kRecordSize) +
                   " bytes at offset " + std::to_string(5 * WtmpSource::kRecordSize));
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);  // and it stays stopped
@@ -224,29 +225,30 @@ TEST(WtmpSource, OpensAnEmptyFileAsALogWithNoRecords) {
     ASSERT_TRUE(source.Open());
     LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
-    EXPECT_EQ(source.Problem(), "");
+    EXPECT_EQ(EnglishText(source.Problems()), "");
 }
 
 TEST(WtmpSource, SaysWhyItCannotOpen) {
     ScratchFile missing("missing");
     WtmpSource source(missing.path());
     EXPECT_FALSE(source.Open());
-    EXPECT_EQ(source.Problem(), "cannot open: No such file or directory");
+    EXPECT_EQ(EnglishText(source.Problems()), "cannot open: No such file or directory");
     LogEvent record;
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
 
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_FALSE(outcome.opened);
-    EXPECT_EQ(outcome.problem, "cannot open: No such file or directory");
+    EXPECT_EQ(EnglishText(outcome.problem), "cannot open: No such file or directory");
 
     WtmpSource folder(std::filesystem::temp_directory_path().string());
     EXPECT_FALSE(folder.Open());
-    EXPECT_EQ(folder.Problem().rfind("cannot open: ", 0), 0u) << folder.Problem();
+    EXPECT_EQ(EnglishText(folder.Problems()).rfind("cannot open: ", 0), 0u)
+        << EnglishText(folder.Problems());
 
     WtmpSource unopened(missing.path());
     EXPECT_EQ(unopened.ReadOlder(record), ReadStatus::Failed);
-    EXPECT_NE(unopened.Problem(), "");
+    EXPECT_NE(EnglishText(unopened.Problems()), "");
 }
 
 TEST(WtmpSource, RecognisesTheRecordLayoutByItsFirstRecord) {
@@ -303,7 +305,7 @@ TEST(WtmpSource, ScansALargeGeneratedFileWhole) {
     WtmpSource source(file.path());
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
-    ASSERT_TRUE(outcome.complete) << outcome.problem;
+    ASSERT_TRUE(outcome.complete) << EnglishText(outcome.problem);
     // Each boot and each shutdown lands in a session of its own, so none was lost or doubled.
     std::size_t boots = 0, shutdowns = 0;
     TDateTime newer = 1e9;
@@ -341,5 +343,5 @@ TEST(WtmpSource, ReadsALogThatGrowsWhileItIsRead) {
     ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
     EXPECT_EQ(record.time, At(1, 8, 0));
     EXPECT_EQ(source.ReadOlder(record), ReadStatus::End);
-    EXPECT_EQ(source.Problem(), "partial record of 100 bytes at offset 768 skipped");
+    EXPECT_EQ(EnglishText(source.Problems()), "partial record of 100 bytes at offset 768 skipped");
 }

@@ -268,7 +268,7 @@ void TFormVantor::exportList(const QString& path) {
                                 ? ReportKind::Json
                                 : ReportKind::Csv;
     // Written on the reading thread, read here once it has finished.
-    auto reason = std::make_shared<std::optional<std::string>>();
+    auto reason = std::make_shared<ReadProblems>();
     FExport = std::make_unique<BackgroundScan>(
         FLog.open,
         [reason, kind, target = SavedLogPath(path), localTime = FLocalTime,
@@ -277,8 +277,7 @@ void TFormVantor::exportList(const QString& path) {
          name = FLog.name.toStdString()](EventSource& source, const std::function<void()>&) {
             const ReportInput input{source, localTime, offset, texts, separator,
                                     origin, name,      {},     {}};
-            std::string problem;
-            if (!ExportReport(input, kind, target, problem)) *reason = problem;
+            ExportReport(input, kind, target, *reason);
             if (source.Cancelled()) {
                 std::error_code ignored;
                 std::filesystem::remove(NativePath(target), ignored);
@@ -287,9 +286,9 @@ void TFormVantor::exportList(const QString& path) {
     connect(FExport.get(), &BackgroundScan::finished, this, [this, reason, path] {
         const std::unique_ptr<BackgroundScan> done = std::move(FExport);
         QString problem;
-        if (*reason) {
+        if (!reason->empty()) {
             problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
-                      ReasonText(**reason);
+                      ReasonText(*reason);
             QMessageBox::warning(this, QStringLiteral("导出"), problem);
         }
         emit exported(problem);

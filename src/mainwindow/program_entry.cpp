@@ -72,11 +72,12 @@ void ShowAsAsked(TFormVantor& window) {
 
 }  // namespace
 
-void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem) {
+void FillCannotOpenBox(QMessageBox& box, const QString& file,
+                       std::span<const ReadProblem> problems) {
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QStringLiteral("Vantor"));
     box.setText(QStringLiteral("无法打开日志文件“%1”。").arg(file));
-    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problem) + QStringLiteral("。"));
+    box.setInformativeText(QStringLiteral("原因：") + ReasonText(problems) + QStringLiteral("。"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
 }
 
@@ -196,8 +197,8 @@ int RunVantor(int argc, char** argv) {
     }
     const LogChoice choice = ChooseLog(line.log, StandardInputUse::None);
     // Where no journal is read, asking for it is refused before a window shows.
-    if (std::string problem; choice.kind == LogKind::Journal && !MakeChosenLog(choice, problem)) {
-        std::cerr << "vantor: " << problem << '\n';
+    if (ReadProblem problem; choice.kind == LogKind::Journal && !MakeChosenLog(choice, problem)) {
+        std::cerr << "vantor: " << ProblemText(problem, ProblemLanguage::English) << '\n';
         return kExitCannotOpen;
     }
     return ShowWindow(argv, choice);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include <span>
+
+#include "history/logs/read_problem.h"
 
 #include "report/command_line.h"
 
@@ -26,4 +28,5 @@ int RunVantor(int argc, char** argv);
 CommandLineSyntax WindowCommandLineSyntax();
 
 /// Makes box the error box that refuses FILE: in Chinese, naming the file, with the reason.
-void FillCannotOpenBox(QMessageBox& box, const QString& file, const std::string& problem);
+void FillCannotOpenBox(QMessageBox& box, const QString& file,
+                       std::span<const ReadProblem> problems);

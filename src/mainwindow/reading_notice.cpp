@@ -1,9 +1,10 @@
 #include "mainwindow/reading_notice.h"
 
-#include "history/logs/reason_texts.h"
 #include "mainwindow/display_text.h"
 
-QString ReasonText(const std::string& reason) { return FromCp936(ChineseReason(reason)); }
+QString ReasonText(std::span<const ReadProblem> problems) {
+    return FromCp936(ProblemsText(problems, ProblemLanguage::Chinese));
+}
 
 QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const ListedSessions& listed,
                       bool keptPrevious, const QString& shownName) {

@@ -7,21 +7,21 @@ namespace {
 /// A log that cannot be had: it opens with the reason MakeChosenLog gave.
 class UnopenableLog : public EventSource {
   public:
-    explicit UnopenableLog(std::string problem) : problem_(std::move(problem)) {}
+    explicit UnopenableLog(ReadProblem problem) : problems_{std::move(problem)} {}
     bool Open() override { return false; }
     ReadStatus ReadOlder(LogEvent&) override { return ReadStatus::Failed; }
-    std::string Problem() const override { return problem_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "file"; }
 
   private:
-    std::string problem_;
+    ReadProblems problems_;
 };
 
 }  // namespace
 
 LogSourceFactory ChosenLogSource(const LogChoice& choice) {
     return [choice]() -> std::unique_ptr<EventSource> {
-        std::string problem;
+        ReadProblem problem;
         std::unique_ptr<EventSource> source = MakeChosenLog(choice, problem);
         if (!source) return std::make_unique<UnopenableLog>(problem);
         return source;

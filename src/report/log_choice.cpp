@@ -25,7 +25,7 @@ LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input) {
     return {LogKind::File, arguments.file};
 }
 
-std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, std::string& problem,
+std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem& problem,
                                            const std::string& inputCopy) {
     std::unique_ptr<EventSource> source;
     switch (choice.kind) {
@@ -38,7 +38,7 @@ std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, std::string&
         case LogKind::Journal:
         case LogKind::JournalFolder:
             source = MakeJournalLog(choice.path);
-            if (!source) problem = kNoJournalHere;
+            if (!source) problem = {ProblemCode::NoJournalHere};
             return source;
     }
     return nullptr;

@@ -36,15 +36,12 @@ struct LogChoice {
 LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input);
 
 /// The chosen log's source, not yet opened; standard input is read from inputCopy, the file it
-/// was copied to. Nothing, with problem set to one line, when the file cannot be read or is no
-/// log this program reads, or where the journal is not read (kNoJournalHere).
-std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, std::string& problem,
+/// was copied to. Nothing, with problem set, when the file cannot be read or is no log this
+/// program reads, or where the journal is not read (NoJournalHere).
+std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem& problem,
                                            const std::string& inputCopy = {});
 
 /// The path of the chosen log as a report names it: the file or folder as given, "-" for
 /// standard input, the file this computer's log is read from (empty for the Windows System log),
 /// and nothing for this computer's journal.
 std::string ChosenLogPath(const LogChoice& choice);
-
-/// Why there is no journal to read, on a system that keeps none.
-inline constexpr char kNoJournalHere[] = "the systemd journal is read on Linux only";

@@ -6,7 +6,7 @@
 ReportDocument MakeReportDocument(const RefreshEnd& end) {
     ReportDocument doc;
     doc.complete = end.scan.opened && end.scan.complete;
-    if (!doc.complete) doc.problem = end.scan.problem;
+    if (!doc.complete) doc.problem = ProblemsText(end.scan.problem, ProblemLanguage::English);
     doc.userColumnVisible = end.userColumnVisible;
 
     const SummaryFigures& s = end.summary;

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "history/logs/read_problem.h"
 #include "report/report_formats.h"
 
 /// Writes one Refresh of input into the file at path as the report of that kind prints it,
 /// except that a CSV starts with a UTF-8 byte-order mark, for a spreadsheet. A log read only in
-/// part is written as far as it was read. path: as NativePath takes it. False, with problem set
-/// to a reason ChineseReason knows, when the log cannot be opened or the file cannot be written.
+/// part is written as far as it was read. path: as NativePath takes it. False, with problems
+/// set, when the log cannot be opened (the source's) or the file cannot be written
+/// (CannotWrite).
 bool ExportReport(ReportInput input, ReportKind kind, const std::string& path,
-                  std::string& problem);
+                  ReadProblems& problems);

@@ -96,14 +96,15 @@ std::unique_ptr<EventSource> OpenLog(const LogChoice& choice, const std::string&
             return nullptr;
         }
     }
-    std::string problem;
+    ReadProblem problem;
     std::unique_ptr<EventSource> source = MakeChosenLog(choice, problem, spool.path());
+    const std::string reason = ProblemText(problem, ProblemLanguage::English);
     const bool journal = choice.kind == LogKind::Journal || choice.kind == LogKind::JournalFolder;
     if (!source && journal) {
         // Not a fault of the log named: this system keeps no journal.
-        err << "vantor-report: " << problem << '\n';
+        err << "vantor-report: " << reason << '\n';
     } else if (!source) {
-        Say(err, name, problem);
+        Say(err, name, reason);
     } else if (choice.kind == LogKind::ThisComputer) {
         // This computer may keep more than one kind of log: say which one is read.
         err << "vantor-report: reading " << EscapeControlCharacters(name) << " (" << source->Kind()
@@ -145,14 +146,14 @@ ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const 
 // The exit status of a finished scan, its problem or remark told on err.
 int ScanStatus(const ScanOutcome& scan, const std::string& name, std::ostream& err) {
     if (!scan.opened) {
-        Say(err, name, scan.problem);
+        Say(err, name, ProblemsText(scan.problem, ProblemLanguage::English));
         return kExitCannotOpen;
     }
     if (!scan.complete) {
-        Say(err, name, "reading stopped: " + scan.problem);
+        Say(err, name, "reading stopped: " + ProblemsText(scan.problem, ProblemLanguage::English));
         return kExitDamaged;
     }
-    if (!scan.remark.empty()) Say(err, name, scan.remark);
+    if (!scan.remark.empty()) Say(err, name, ProblemsText(scan.remark, ProblemLanguage::English));
     return kExitDone;
 }
 

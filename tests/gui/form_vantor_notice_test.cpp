@@ -10,12 +10,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 #include <filesystem>
 
 #include "gui_fixtures.h"
 #include "history/logs/log_file.h"
 #include "history/logs/login/wtmp_source.h"
-#include "history/logs/reason_texts.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/run_time_chart_view.h"
@@ -23,6 +23,7 @@
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "support/evt_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -31,18 +32,18 @@ namespace {
 const std::vector<QString> kNoFigures = {"记录数:0", "天数:0", "总计:0小时", "平均:0(小时/次)"};
 
 /// Why reading source stops short of its end, as the reader itself says it.
-std::string ReasonOf(EventSource& source) {
-    if (!source.Open()) return source.Problem();
+ReadProblems ReasonOf(EventSource& source) {
+    if (!source.Open()) return source.Problems();
     LogEvent record;
     while (source.ReadOlder(record) == ReadStatus::Record) {
     }
-    return source.Problem();
+    return source.Problems();
 }
 
-std::string ReasonOf(const std::string& path) {
-    std::string error;
+ReadProblems ReasonOf(const std::string& path) {
+    ReadProblem error;
     const std::unique_ptr<EventSource> source = OpenLogFile(path, error);
-    return source ? ReasonOf(*source) : error;
+    return source ? ReasonOf(*source) : ReadProblems{error};
 }
 
 /// Two sessions as a saved .evt whose older shutdown record has a closing length of 0, so that
@@ -76,8 +77,8 @@ std::vector<uint8_t> WtmpCutInItsLastRecord() {
 
 bool NoticeShown(const TFormVantor& w) { return !w.PanNotice->isHidden(); }
 
-QString Reason(const std::string& reason) {
-    return QStringLiteral("原因：") + FromCp936(ChineseReason(reason));
+QString Reason(const ReadProblems& reason) {
+    return QStringLiteral("原因：") + FromCp936(ProblemsText(reason, ProblemLanguage::Chinese));
 }
 
 }  // namespace
@@ -96,8 +97,8 @@ TEST(FormVantorNotice, TellsASkippedPartialRecordWithEverySessionListed) {
     ASSERT_TRUE(NoticeShown(w));
     EXPECT_EQ(w.LabNotice->text(),
               QStringLiteral("已读完“") + name +
-                  QStringLiteral("”，列出了全部 2 条会话。说明：跳过了末尾一条不完整的记录（100 "
-                                 "字节，偏移 2304）。"));
+                  QStringLiteral("”，列出了全部 2 条会话。说明：跳过了文件末尾一条不完整的记录："
+                                 "偏移 2304 处的 100 字节。"));
 }
 
 TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
@@ -115,7 +116,7 @@ TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
     for (const auto& c : cases) {
         ScratchFile file(c.file);
         WriteBytes(file.path(), c.bytes);
-        const std::string reason = ReasonOf(file.path());
+        const ReadProblems reason = ReasonOf(file.path());
         ASSERT_FALSE(reason.empty()) << c.name << ": the reader reads this file whole";
 
         const QString name = QString::fromStdString(file.path());
@@ -156,7 +157,7 @@ TEST(FormVantorNotice, SaysTheLogCannotBeOpenedAtStartAndShowsAnEmptyWindow) {
     for (const std::string& path : {missing, folder}) {
         const auto localLog = [path] { return std::make_unique<WtmpSource>(path); };
         WtmpSource probe(path);
-        const std::string reason = ReasonOf(probe);
+        const ReadProblems reason = ReasonOf(probe);
         ASSERT_FALSE(reason.empty()) << path;
 
         const QString name = QString::fromStdString(path);
@@ -184,7 +185,7 @@ TEST(FormVantorNotice, KeepsTheListOfAFileDeletedBeforeRefreshUntilItReadsAgain)
     const WindowContents before = ContentsOf(w);
 
     std::filesystem::remove(file.path());
-    const std::string reason = ReasonOf(file.path());
+    const ReadProblems reason = ReasonOf(file.path());
     w.TBRefresh->click();
     AwaitRead(w);
     EXPECT_TRUE(ContentsOf(w) == before);
@@ -241,10 +242,12 @@ TEST(FormVantorNotice, FollowsEachRefresh) {
         const QString notice = w.LabNotice->text();
         EXPECT_TRUE(notice.startsWith(QString::fromUtf8(s.noticeStart)))
             << s.step << ": " << notice.toStdString();
-        // The scripted source's reasons: "cannot open" and "stopped", in Chinese; the empty
+        // The scripted source's reasons: a missing file's and a stop, in Chinese; the empty
         // log's word.
-        EXPECT_TRUE(notice.endsWith(Reason("cannot open")) || notice.endsWith(Reason("stopped")) ||
-                    notice.endsWith(FromCp936(ChineseReason("holds no records")) + "。"))
+        const ReadProblems cannotOpen = {SystemErrorProblem(ProblemCode::CannotOpen, ENOENT)};
+        EXPECT_TRUE(notice.endsWith(Reason(cannotOpen)) ||
+                    notice.endsWith(Reason({{ProblemCode::ReadingStopped}})) ||
+                    notice.endsWith(QStringLiteral("文件中没有任何记录。")))
             << s.step << ": " << notice.toStdString();
     }
 }
@@ -281,7 +284,7 @@ TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
         (std::filesystem::temp_directory_path() / "vantor-no-such-log").string();
     const std::string folder = std::filesystem::temp_directory_path().string();
     for (const std::string& path : {notes.path(), zeros.path(), header.path(), missing, folder}) {
-        const std::string reason = ReasonOf(path);
+        const ReadProblems reason = ReasonOf(path);
         ASSERT_FALSE(reason.empty()) << path;
         TFormVantor w(SavedLogSource(path), QString::fromStdString(path));
         AwaitRead(w);
@@ -300,8 +303,7 @@ TEST(ProgramEntry, TheFirstRefreshTellsWhyASavedFileCannotBeShown) {
 TEST(ProgramEntry, RefusesAFileThatIsNoLogInAChineseBox) {
     QMessageBox box;
     FillCannotOpenBox(box, QStringLiteral("notes.txt"),
-                      "is not a recognised log (neither a saved Windows event log nor wtmp login "
-                      "records)");
+                      ReadProblems{{ProblemCode::NotRecognised, {}, {}, "notes.txt"}});
     EXPECT_EQ(box.icon(), QMessageBox::Critical);
     EXPECT_EQ(box.text(), QStringLiteral("无法打开日志文件“notes.txt”。"));
     EXPECT_TRUE(box.informativeText().startsWith(QStringLiteral("原因：不是能识别的日志")))

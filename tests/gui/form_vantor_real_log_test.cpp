@@ -15,6 +15,7 @@
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "report/report_main.h"
+#include "support/problem_text_checks.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(FormVantorRealLog, ShowsTheSavedXpLogWithTheRowsAndFiguresOfTheReport) {
     const std::string path = dir + "/plaso-winxp-SysEvent.Evt";
     TFormVantor w(
         [path] {
-            std::string problem;
+            ReadProblem problem;
             auto source = OpenLogFile(path, problem);
             EXPECT_TRUE(source) << problem;
             return source;

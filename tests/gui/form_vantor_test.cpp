@@ -23,6 +23,7 @@
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "refresh/vantor_texts.h"
+#include "support/problem_text_checks.h"
 
 TEST(FormVantor, IsFilledBeforeItIsFirstShown) {
     ScriptedLogs logs({FiveSessionLog()});
@@ -313,7 +314,7 @@ TEST(FormVantor, ExitClosesTheWindow) {
 TEST(FormVantor, ShowsTheSampleLogOfTheDemo) {
     const std::string path = VANTOR_TEST_DATA_DIR "/sample-three-weeks.wtmp";
     const TFormVantor::SourceFactory sampleLog = [path] {
-        std::string error;
+        ReadProblem error;
         auto source = OpenLogFile(path, error);
         EXPECT_TRUE(source) << error;
         return source;
@@ -337,7 +338,7 @@ TEST(FormVantor, ShowsTheSampleLogOfTheDemo) {
 TEST(FormVantor, ChartsTheHoursOfEachDayWeekOrMonthBesideEachSession) {
     const std::string path = VANTOR_TEST_DATA_DIR "/sample-three-weeks.wtmp";
     const TFormVantor::SourceFactory sampleLog = [path] {
-        std::string error;
+        ReadProblem error;
         return OpenLogFile(path, error);
     };
     TFormVantor w(sampleLog);

@@ -16,6 +16,7 @@
 #include "refresh/refresh_pipeline.h"
 #include "refresh/session_rows.h"
 #include "shared/text_encoding.h"
+#include "support/problem_text_checks.h"
 #include "support/scoped_time_zone.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST(PeriodChartPoints, TipsNameTheDateAndTheTimeInHoursAndMinutes) {
 // the day of its unexpected end marked.
 TEST(DayPoints, TheDemoLogAgreesWithAnIndependentSplit) {
     ScopedTimeZone tz(kZone);
-    std::string problem;
+    ReadProblem problem;
     const std::unique_ptr<EventSource> source =
         OpenLogFile(VANTOR_TEST_DATA_DIR "/sample-three-weeks.wtmp", problem);
     ASSERT_TRUE(source) << problem;

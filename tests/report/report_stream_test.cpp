@@ -23,6 +23,7 @@
 #include "shared/text_encoding.h"
 #include "support/csv_header.h"
 #include "support/evt_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
 
@@ -49,7 +50,7 @@ struct WholeRefresh {
 };
 
 WholeRefresh RefreshOf(const std::string& path) {
-    std::string error;
+    ReadProblem error;
     const std::unique_ptr<EventSource> source = OpenLogFile(path, error);
     EXPECT_TRUE(source) << error;
     TSessionList history;
@@ -145,7 +146,7 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
     }
     const ScanOutcome& scan = whole.refresh.scan;
     EXPECT_EQ(report["complete"], scan.complete);
-    EXPECT_EQ(report["problem"], scan.complete ? Json(nullptr) : Json(scan.problem));
+    EXPECT_EQ(report["problem"], scan.complete ? Json(nullptr) : Json(EnglishText(scan.problem)));
     EXPECT_EQ(report["user_column_visible"], whole.refresh.userColumn.width > 0);
     const SummaryFigures& f = whole.refresh.summary;
     EXPECT_EQ(report["summary"], Json({{"records", f.records},

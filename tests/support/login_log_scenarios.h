@@ -21,6 +21,7 @@
 #include "history/scan/event_scan.h"
 #include "support/history_expectations.h"
 #include "support/login_records.h"
+#include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 
 /// One thing a login log records, as both logs can hold it.
@@ -46,9 +47,9 @@ class LoginLogScenarios : public ::testing::Test {
     /// tells nothing.
     std::unique_ptr<EventSource> Open(const std::vector<LoginLogEntry>& oldestFirst) {
         Writer::Write(file_.path(), oldestFirst);
-        std::string problem;
+        ReadProblem problem;
         std::unique_ptr<EventSource> source = OpenLogFile(file_.path(), problem);
-        EXPECT_NE(source, nullptr) << problem;
+        EXPECT_NE(source, nullptr) << EnglishText(problem);
         if (source) {
             EXPECT_STREQ(source->Kind(), Writer::kKind);
         }

@@ -10,6 +10,7 @@
 #include "history/logs/event_source.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "support/problem_text_checks.h"
 
 // What the login-record readers (wtmp, wtmpdb) give, record by record, and the days and times
 // their tests write them at.
@@ -52,6 +53,6 @@ inline TSessionList ScanWhole(EventSource& source) {
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete);
-    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(EnglishText(outcome.problem), "");
     return history;
 }

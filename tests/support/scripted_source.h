@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -53,8 +54,14 @@ class ScriptedSource : public EventSource {
         const auto found = accounts.find(std::string(sid));
         return found != accounts.end() ? found->second : std::string(sid);
     }
-    std::string Problem() const override {
-        return opens_ ? (failsAtEnd_ ? "stopped" : "") : "cannot open";
+    /// A missing file's CannotOpen when it does not open, ReadingStopped when it fails at its
+    /// end.
+    const ReadProblems& Problems() const override {
+        static const ReadProblems kCannotOpen = {
+            SystemErrorProblem(ProblemCode::CannotOpen, ENOENT)};
+        static const ReadProblems kStopped = {{ProblemCode::ReadingStopped}};
+        static const ReadProblems kNone;
+        return opens_ ? (failsAtEnd_ ? kStopped : kNone) : kCannotOpen;
     }
     const char* Kind() const override { return "scripted"; }
 

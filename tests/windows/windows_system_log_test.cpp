@@ -10,6 +10,7 @@
 #include "history/logs/local_system_log.h"
 #include "history/scan/event_scan.h"
 #include "support/event_record_writer.h"
+#include "support/problem_text_checks.h"
 #include "support/scripted_event_log_api.h"
 
 namespace {
@@ -62,14 +63,14 @@ TEST(WindowsSystemLog, ReadsToItsEndThenReleasesTheBufferAndClosesTheHandle) {
     CountingApi api;
     {
         SystemLogSource source(api);
-        ASSERT_TRUE(source.Open()) << source.Problem();
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
         ASSERT_NE(api.opened, nullptr);
         LogEvent record;
         ReadStatus status;
         long records = 0;
         while ((status = source.ReadOlder(record)) == ReadStatus::Record) ++records;
-        EXPECT_EQ(status, ReadStatus::End) << source.Problem();
-        EXPECT_EQ(source.Problem(), "");
+        EXPECT_EQ(status, ReadStatus::End) << EnglishText(source.Problems());
+        EXPECT_EQ(EnglishText(source.Problems()), "");
         EXPECT_EQ(source.BufferBytes(), 0u);
         EXPECT_EQ(api.closed, std::vector<EventLogApi::Handle>{api.opened});
         if (RunningUnderWine()) {
@@ -86,8 +87,8 @@ TEST(WindowsSystemLog, TheLocalLogIsTheSystemLogAndScansToItsEnd) {
     TSessionList history;
     history.append();
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(480), history);
-    EXPECT_TRUE(outcome.opened) << outcome.problem;
-    EXPECT_TRUE(outcome.complete) << outcome.problem;
+    EXPECT_TRUE(outcome.opened) << EnglishText(outcome.problem);
+    EXPECT_TRUE(outcome.complete) << EnglishText(outcome.problem);
     if (RunningUnderWine()) {
         EXPECT_TRUE(history.empty());
     }

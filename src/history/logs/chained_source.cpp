@@ -14,7 +14,7 @@ bool ChainedSource::Open() {
 ReadStatus ChainedSource::ReadOlder(LogEvent& event) {
     const ReadStatus status = current_->ReadOlder(event);
     if (status != ReadStatus::End || current_ == older_.get()) return status;
-    newerRemark_ = newer_->Problem();
+    newerRemark_ = newer_->Problems();
     current_ = older_.get();
     if (!older_->Open()) return ReadStatus::Failed;
     return older_->ReadOlder(event);

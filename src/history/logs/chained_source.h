@@ -16,9 +16,9 @@ class ChainedSource : public EventSource {
     ReadStatus ReadOlder(LogEvent& event) override;
     /// The reason of the log read now; once the older is read to its end without a word,
     /// what the newer skipped.
-    std::string Problem() const override {
-        std::string problem = current_->Problem();
-        return problem.empty() ? newerRemark_ : problem;
+    const ReadProblems& Problems() const override {
+        const ReadProblems& problems = current_->Problems();
+        return problems.empty() ? newerRemark_ : problems;
     }
     /// The newer log's kind.
     const char* Kind() const override { return newer_->Kind(); }
@@ -27,5 +27,5 @@ class ChainedSource : public EventSource {
     std::unique_ptr<EventSource> newer_;
     std::unique_ptr<EventSource> older_;
     EventSource* current_;
-    std::string newerRemark_;
+    ReadProblems newerRemark_;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "history/logs/log_event.h"
+#include "history/logs/read_problem.h"
 
 /// How far reading has come: done of total units (records or bytes, as the source counts);
 /// total is 0 when it is not known.
@@ -18,7 +19,7 @@ using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 enum class ReadStatus {
     Record,  ///< the next older record was read
     End,     ///< no older record is left
-    Failed,  ///< reading stopped early; Problem() says where and why
+    Failed,  ///< reading stopped early; Problems() says where and why
 };
 
 /// A log read from its newest record to its oldest.
@@ -26,7 +27,7 @@ class EventSource {
   public:
     virtual ~EventSource() = default;
 
-    /// Opens the log. False when it cannot be opened or is not a log; Problem() says why.
+    /// Opens the log. False when it cannot be opened or is not a log; Problems() says why.
     virtual bool Open() = 0;
 
     /// Reads the next older record into event, every field of it set anew (LogEvent says
@@ -37,7 +38,7 @@ class EventSource {
     /// Why Open failed or why reading stopped early (Failed); after End, what the reader
     /// skipped of a log it read to its end (a partial record at the end of a wtmp); empty
     /// otherwise.
-    virtual std::string Problem() const = 0;
+    virtual const ReadProblems& Problems() const = 0;
 
     /// The UTC stamp of the log's newest record, for a reader that does not give every record
     /// (an .evtx gives only the records that count), once the log is read; nothing where the

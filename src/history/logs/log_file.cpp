@@ -19,10 +19,10 @@ constexpr std::size_t kHeadSize = WtmpSource::kRecordSize;
 
 }  // namespace
 
-std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& problem) {
+std::unique_ptr<EventSource> OpenLogFile(const std::string& path, ReadProblem& problem) {
     std::error_code ec;
     if (std::filesystem::is_directory(NativePath(path), ec)) {
-        problem = "is a directory, not a log file";
+        problem = {ProblemCode::IsDirectory, {}, {}, path};
         return nullptr;
     }
     std::ifstream file;
@@ -39,8 +39,5 @@ std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& p
     }
     if (EvtFileSource::Recognises(head)) return std::make_unique<EvtFileSource>(path);
     if (WtmpSource::Recognises(head, size)) return std::make_unique<WtmpSource>(path);
-    if (auto database = OpenLoginDatabase(path, head, problem)) return database;
-    if (!problem.empty()) return nullptr;
-    problem = "is not a recognised log (neither a saved Windows event log nor wtmp login records)";
-    return nullptr;
+    return OpenLoginDatabase(path, head, problem);
 }

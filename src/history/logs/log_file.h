@@ -7,6 +7,5 @@
 
 /// A source for a saved log given by the user, picked by the file's content (a saved Windows
 /// event log, .evt or .evtx, or Linux login records, wtmp or wtmpdb's database), not yet opened.
-/// Nothing, with problem set to a one-line reason, when the file cannot be read or is no log this
-/// program reads.
-std::unique_ptr<EventSource> OpenLogFile(const std::string& path, std::string& problem);
+/// Nothing, with problem set, when the file cannot be read or is no log this program reads.
+std::unique_ptr<EventSource> OpenLogFile(const std::string& path, ReadProblem& problem);

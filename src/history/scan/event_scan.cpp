@@ -271,15 +271,15 @@ class Pairing {
 };
 
 /// Why a log read to its end gave no session.
-std::string NothingToShow(const EventSource& source, uint64_t recordsRead) {
-    const std::string channel = source.Channel();
+ReadProblem NothingToShow(const EventSource& source, uint64_t recordsRead) {
+    std::string channel = source.Channel();
     if (!channel.empty() && channel != "System") {
-        return "this is the " + channel + " log, not the System log";
+        return {ProblemCode::OtherChannel, {}, std::move(channel)};
     }
-    if (recordsRead == 0 && channel.empty() && source.Problem().empty()) {
-        return "holds no records";
+    if (recordsRead == 0 && channel.empty() && source.Problems().empty()) {
+        return {ProblemCode::NoRecords};
     }
-    return "holds no start or shutdown records";
+    return {ProblemCode::NoSessionRecords};
 }
 
 }  // namespace
@@ -289,7 +289,7 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     history.clear();
     ScanOutcome outcome;
     if (!source.Open()) {
-        outcome.problem = source.Problem();
+        outcome.problem = source.Problems();
         return outcome;
     }
     outcome.opened = true;
@@ -351,11 +351,11 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     }
     outcome.complete = status == ReadStatus::End;
     if (!outcome.complete) {
-        outcome.problem = source.Problem();
+        outcome.problem = source.Problems();
     } else if (history.empty()) {
-        outcome.remark = NothingToShow(source, recordsRead);
+        outcome.remark = {NothingToShow(source, recordsRead)};
     } else {
-        outcome.remark = source.Problem();
+        outcome.remark = source.Problems();
     }
     return outcome;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "history/logs/event_source.h"
 #include "history/session_history.h"
@@ -13,14 +12,13 @@
 struct ScanOutcome {
     bool opened = false;    ///< false when the log could not be opened
     bool complete = false;  ///< true when the log was read to its end
-    std::string problem;    ///< the source's word on why it could not open or stopped early
+    ReadProblems problem;   ///< the source's word on why it could not open or stopped early
     /// The UTC stamp of the first record read, the log's newest, whether it counts or not;
     /// nothing when no record was read. A saved log ends there.
     std::optional<uint32_t> newestStamp;
     /// A word on a log read to its end, empty when there is none: what its reader skipped, or
-    /// why it gives no session (another log than the System log, no start or shutdown record,
-    /// no record at all). English, as problem; ChineseReason gives it in Chinese.
-    std::string remark;
+    /// why it gives no session (OtherChannel, NoSessionRecords, NoRecords).
+    ReadProblems remark;
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts

@@ -11,7 +11,6 @@
 #include "history/logs/evt/file_ring.h"
 #include "history/logs/live/event_log_api.h"
 #include "history/logs/log_file_stream.h"
-#include "shared/hex_text.h"
 #include "shared/little_endian.h"
 
 namespace {
@@ -54,7 +53,7 @@ enum class Found { Yes, No, ReadError };
 
 /// Whether an end-of-file record starts at at, its own offset and its oldest record's offset
 /// agreeing with the ring; ReadError with problem set when the ring cannot be read.
-Found EofRecordAt(FileRing& ring, uint64_t at, EofRecord& eof, std::string& problem) {
+Found EofRecordAt(FileRing& ring, uint64_t at, EofRecord& eof, ReadProblem& problem) {
     if (!ring.Holds(at, kEofRecordSize)) return Found::No;
     std::array<uint8_t, kEofRecordSize> bytes;
     if (!ring.Read(at, bytes, problem)) return Found::ReadError;
@@ -77,7 +76,7 @@ Found EofRecordAt(FileRing& ring, uint64_t at, EofRecord& eof, std::string& prob
 /// names its offset; in a header left dirty the offset is stale, but records are only ever
 /// written from the end-of-file record onwards, so the live one is the first ahead of it.
 /// ReadError with problem set when the ring cannot be read.
-Found FindEofRecord(FileRing& ring, uint64_t from, EofRecord& eof, std::string& problem) {
+Found FindEofRecord(FileRing& ring, uint64_t from, EofRecord& eof, ReadProblem& problem) {
     // Scanned a chunk at a time, 4-byte steps: records keep 4-byte alignment, and so does the
     // end-of-file record. A chunk runs neither across the wrap nor past the end of a file cut
     // short.
@@ -118,41 +117,30 @@ bool EvtFileSource::Recognises(std::span<const uint8_t> head) {
 
 bool EvtFileSource::Open() {
     ring_.reset();
-    problem_.clear();
+    problems_.clear();
     readable_ = false;
 
     std::ifstream file;
     uint64_t size = 0;
-    if (!OpenLogFileStream(path_, file, size, problem_)) return false;
-    if (size < kFileHeaderSize) {
-        problem_ = "not a saved event log: " + std::to_string(size) +
-                   " bytes, too short for the 48-byte header";
-        return false;
-    }
+    ReadProblem problem;
+    if (!OpenLogFileStream(path_, file, size, problem)) return Refuse(std::move(problem));
+    if (size < kFileHeaderSize) return Refuse({ProblemCode::EvtTooShort, {size}});
     std::array<uint8_t, kFileHeaderSize> header;
     if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        problem_ = "cannot read the header";
-        return false;
+        return Refuse({ProblemCode::EvtHeaderUnreadable});
     }
     const uint8_t* h = header.data();
     if (!Recognises(header) || ReadLe32(h + kEndHeaderSizeOffset) != kFileHeaderSize) {
-        problem_ = "not a saved event log: no LfLe header";
-        return false;
+        return Refuse({ProblemCode::EvtNoHeader});
     }
     const uint32_t major = ReadLe32(h + kMajorVersionOffset);
     const uint32_t minor = ReadLe32(h + kMinorVersionOffset);
-    if (major != 1 || minor != 1) {
-        problem_ = "not a saved event log: format version " + std::to_string(major) + "." +
-                   std::to_string(minor) + ", not 1.1";
-        return false;
-    }
+    if (major != 1 || minor != 1) return Refuse({ProblemCode::EvtVersion, {major, minor}});
     // MaxSize is where the buffer wraps. Bytes past it are no part of the log; a file shorter
     // than it was cut short and lacks the buffer's end: it is read as far as it goes.
     const uint32_t maxSize = ReadLe32(h + kMaxSizeOffset);
     if (maxSize < kFileHeaderSize + kEofRecordSize) {
-        problem_ = "not a saved event log: maximum size " + std::to_string(maxSize) +
-                   " leaves no room for records";
-        return false;
+        return Refuse({ProblemCode::EvtNoRoom, {maxSize}});
     }
 
     ring_ = std::make_unique<FileRing>(BlockCache(std::move(file), size), kFileHeaderSize, maxSize,
@@ -161,13 +149,14 @@ bool EvtFileSource::Open() {
     const uint64_t from = ring_->Contains(endOffset) ? endOffset - (endOffset - kFileHeaderSize) % 4
                                                      : kFileHeaderSize;
     EofRecord eof;
-    switch (FindEofRecord(*ring_, from, eof, problem_)) {
+    switch (FindEofRecord(*ring_, from, eof, problem)) {
         case Found::ReadError:
-            return false;
+            return Refuse(std::move(problem));
         case Found::No:
-            problem_ = "no end-of-file record, so the newest record cannot be found";
-            if (size < maxSize) problem_ += " (the file is " + CutShortText() + ")";
-            return false;
+            if (size < maxSize) {
+                return Refuse({ProblemCode::EvtNoEndRecordCutShort, {size, maxSize}});
+            }
+            return Refuse({ProblemCode::EvtNoEndRecord});
         case Found::Yes:
             break;
     }
@@ -182,49 +171,42 @@ bool EvtFileSource::Open() {
 
 ReadStatus EvtFileSource::ReadOlder(LogEvent& event) {
     if (!readable_) {
-        if (problem_.empty()) problem_ = "not opened";
+        if (problems_.empty()) problems_ = {{ProblemCode::NotOpened, {}, {}, path_}};
         return ReadStatus::Failed;
     }
     // The byte count and the record numbers must run out together at the oldest record.
     const bool oldestRead = due_ + 1 == oldestNumber_;
     if (liveLeft_ == 0) {
         if (oldestRead) return ReadStatus::End;
-        return Fail(next_, "the oldest record offset is reached at number " +
-                               std::to_string(due_ + 1) + ", but the oldest number is " +
-                               std::to_string(oldestNumber_));
+        return Fail({ProblemCode::EvtOldestOffsetEarly, {next_, due_ + 1ull, oldestNumber_}});
     }
     if (oldestRead) {
-        return Fail(next_, "the oldest number " + std::to_string(oldestNumber_) +
-                               " is reached with " + std::to_string(liveLeft_) +
-                               " bytes of records still before the oldest record offset");
+        return Fail({ProblemCode::EvtOldestNumberEarly, {next_, oldestNumber_, liveLeft_}});
     }
 
     const uint64_t closingAt = ring_->Back(next_, 4);
     if (!ring_->Holds(closingAt, 4)) return FailCutShort(closingAt);
-    const auto length = ring_->Le32(closingAt, problem_);
-    if (!length) return FailToRead();
+    ReadProblem problem;
+    const auto length = ring_->Le32(closingAt, problem);
+    if (!length) return Fail(std::move(problem));
     if (*length < kMinRecordSize) {
-        return Fail(closingAt,
-                    "closing length " + std::to_string(*length) + " is shorter than a record");
+        return Fail({ProblemCode::EvtClosingLengthShort, {closingAt, *length}});
     }
     if (*length > liveLeft_) {
-        return Fail(closingAt, "closing length " + std::to_string(*length) + " runs past the " +
-                                   std::to_string(liveLeft_) + " bytes of live records left");
+        return Fail({ProblemCode::EvtClosingLengthLong, {closingAt, *length, liveLeft_}});
     }
     const uint64_t start = ring_->Back(next_, *length);
     if (!ring_->Holds(start, *length)) return FailCutShort(start);
     std::array<uint8_t, kEventRecordFixedSize> spare;
-    const uint8_t* fixed = ring_->View(start, spare, problem_);
-    if (fixed == nullptr) return FailToRead();
+    const uint8_t* fixed = ring_->View(start, spare, problem);
+    if (fixed == nullptr) return Fail(std::move(problem));
     const EventRecordHeader h = *ParseEventRecordHeader({fixed, spare.size()});
-    if (h.Reserved != kEventLogSignature) return Fail(start, "no LfLe signature");
+    if (h.Reserved != kEventLogSignature) return Fail({ProblemCode::EvtNoRecordSignature, {start}});
     if (h.Length != *length) {
-        return Fail(start, "length " + std::to_string(h.Length) +
-                               " differs from its closing length " + std::to_string(*length));
+        return Fail({ProblemCode::EvtLengthMismatch, {start, h.Length, *length}});
     }
     if (h.RecordNumber != due_) {
-        return Fail(start, "record number " + std::to_string(h.RecordNumber) + " where " +
-                               std::to_string(due_) + " was due");
+        return Fail({ProblemCode::EvtNumberMismatch, {start, h.RecordNumber, due_}});
     }
 
     liveLeft_ -= *length;
@@ -254,7 +236,7 @@ std::string_view EvtFileSource::UserName(const EventRecordHeader& header, uint64
     // Only the SID's bytes are fetched: a record may be far larger than any SID.
     std::array<uint8_t, kMaxSidSize> bytes;
     const auto held = std::span(bytes).first(std::min<std::size_t>(place->length, kMaxSidSize));
-    std::string unread;  // a SID that cannot be read names no one; reading goes on
+    ReadProblem unread;  // a SID that cannot be read names no one; reading goes on
     if (!ring_->Read(ring_->Ahead(start, place->offset), held, unread)) return kNoAccountName;
     const auto sid = ValidSid(held);
     if (!sid) return kNoAccountName;
@@ -272,7 +254,7 @@ std::span<const uint8_t> EvtFileSource::RecordBytes(uint64_t start, uint32_t len
         // ReadOlder found the whole record within the live records the file holds; none that
         // Windows writes is larger than what the live log reads at most.
         recordBytes_.resize(length <= event_log_codes::kMaxReadBytes ? length : 0);
-        std::string unread;  // a record that cannot be read tells nothing; reading goes on
+        ReadProblem unread;  // a record that cannot be read tells nothing; reading goes on
         if (!recordBytes_.empty() && !ring_->Read(start, recordBytes_, unread)) {
             recordBytes_.clear();
         }
@@ -281,21 +263,19 @@ std::span<const uint8_t> EvtFileSource::RecordBytes(uint64_t start, uint32_t len
     return recordBytes_;
 }
 
-ReadStatus EvtFileSource::Fail(uint64_t offset, const std::string& why) {
-    problem_ = "stopped at offset " + Hex(offset) + ": " + why;
-    return FailToRead();
+bool EvtFileSource::Refuse(ReadProblem problem) {
+    problem.file = path_;
+    problems_ = {std::move(problem)};
+    return false;
 }
 
-std::string EvtFileSource::CutShortText() const {
-    return "cut short at " + Hex(ring_->HeldEnd()) + " of the " + Hex(ring_->End()) +
-           " bytes its header declares";
+ReadStatus EvtFileSource::Fail(ReadProblem problem) {
+    problem.file = path_;
+    problems_ = {std::move(problem)};
+    readable_ = false;
+    return ReadStatus::Failed;
 }
 
 ReadStatus EvtFileSource::FailCutShort(uint64_t offset) {
-    return Fail(offset, "the record there reaches past the end of the file, " + CutShortText());
-}
-
-ReadStatus EvtFileSource::FailToRead() {
-    readable_ = false;
-    return ReadStatus::Failed;
+    return Fail({ProblemCode::EvtRecordCutShort, {offset, ring_->HeldEnd(), ring_->End()}});
 }

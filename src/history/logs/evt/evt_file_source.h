@@ -32,13 +32,13 @@ class EvtFileSource : public EventSource {
     /// Opens the file, checks its header and finds the end-of-file record: where the header
     /// says, or, when the header is stale (left dirty by a live copy), by searching forward from
     /// there. A file shorter than the maximum size its header declares was cut short: it is
-    /// searched and read as far as it goes. False with Problem() set when the file cannot be
+    /// searched and read as far as it goes. False with Problems() set when the file cannot be
     /// opened, is not a saved event log, or has no end-of-file record in the bytes it holds.
     bool Open() override;
 
     /// The next older record. Failed before a successful Open, after a read error, at the first
     /// damaged record and at the first record that reaches past the end of a file cut short
-    /// (Problem() gives its file offset and the fault); every newer record was delivered before.
+    /// (Problems() gives its file offset and the fault); every newer record was delivered before.
     /// A record is damaged when its lengths are under 60 bytes, disagree or run past the live
     /// records, its signature is not "LfLe", or its number is not one less than the newer
     /// one's. End once the oldest live record was delivered, where the end-of-file record puts
@@ -52,15 +52,15 @@ class EvtFileSource : public EventSource {
     /// other computers, so no lookup.
     ReadStatus ReadOlder(LogEvent& event) override;
 
-    std::string Problem() const override { return problem_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "evt"; }
 
   private:
-    /// Sets problem_ to "stopped at offset 0x<offset>: <why>", stops reading and returns
-    /// Failed.
-    ReadStatus Fail(uint64_t offset, const std::string& why);
-    /// Stops reading after a read error of the ring, which set problem_, and returns Failed.
-    ReadStatus FailToRead();
+    /// Refuses the file at Open for problem: false.
+    bool Refuse(ReadProblem problem);
+    /// Stops reading for problem, the fault at the file offset that is its first number, or a
+    /// read error of the ring, and returns Failed.
+    ReadStatus Fail(ReadProblem problem);
     /// Fail at offset for a record that reaches past the end of a file cut short.
     ReadStatus FailCutShort(uint64_t offset);
     /// The record that starts at start, length bytes, fetched into recordBytes_ at the first
@@ -69,11 +69,9 @@ class EvtFileSource : public EventSource {
     /// The OfflineAccountName of the user SID of the record whose fixed part is header, which
     /// starts at start, valid until the next call; "N/A" when it has none or the SID is invalid.
     std::string_view UserName(const EventRecordHeader& header, uint64_t start);
-    /// "cut short at <size> of the <maximum size> bytes its header declares".
-    std::string CutShortText() const;
 
     std::string path_;
-    std::string problem_;
+    ReadProblems problems_;
     std::unique_ptr<FileRing> ring_;
     uint64_t next_ = 0;          ///< where the next older record ends (buffer offset)
     uint64_t liveLeft_ = 0;      ///< bytes of live records not yet read

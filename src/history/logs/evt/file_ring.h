@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <utility>
 
 #include "history/logs/evt/block_cache.h"
+#include "history/logs/read_problem.h"
 #include "shared/little_endian.h"
 
 /// A circular area of a file: offsets run from start up to end, and reading on past end
@@ -44,17 +44,17 @@ class FileRing {
     }
 
     /// Copies out.size() bytes starting at at, across the wrap. False on a read error, with
-    /// problem set to what could not be read.
-    bool Read(uint64_t at, std::span<uint8_t> out, std::string& problem);
+    /// problem EvtCannotReadBytes of out.size() bytes at at.
+    bool Read(uint64_t at, std::span<uint8_t> out, ReadProblem& problem);
     /// The spare.size() bytes at at: in place where they lie in one block, else copied into
     /// spare. Nothing on a read error, with problem set as Read sets it.
-    const uint8_t* View(uint64_t at, std::span<uint8_t> spare, std::string& problem) {
+    const uint8_t* View(uint64_t at, std::span<uint8_t> spare, ReadProblem& problem) {
         if (spare.size() <= end_ - at) {
             if (const uint8_t* held = cache_.InPlace(at, spare.size())) return held;
         }
         return Read(at, spare, problem) ? spare.data() : nullptr;
     }
-    std::optional<uint32_t> Le32(uint64_t at, std::string& problem) {
+    std::optional<uint32_t> Le32(uint64_t at, ReadProblem& problem) {
         std::array<uint8_t, 4> bytes;
         const uint8_t* held = View(at, bytes, problem);
         if (held == nullptr) return std::nullopt;

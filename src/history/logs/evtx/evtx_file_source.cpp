@@ -1,7 +1,6 @@
 #include "history/logs/evtx/evtx_file_source.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "history/logs/evtx/byte_cursor.h"
@@ -52,15 +51,6 @@ ReadProblem LostBetween(std::optional<uint64_t> after, std::optional<uint64_t> b
     return Made(EvtxAllRecordsLost);
 }
 
-/// The problem made of the opening's reason: OpenLogFileStream tells it in English, a pipe or a
-/// device by its fixed sentence, anything else as the system's error.
-ReadProblem OpeningProblem(const std::string& reason, int error) {
-    if (reason == ProblemText(Made(NotRegularFile), ProblemLanguage::English)) {
-        return Made(NotRegularFile);
-    }
-    return SystemErrorProblem(CannotOpen, error != 0 ? error : EIO);
-}
-
 }  // namespace
 
 EvtxFileSource::EvtxFileSource(std::string path) : path_(std::move(path)) {}
@@ -85,12 +75,9 @@ bool EvtxFileSource::Open() {
     accounts_.clear();
     faults_.clear();
     unparsed_ = unplaced_ = 0;
-    if (!stream_.is_open()) {
-        std::string reason;
-        errno = 0;
-        if (!OpenLogFileStream(path_, stream_, size_, reason)) {
-            return Refuse(OpeningProblem(reason, errno));
-        }
+    if (ReadProblem opening;
+        !stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, opening)) {
+        return Refuse(std::move(opening));
     }
     header_.assign(kEvtxFileHeaderBlock, 0);
     stream_.clear();

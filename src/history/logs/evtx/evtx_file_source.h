@@ -65,14 +65,10 @@ class EvtxFileSource : public EventSource {
     /// EventRecordID.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
 
-    /// Problems() in English.
-    std::string Problem() const override {
-        return ProblemsText(problems_, ProblemLanguage::English);
-    }
     /// What was amiss, oldest found first: each fault one problem, or a problem followed by
     /// its cause and what it lost (ProblemsText joins them into one sentence); at most
     /// kEvtxMostFaultsTold faults, then EvtxMoreFaults with the count of the others.
-    const ReadProblems& Problems() const { return problems_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "evtx"; }
     /// The Channel of the first record that gives one, once the file is read (at the first
     /// ReadOlder).
@@ -99,7 +95,7 @@ class EvtxFileSource : public EventSource {
         std::optional<uint64_t> after;  ///< the last record of the sound chunk before it
     };
 
-    /// Reads every chunk into kept_ and accounts_; sets problem_ when anything was amiss.
+    /// Reads every chunk into kept_ and accounts_; sets problems_ when anything was amiss.
     void ReadAll();
     /// Reads the records of a sound chunk, the index-th of the file.
     void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<ShutdownAccount>& shutdowns);

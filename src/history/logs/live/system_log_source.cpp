@@ -21,10 +21,6 @@ constexpr uint32_t kMaxPath = 260;
 constexpr uint32_t kAccountBufferSize = kMaxPath + 1;
 constexpr uint64_t kProgressEvery = 1024;  // records between two reports of progress
 
-std::string ErrorText(const char* what, uint32_t code) {
-    return std::string(what) + " (error " + std::to_string(code) + ")";
-}
-
 }  // namespace
 
 SystemLogSource::SystemLogSource(EventLogApi& api) : api_(api) {}
@@ -33,11 +29,11 @@ SystemLogSource::~SystemLogSource() { Release(); }
 
 bool SystemLogSource::Open() {
     Release();
-    problem_.clear();
+    problems_.clear();
     log_ = api_.Open("System");
     if (log_ == nullptr) {
         final_ = ReadStatus::Failed;
-        problem_ = ErrorText("the System event log cannot be opened", api_.LastError());
+        problems_ = {{ProblemCode::SystemLogCannotOpen, {api_.LastError()}}};
         return false;
     }
     buffer_.assign(kFixedPart, 0);
@@ -48,8 +44,8 @@ bool SystemLogSource::Open() {
 
 ReadStatus SystemLogSource::ReadOlder(LogEvent& event) {
     if (log_ == nullptr) {
-        if (final_ == ReadStatus::Failed && problem_.empty()) {
-            problem_ = "the System event log is not open";
+        if (final_ == ReadStatus::Failed && problems_.empty()) {
+            problems_ = {{ProblemCode::SystemLogNotOpen}};
         }
         return final_;
     }
@@ -58,21 +54,19 @@ ReadStatus SystemLogSource::ReadOlder(LogEvent& event) {
     uint32_t read = 0, needed = 0;
     while (!api_.Read(log_, kReadFlags, 0, buffer_.data(), asked, read, needed)) {
         const uint32_t code = api_.LastError();
-        if (code == kErrorHandleEof) return Stop(ReadStatus::End, "");
+        if (code == kErrorHandleEof) return Stop(ReadStatus::End, {});
         if (code != kErrorInsufficientBuffer) {
-            return Stop(ReadStatus::Failed,
-                        ErrorText("reading the System event log stopped", code));
+            return Stop(ReadStatus::Failed, {{ProblemCode::SystemLogReadFailed, {code}}});
         }
         // Only a strictly larger size makes progress; anything else would ask the same again.
         if (needed <= asked || needed > kMaxReadBytes) {
-            return Stop(ReadStatus::Failed, "the System event log asked for a buffer of " +
-                                                std::to_string(needed) + " bytes after " +
-                                                std::to_string(asked));
+            return Stop(ReadStatus::Failed,
+                        {{ProblemCode::SystemLogBadBufferSize, {needed, asked}}});
         }
         try {
             buffer_.resize(needed);
         } catch (const std::bad_alloc&) {
-            return Stop(ReadStatus::Failed, "no memory for a record of the System event log");
+            return Stop(ReadStatus::Failed, {{ProblemCode::SystemLogNoMemory}});
         }
         asked = needed;
     }
@@ -81,8 +75,7 @@ ReadStatus SystemLogSource::ReadOlder(LogEvent& event) {
     const auto header =
         read <= asked ? ParseEventRecordHeader(std::span(buffer_.data(), read)) : std::nullopt;
     if (!header || header->Length < kFixedPart || header->Length > read) {
-        return Stop(ReadStatus::Failed, "the System event log gave a malformed record of " +
-                                            std::to_string(read) + " bytes");
+        return Stop(ReadStatus::Failed, {{ProblemCode::SystemLogMalformed, {read}}});
     }
     const std::span<const uint8_t> record(buffer_.data(), header->Length);
     event.Clear();
@@ -106,12 +99,8 @@ std::string LookupAccount(std::span<const uint8_t> sid, EventLogApi& api) {
     char name[kAccountBufferSize] = {};
     char domain[kAccountBufferSize] = {};
     uint32_t nameSize = kAccountBufferSize, domainSize = kAccountBufferSize;
-    try {
-        if (!api.LookupAccountOfSid(sid, name, nameSize, domain, domainSize)) return kNoAccountName;
-        return std::string(name, std::find(name, name + sizeof name, '\0'));
-    } catch (...) {
-        return kNoAccountName;
-    }
+    if (!api.LookupAccountOfSid(sid, name, nameSize, domain, domainSize)) return kNoAccountName;
+    return std::string(name, std::find(name, name + sizeof name, '\0'));
 }
 
 std::string LookupEventUser(std::span<const uint8_t> record, EventLogApi& api) {
@@ -124,10 +113,10 @@ std::string SystemLogSource::AccountOfSid(std::string_view sid) {
     return bytes ? LookupAccount(*bytes, api_) : kNoAccountName;
 }
 
-ReadStatus SystemLogSource::Stop(ReadStatus status, std::string problem) {
+ReadStatus SystemLogSource::Stop(ReadStatus status, ReadProblems problems) {
     Release();
     final_ = status;
-    problem_ = std::move(problem);
+    problems_ = std::move(problems);
     return status;
 }
 

@@ -44,14 +44,15 @@ class SystemLogSource : public EventSource {
     /// The looked-up account of the SID sid writes; "N/A" when it is no valid SID (then no
     /// lookup is made) or the lookup fails.
     std::string AccountOfSid(std::string_view sid) override;
-    std::string Problem() const override { return problem_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "system"; }
 
     /// Bytes the read buffer holds now; 0 before Open and once reading has ended.
     std::size_t BufferBytes() const { return buffer_.size(); }
 
   private:
-    ReadStatus Stop(ReadStatus status, std::string problem);
+    /// Ends reading with status, and problems (none for End).
+    ReadStatus Stop(ReadStatus status, ReadProblems problems);
     void Release();
 
     EventLogApi& api_;
@@ -59,5 +60,5 @@ class SystemLogSource : public EventSource {
     std::vector<uint8_t> buffer_;
     ReadStatus final_ = ReadStatus::Failed;  ///< what ReadOlder answers while no log is open
     uint64_t recordsRead_ = 0;               ///< since Open, for the progress reported
-    std::string problem_;
+    ReadProblems problems_;
 };

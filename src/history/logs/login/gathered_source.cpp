@@ -26,12 +26,16 @@ int Rank(uint32_t eventId) {
 }  // namespace
 
 bool GatheredSource::Open() {
-    problem_.clear();
+    problems_.clear();
     damage_.clear();
     events_.clear();
     next_ = 0;
     opened_ = false;
-    if (!Gather(problem_, damage_)) return false;
+    ReadProblem problem;
+    if (!Gather(problem, damage_)) {
+        problems_ = {std::move(problem)};
+        return false;
+    }
     std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
         return std::tuple(a.micros, a.order, Rank(a.eventId)) >
                std::tuple(b.micros, b.order, Rank(b.eventId));
@@ -42,12 +46,12 @@ bool GatheredSource::Open() {
 
 ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
     if (!opened_) {
-        if (problem_.empty()) problem_ = "not opened";
+        if (problems_.empty()) problems_ = {{ProblemCode::NotOpened}};
         return ReadStatus::Failed;
     }
     if (next_ == events_.size()) {
         if (damage_.empty()) return ReadStatus::End;
-        problem_ = damage_;
+        problems_ = damage_;
         return ReadStatus::Failed;
     }
     const Event& next = events_[next_++];

@@ -12,18 +12,18 @@
 /// reads them.
 class GatheredSource : public EventSource {
   public:
-    /// False when Gather cannot open the log; Problem() says why.
+    /// False when Gather cannot open the log; Problems() says why.
     bool Open() final;
     /// The next older event, with the user of a login ("N/A" for a boot or shutdown) and its
     /// terminal and remote host where the log keeps them; Failed before Open, and after the
     /// last event of a log whose gathering stopped early.
     ReadStatus ReadOlder(LogEvent& event) final;
-    std::string Problem() const final { return problem_; }
+    const ReadProblems& Problems() const final { return problems_; }
 
   protected:
     /// Reads the whole log through Add. False when it cannot be opened, with problem set; true
-    /// otherwise, with damage set when reading stopped early.
-    virtual bool Gather(std::string& problem, std::string& damage) = 0;
+    /// otherwise, with damage told when reading stopped early.
+    virtual bool Gather(ReadProblem& problem, ReadProblems& damage) = 0;
 
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
     /// Events of one microsecond are ordered by order, the greater newer; of one order, a
@@ -41,8 +41,8 @@ class GatheredSource : public EventSource {
         LoginPlace place;
     };
 
-    std::string problem_;
-    std::string damage_;
+    ReadProblems problems_;
+    ReadProblems damage_;
     std::vector<Event> events_;  ///< newest first once gathered
     std::size_t next_ = 0;
     bool opened_ = false;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "history/event_codes.h"
-#include "history/logs/reason_texts.h"
 
 namespace {
 
@@ -27,8 +26,8 @@ struct JournalCloser {
 };
 using Journal = std::unique_ptr<sd_journal, JournalCloser>;
 
-// The fixed sentence, not the locale's text, so that the window can say it in Chinese.
-std::string ErrnoText(int negativeErrno) { return ErrnoSentence(-negativeErrno); }
+/// The problem of code for libsystemd's result r, a negative errno.
+ReadProblem JournalProblem(ProblemCode code, int r) { return SystemErrorProblem(code, -r); }
 
 /// The value of field in the current entry; nothing when it has none.
 std::optional<std::string> Field(sd_journal* journal, const char* field) {
@@ -41,17 +40,19 @@ std::optional<std::string> Field(sd_journal* journal, const char* field) {
     return std::string(entry.substr(prefix));
 }
 
-/// Steps through the entries of the journal that match; the reason of the first step that
-/// fails is kept in problem.
+/// Steps through the entries of the journal that match; the problem of the first step that
+/// fails is kept in problems.
 class Walk {
   public:
-    Walk(sd_journal* journal, std::string& problem) : journal_(journal), problem_(problem) {}
+    Walk(sd_journal* journal, ReadProblems& problems) : journal_(journal), problems_(problems) {}
 
     bool Match(std::initializer_list<std::string_view> matches) {
         sd_journal_flush_matches(journal_);
         for (std::string_view match : matches) {
             if (const int r = sd_journal_add_match(journal_, match.data(), match.size()); r < 0) {
-                return Fail("cannot look for " + std::string(match), r);
+                ReadProblem problem = JournalProblem(ProblemCode::JournalCannotMatch, r);
+                problem.name = match;
+                return Fail(std::move(problem));
             }
         }
         return true;
@@ -62,7 +63,7 @@ class Walk {
         int r = first ? sd_journal_seek_head(journal_) : sd_journal_seek_tail(journal_);
         if (r >= 0) r = first ? sd_journal_next(journal_) : sd_journal_previous(journal_);
         if (r <= 0) {
-            if (r < 0) Fail("cannot read the journal", r);
+            if (r < 0) Fail(JournalProblem(ProblemCode::JournalCannotRead, r));
             return std::nullopt;
         }
         return Time();
@@ -70,33 +71,33 @@ class Walk {
     /// Steps to the next matching entry from the head; false at the end or on a failure.
     bool Next() {
         const int r = sd_journal_next(journal_);
-        if (r < 0) Fail("cannot read the journal", r);
+        if (r < 0) Fail(JournalProblem(ProblemCode::JournalCannotRead, r));
         return r > 0;
     }
     std::optional<uint64_t> Time() {
         uint64_t micros = 0;
         if (const int r = sd_journal_get_realtime_usec(journal_, &micros); r < 0) {
-            Fail("cannot read an entry's time", r);
+            Fail(JournalProblem(ProblemCode::JournalCannotReadTime, r));
             return std::nullopt;
         }
         return micros;
     }
-    bool failed() const { return !problem_.empty(); }
+    bool failed() const { return !problems_.empty(); }
 
   private:
-    bool Fail(const std::string& what, int r) {
-        if (problem_.empty()) problem_ = what + ": " + ErrnoText(r);
+    bool Fail(ReadProblem problem) {
+        if (problems_.empty()) problems_.push_back(std::move(problem));
         return false;
     }
     sd_journal* journal_;
-    std::string& problem_;
+    ReadProblems& problems_;
 };
 
 /// The boot IDs of the journal, as "_BOOT_ID=..." matches.
-std::vector<std::string> BootMatches(sd_journal* journal, std::string& problem) {
+std::vector<std::string> BootMatches(sd_journal* journal, ReadProblems& problems) {
     std::vector<std::string> boots;
     if (const int r = sd_journal_query_unique(journal, kBootIdField); r < 0) {
-        problem = "cannot list the boots: " + ErrnoText(r);
+        problems.push_back(JournalProblem(ProblemCode::JournalCannotListBoots, r));
         return boots;
     }
     const void* data = nullptr;
@@ -111,20 +112,20 @@ std::vector<std::string> BootMatches(sd_journal* journal, std::string& problem) 
 
 JournalSource::JournalSource(std::string directory) : directory_(std::move(directory)) {}
 
-bool JournalSource::Gather(std::string& problem, std::string& damage) {
+bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
     sd_journal* raw = nullptr;
     const int r = directory_.empty()
                       ? sd_journal_open(&raw, SD_JOURNAL_LOCAL_ONLY | SD_JOURNAL_SYSTEM)
                       : sd_journal_open_directory(&raw, directory_.c_str(), 0);
     const Journal journal(raw);
     if (r < 0) {
-        problem = "cannot open the journal: " + ErrnoText(r);
+        problem = JournalProblem(ProblemCode::JournalCannotOpen, r);
         return false;
     }
     // Like journalctl, say so when there is nothing to read: no journal files, or none with
     // entries.
     if (sd_journal_seek_head(journal.get()) < 0 || sd_journal_next(journal.get()) <= 0) {
-        problem = "holds no journal entries";
+        problem = {ProblemCode::JournalEmpty};
         return false;
     }
 

@@ -21,7 +21,7 @@ class JournalSource : public GatheredSource {
   protected:
     /// Reads the journal's boots; false when it cannot be opened or holds no entries. A
     /// journal that fails further in gives what was read before.
-    bool Gather(std::string& problem, std::string& damage) override;
+    bool Gather(ReadProblem& problem, ReadProblems& damage) override;
 
   private:
     std::string directory_;

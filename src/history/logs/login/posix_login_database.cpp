@@ -3,8 +3,11 @@
 
 std::unique_ptr<EventSource> OpenLoginDatabase(const std::string& path,
                                                std::span<const uint8_t> head,
-                                               std::string& problem) {
-    if (!WtmpdbSource::HasSqliteHeader(head)) return nullptr;
+                                               ReadProblem& problem) {
+    if (!WtmpdbSource::HasSqliteHeader(head)) {
+        problem = {ProblemCode::NotRecognised, {}, {}, path};
+        return nullptr;
+    }
     if (!WtmpdbSource::HoldsWtmpTable(path, problem)) return nullptr;
     return std::make_unique<WtmpdbSource>(path);
 }

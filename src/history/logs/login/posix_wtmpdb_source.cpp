@@ -24,15 +24,19 @@ struct StatementFinalizer {
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+/// The problem of code with the SQLite result rc, about the file at path.
+ReadProblem SqliteProblem(ProblemCode code, int rc, const std::string& path) {
+    return {code, {static_cast<uint64_t>(rc)}, {}, path};
+}
+
 /// Opens path read-only, with nothing of the file's own schema trusted to run; null with
 /// problem set when it cannot.
-Database OpenReadOnly(const std::string& path, std::string& problem) {
+Database OpenReadOnly(const std::string& path, ReadProblem& problem) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) {
-        problem =
-            std::string("cannot open: ") + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+        problem = SqliteProblem(ProblemCode::SqliteCannotOpen, rc, path);
         return nullptr;
     }
     // A made-up file may carry views, triggers and functions in its schema: none of it runs.
@@ -44,10 +48,13 @@ Database OpenReadOnly(const std::string& path, std::string& problem) {
     return db;
 }
 
-Statement Prepare(sqlite3* db, const char* sql, std::string& problem) {
+/// The statement of sql; null with problem NotWtmpdb when it cannot be prepared, or
+/// unfit where the database has no columns sql reads (SQLITE_ERROR).
+Statement Prepare(sqlite3* db, const char* sql, ProblemCode unfit, const std::string& path,
+                  ReadProblem& problem) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        problem = std::string("is no wtmpdb login database: ") + sqlite3_errmsg(db);
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK) {
+        problem = SqliteProblem(rc == SQLITE_ERROR ? unfit : ProblemCode::NotWtmpdb, rc, path);
         sqlite3_finalize(raw);
         return nullptr;
     }
@@ -55,21 +62,19 @@ Statement Prepare(sqlite3* db, const char* sql, std::string& problem) {
 }
 
 /// True when the database has a table (not a view) named wtmp; false with problem set.
-bool HasWtmpTable(sqlite3* db, std::string& problem) {
-    const Statement query =
-        Prepare(db, "SELECT type FROM sqlite_schema WHERE name = 'wtmp'", problem);
+bool HasWtmpTable(sqlite3* db, const std::string& path, ReadProblem& problem) {
+    const Statement query = Prepare(db, "SELECT type FROM sqlite_schema WHERE name = 'wtmp'",
+                                    ProblemCode::NotWtmpdb, path, problem);
     if (!query) return false;
     const int rc = sqlite3_step(query.get());
     if (rc == SQLITE_ROW) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
         if (type != nullptr && std::strcmp(type, "table") == 0) return true;
-        problem = "is no wtmpdb login database: its wtmp is no table";
+        problem = {ProblemCode::WtmpdbWtmpNotTable, {}, {}, path};
         return false;
     }
-    problem =
-        rc == SQLITE_DONE
-            ? std::string("is an SQLite database without a wtmp table, no wtmpdb login database")
-            : std::string("is no wtmpdb login database: ") + sqlite3_errmsg(db);
+    problem = rc == SQLITE_DONE ? ReadProblem{ProblemCode::WtmpdbNoWtmpTable, {}, {}, path}
+                                : SqliteProblem(ProblemCode::NotWtmpdb, rc, path);
     return false;
 }
 
@@ -96,16 +101,17 @@ bool WtmpdbSource::HasSqliteHeader(std::span<const uint8_t> head) {
            std::memcmp(head.data(), kSqliteHeader, sizeof kSqliteHeader) == 0;
 }
 
-bool WtmpdbSource::HoldsWtmpTable(const std::string& path, std::string& problem) {
+bool WtmpdbSource::HoldsWtmpTable(const std::string& path, ReadProblem& problem) {
     const Database db = OpenReadOnly(path, problem);
-    return db && HasWtmpTable(db.get(), problem);
+    return db && HasWtmpTable(db.get(), path, problem);
 }
 
-bool WtmpdbSource::Gather(std::string& problem, std::string& damage) {
+bool WtmpdbSource::Gather(ReadProblem& problem, ReadProblems& damage) {
     const Database db = OpenReadOnly(path_, problem);
-    if (!db || !HasWtmpTable(db.get(), problem)) return false;
-    const Statement rows = Prepare(
-        db.get(), "SELECT ID, Type, User, Login, Logout, TTY, RemoteHost FROM wtmp", problem);
+    if (!db || !HasWtmpTable(db.get(), path_, problem)) return false;
+    const Statement rows =
+        Prepare(db.get(), "SELECT ID, Type, User, Login, Logout, TTY, RemoteHost FROM wtmp",
+                ProblemCode::WtmpdbColumnsMissing, path_, problem);
     if (!rows) return false;
 
     int rc;
@@ -126,8 +132,8 @@ bool WtmpdbSource::Gather(std::string& problem, std::string& damage) {
         if (const auto logout = TimeColumn(rows.get(), 4)) Add(kShutdownEvent, *logout, id, user);
     }
     if (rc != SQLITE_DONE) {
-        damage = "the database is damaged after " + std::to_string(EventCount()) +
-                 " events: " + sqlite3_errmsg(db.get());
+        damage = {
+            {ProblemCode::WtmpdbDamaged, {EventCount(), static_cast<uint64_t>(rc)}, {}, path_}};
     }
     return true;
 }

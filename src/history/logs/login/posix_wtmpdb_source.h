@@ -27,14 +27,14 @@ class WtmpdbSource : public GatheredSource {
     static bool HasSqliteHeader(std::span<const uint8_t> head);
     /// True when the SQLite file at path has a table named wtmp; false otherwise with the
     /// reason in problem.
-    static bool HoldsWtmpTable(const std::string& path, std::string& problem);
+    static bool HoldsWtmpTable(const std::string& path, ReadProblem& problem);
 
     const char* Kind() const override { return "wtmpdb"; }
 
   protected:
     /// Reads the database read-only; false when it cannot be opened, is no database or has no
     /// wtmp table with wtmpdb's columns. One damaged further in gives the rows read before.
-    bool Gather(std::string& problem, std::string& damage) override;
+    bool Gather(ReadProblem& problem, ReadProblems& damage) override;
 
   private:
     std::string path_;

@@ -74,12 +74,16 @@ bool WtmpSource::Recognises(std::span<const uint8_t> head, uint64_t fileSize) {
 bool WtmpSource::Open() {
     file_.close();
     file_.clear();
-    problem_.clear();
+    problems_.clear();
     chunk_.clear();
     readable_ = false;
 
     uint64_t size = 0;
-    if (!OpenLogFileStream(path_, file_, size, problem_)) return false;
+    ReadProblem problem;
+    if (!OpenLogFileStream(path_, file_, size, problem)) {
+        problems_ = {std::move(problem)};
+        return false;
+    }
     partialBytes_ = size % kRecordSize;
     wholeEnd_ = size - partialBytes_;
     next_ = wholeEnd_;
@@ -90,7 +94,7 @@ bool WtmpSource::Open() {
 
 ReadStatus WtmpSource::ReadOlder(LogEvent& event) {
     if (!readable_) {
-        if (problem_.empty()) problem_ = "not opened";
+        if (problems_.empty()) problems_ = {{ProblemCode::NotOpened, {}, {}, path_}};
         return ReadStatus::Failed;
     }
     while (next_ > 0) {
@@ -112,8 +116,7 @@ ReadStatus WtmpSource::ReadOlder(LogEvent& event) {
     // A record still being written, or one cut off: every whole record was read, which is no
     // damage, and the skip is told.
     if (partialBytes_ != 0) {
-        problem_ = "partial record of " + std::to_string(partialBytes_) + " bytes at offset " +
-                   std::to_string(wholeEnd_) + " skipped";
+        problems_ = {{ProblemCode::WtmpPartialRecord, {partialBytes_, wholeEnd_}, {}, path_}};
     }
     return ReadStatus::End;
 }
@@ -127,8 +130,7 @@ bool WtmpSource::FetchChunk() {
     file_.read(reinterpret_cast<char*>(chunk_.data()), static_cast<std::streamsize>(size));
     if (!file_ || static_cast<std::size_t>(file_.gcount()) != size) {
         // The file shrank or the disk failed; what was read before this chunk stands.
-        problem_ =
-            "cannot read " + std::to_string(size) + " bytes at offset " + std::to_string(start);
+        problems_ = {{ProblemCode::WtmpCannotReadBytes, {size, start}, {}, path_}};
         readable_ = false;
         return false;
     }

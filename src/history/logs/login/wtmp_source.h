@@ -15,7 +15,7 @@
 /// Boot records (BOOT_TIME) read as event 6005, run-level records of the user "shutdown" as
 /// 6006 and user logins (USER_PROCESS) as 7035, with their terminal and remote host; every other
 /// record is skipped. A trailing partial record (one cut off, or one still being written) is
-/// skipped too: all complete records are still read, and at End Problem() tells the skip.
+/// skipped too: all complete records are still read, and at End Problems() tells the skip.
 class WtmpSource : public EventSource {
   public:
     static constexpr std::size_t kRecordSize = 384;
@@ -38,17 +38,17 @@ class WtmpSource : public EventSource {
     /// of 32 bytes loses a character cut off at its end (WithoutCutCharacter), "N/A" when it is
     /// empty; its place the terminal and remote host fields, each read as the user is.
     ReadStatus ReadOlder(LogEvent& event) override;
-    std::string Problem() const override { return problem_; }
+    const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "wtmp"; }
 
   private:
-    /// Fetches the chunk of whole records that ends at next_; false with problem_ set on a read
+    /// Fetches the chunk of whole records that ends at next_; false with problems_ set on a read
     /// error.
     bool FetchChunk();
 
     std::string path_;
     std::ifstream file_;
-    std::string problem_;
+    ReadProblems problems_;
     std::vector<uint8_t> chunk_;
     uint64_t chunkStart_ = 0;  ///< file offset of chunk_[0]
     uint64_t next_ = 0;        ///< end offset of the next older record still to read
