@@ -3,7 +3,6 @@
 #include <span>
 
 #include "history/logs/read_problem.h"
-
 #include "report/command_line.h"
 
 class QMessageBox;
