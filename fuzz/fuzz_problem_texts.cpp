@@ -1,6 +1,6 @@
 // A problem's sentences for any code, numbers and name: every one renders, the Chinese decodes
 // whole as code page 936 whatever bytes the name holds, and neither grows beyond its sentence,
-// its numbers and its name.
+// its numbers and its name; two of them join as their sentences say.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(english.size() <= kMostFixedBytes + problem.name.size());
     Check(chinese.size() <= kMostFixedBytes + 2 * problem.name.size());
     Check(Cp936ToUtf8(chinese).find("\xEF\xBF\xBD") == std::string::npos);
+    // Two problems are joined by "；", or follow one another where the first ends with "：",
+    // leading into its cause.
     const ReadProblems twice = {problem, problem};
-    Check(ProblemsText(twice, ProblemLanguage::Chinese).size() == 2 * chinese.size() + 2);
+    const bool leads = chinese.ends_with("\xA3\xBA");
+    Check(ProblemsText(twice, ProblemLanguage::Chinese).size() ==
+          2 * chinese.size() + (leads ? 0 : 2));
     return 0;
 }

@@ -6,15 +6,21 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shared/UPub_Version.h"
 #include "support/evt_writer.h"
+#include "support/evtx_crafted_logs.h"
 #include "support/scratch_file.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -216,5 +222,68 @@ TEST(Program, PrintsTheNoticeOnceTheLogIsReadWhenAsked) {
         // One line, the whole of standard output.
         EXPECT_EQ(run.out.rfind(c.noticeStart, 0), 0u) << c.name << "\n" << run.out;
         EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << c.name << "\n" << run.out;
+    }
+}
+
+// The notice of a damaged log says what was lost in Chinese words, whatever the damage: no
+// English but the file's own name, hex offsets and the names of formats, and no two kinds of
+// damage alike.
+TEST(Program, TellsEveryKindOfDamageInChineseWords) {
+    using Bytes = std::vector<uint8_t>;
+    const auto damaged = [](const std::function<void(std::vector<Bytes>&)>& change) {
+        std::vector<Bytes> chunks = ThreeChunks();
+        change(chunks);
+        return BuildEvtx(chunks);
+    };
+    const std::vector<EventRecordEntry> boots = {{evt_id::kBoot, 1709884800, {}, 0},
+                                                 {evt_id::kShutdown, 1709900000, {}, 0}};
+    EvtImage evt = BuildEvt(boots);
+    evt.Put32(evt.OffsetIn(0, evt.lengths[0] - 4), 0);
+    Bytes cut = BuildEvtx(ThreeChunks(), 5);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"an .evt record of length 0", evt.bytes},
+        {"a chunk's header checksum", damaged([](auto& c) { c[1][20] ^= 0x80; })},
+        {"a chunk of zeros", damaged([](auto& c) { std::fill(c[1].begin(), c[1].end(), 0); })},
+        {"a chunk that repeats another", damaged([](auto& c) { c[2] = c[1]; })},
+        {"a file cut short", cut},
+        {"a file that is no log", Bytes(300, 7)},
+    };
+    std::vector<std::pair<std::string, std::string>> files;  // name, path
+    std::deque<ScratchFile> scratch;
+    for (const auto& c : cases) {
+        scratch.emplace_back("damaged-" + std::to_string(scratch.size()) + ".log");
+        WriteBytes(scratch.back().path(), c.bytes);
+        files.emplace_back(c.name, scratch.back().path());
+    }
+    if (const std::string real = RealLogsDir(); !real.empty()) {
+        files.emplace_back("the cut Windows 10 log", real + "/nanw01-win10-System.evtx");
+    }
+    static const std::regex kHex("0x[0-9A-F]+");
+    std::map<std::string, std::string> reasons;  // each notice's reason to its case
+    for (const auto& [name, path] : files) {
+        const ProgramRun run =
+            RunVantor({path}, {"TZ=UTC", "QT_QPA_PLATFORM=offscreen", "VANTOR_SHOW=notice"});
+        ASSERT_TRUE(run.exited) << name;
+        std::string notice = run.out;
+        for (std::size_t at; (at = notice.find(path)) != std::string::npos;) {
+            notice.erase(at, path.size());
+        }
+        const std::size_t because = notice.find("原因：");
+        EXPECT_NE(because, std::string::npos) << name << ": " << run.out;
+        notice = std::regex_replace(notice, kHex, "");
+        for (const char* word : {"Windows", "wtmp", ".evtx", ".evt"}) {
+            for (std::size_t at; (at = notice.find(word)) != std::string::npos;) {
+                notice.erase(at, std::string_view(word).size());
+            }
+        }
+        EXPECT_FALSE(std::regex_search(notice, std::regex("[A-Za-z]"))) << name << ": " << run.out;
+        if (because != std::string::npos) {
+            const auto [seen, fresh] =
+                reasons.emplace(run.out.substr(run.out.find("原因：")), name);
+            EXPECT_TRUE(fresh) << name << " reads as " << seen->second << ": " << run.out;
+        }
     }
 }
