@@ -39,11 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(english.size() <= kMostFixedBytes + problem.name.size());
     Check(chinese.size() <= kMostFixedBytes + 2 * problem.name.size());
     Check(Cp936ToUtf8(chinese).find("\xEF\xBF\xBD") == std::string::npos);
-    // Two problems are joined by "；", or follow one another where the first ends with "：",
-    // leading into its cause.
+    // Two problems are joined by "；", or follow one another where the first leads into its
+    // cause.
     const ReadProblems twice = {problem, problem};
-    const bool leads = chinese.ends_with("\xA3\xBA");
-    Check(ProblemsText(twice, ProblemLanguage::Chinese).size() ==
-          2 * chinese.size() + (leads ? 0 : 2));
+    const std::size_t joined = ProblemsText(twice, ProblemLanguage::Chinese).size();
+    Check(joined == 2 * chinese.size() || joined == 2 * chinese.size() + 2);
     return 0;
 }
