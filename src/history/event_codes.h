@@ -47,15 +47,22 @@ inline constexpr ProviderEvent kUser32Shutdown{"User32", 1074};
 inline constexpr ProviderEvent kEventLogUnexpected{"EventLog", 6008};
 /// The kernel started without a clean shutdown before it; it says when nothing of it.
 inline constexpr ProviderEvent kKernelPowerUnclean{"Microsoft-Windows-Kernel-Power", 41};
+/// The systemd journal's messages of systemd-sleep, which numbers none: each has here the first
+/// four hex digits of its MESSAGE_ID as its code. The system goes to sleep (MESSAGE_ID
+/// 6bbd95ee977941e497c48be27c254128), kSleepOperation saying into what; it is back
+/// (8811e6df2a8e40f58a94cea26f8ebf14).
+inline constexpr ProviderEvent kSystemdSleepStart{"systemd-sleep", 0x6bbd};
+inline constexpr ProviderEvent kSystemdSleepReturn{"systemd-sleep", 0x8811};
 
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
 /// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
-/// User32, and the events of Windows Vista and later. A reader that knows providers keeps only
-/// these.
+/// User32, the events of Windows Vista and later, and the journal's sleeps. A reader that knows
+/// providers keeps only these.
 inline constexpr ProviderEvent kSessionEvents[] = {
-    kEventLogBoot,   kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
-    kWinlogonLogoff, kKernelBoot,         kKernelPowerTransition, kPowerWake,
-    kUser32Shutdown, kEventLogUnexpected, kKernelPowerUnclean};
+    kEventLogBoot,      kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
+    kWinlogonLogoff,    kKernelBoot,         kKernelPowerTransition, kPowerWake,
+    kUser32Shutdown,    kEventLogUnexpected, kKernelPowerUnclean,    kSystemdSleepStart,
+    kSystemdSleepReturn};
 
 /// One value of an event: by its name in a saved .evtx, where the event data names its values,
 /// or by its place among the values (the live log's insertion strings, and an .evtx whose
@@ -84,6 +91,8 @@ inline constexpr EventValue kShutdownReason{"param3", 2};
 inline constexpr EventValue kShutdownType{"param5", 4};
 inline constexpr EventValue kShutdownComment{"param6", 5};
 inline constexpr EventValue kShutdownAccount{"param7", 6};
+/// The journal's SLEEP field: suspend, hibernate, hybrid-sleep or suspend-then-hibernate.
+inline constexpr EventValue kSleepOperation{"SLEEP", 0};
 
 /// kBootType values: 0 is a cold boot, which writes its 6005 as well.
 inline constexpr uint32_t kBootTypeFastStartup = 1;

@@ -46,6 +46,8 @@ constexpr Rule kRules[] = {
     {kUser32Shutdown, SessionEvent::ShutdownReason, Match::CodeAlone},
     {kEventLogUnexpected, SessionEvent::Unexpected, Match::CodeAlone},
     {kKernelPowerUnclean, SessionEvent::Unclean, Match::Provider},
+    {kSystemdSleepStart, SessionEvent::SleepStart, Match::Provider},
+    {kSystemdSleepReturn, SessionEvent::SleepReturn, Match::Provider},
 };
 
 constexpr bool SameEvent(const ProviderEvent& a, const ProviderEvent& b) {
@@ -97,6 +99,10 @@ SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
 SessionEnd TransitionEnd(const LogEvent& event) {
     return PowerStateEnd(NumberValue(event.values.targetState),
                          NumberValue(event.values.effectiveState));
+}
+
+SessionEnd SleepOperationEnd(const LogEvent& event) {
+    return event.values.sleepOperation == "hibernate" ? SessionEnd::Hibernate : SessionEnd::Sleep;
 }
 
 std::optional<uint32_t> TimeValue(std::string_view text) {

@@ -22,13 +22,15 @@ enum class SessionEvent {
     ServiceUser,     ///< 7035: its record's user is the session's user
     Logon,           ///< Winlogon 7001: its UserSid is the session's user, as for 7035
     Logoff,          ///< Winlogon 7002: its UserSid is the user of a session with no logon
+    SleepStart,      ///< the journal's systemd-sleep goes to sleep: an end, as a 42 is
+    SleepReturn,     ///< the journal's systemd-sleep is back: a start, as a wake record is
 };
 
 /// What event is, by its event code and provider: 6005, 6006, 6008, 1074 and 7035 whichever
 /// source wrote them; a Kernel-Boot 27 of a Fast Startup or a resume from hibernation (BootType
 /// 1 or 2), since neither writes a 6005; a Kernel-Power 42 into sleep or hibernation
 /// (EffectiveState 1 to 5), since neither writes a 6006; Power-Troubleshooter 1, Kernel-Power
-/// 41, and Winlogon 7001 and 7002 the user.
+/// 41, Winlogon 7001 and 7002 the user, and the journal's systemd-sleep messages.
 SessionEvent ClassifyRecord(const LogEvent& event);
 
 /// How a transition into these power states ends a session: EffectiveState 1 to 4 sleep, 5
@@ -38,6 +40,11 @@ SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
 
 /// The end a Kernel-Power 42 gives its session, by PowerStateEnd.
 SessionEnd TransitionEnd(const LogEvent& event);
+
+/// How a sleep the journal tells of ends its session: hibernation for kSleepOperation
+/// "hibernate", sleep for any other (suspend, hybrid-sleep, suspend-then-hibernate) or none, since
+/// each of those keeps the system in memory at first.
+SessionEnd SleepOperationEnd(const LogEvent& event);
 
 /// What a Power-Troubleshooter 1 tells: when the system left the working state and
 /// when it came back (UTC seconds, each nothing when its value is no time from 1970 to 2106),

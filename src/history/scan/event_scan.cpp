@@ -320,6 +320,16 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
             case SessionEvent::PowerWake:
                 pairing.Wake(stamp, ReadWake(event));
                 break;
+            case SessionEvent::SleepStart:
+                pairing.PowerEntry(stamp, SleepOperationEnd(event));
+                break;
+            case SessionEvent::SleepReturn: {
+                // The return is written as the system is back: its own time is the wake.
+                WakeRecord back;
+                back.wake = stamp;
+                pairing.Wake(stamp, back);
+                break;
+            }
             case SessionEvent::Unexpected:
                 pairing.Unexpected(stamp, LastAliveTime(event));
                 break;

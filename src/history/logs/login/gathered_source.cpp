@@ -15,7 +15,9 @@ constexpr uint64_t kMicrosPerSecond = 1000000;
 int Rank(uint32_t eventId) {
     switch (eventId) {
         case kShutdownEvent:
+        case event_codes::kSystemdSleepStart.code:
             return 2;
+        case event_codes::kSystemdSleepReturn.code:
         case kBootEvent:
             return 0;
         default:
@@ -36,10 +38,14 @@ bool GatheredSource::Open() {
         problems_ = {std::move(problem)};
         return false;
     }
-    std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
-        return std::tuple(a.micros, a.order, Rank(a.eventId)) >
-               std::tuple(b.micros, b.order, Rank(b.eventId));
-    });
+    if (order_ == Order::AsAdded) {
+        std::reverse(events_.begin(), events_.end());
+    } else {
+        std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+            return std::tuple(a.micros, a.order, Rank(a.eventId)) >
+                   std::tuple(b.micros, b.order, Rank(b.eventId));
+        });
+    }
     opened_ = true;
     return true;
 }
@@ -60,11 +66,20 @@ ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
     event.time = static_cast<uint32_t>(next.micros / kMicrosPerSecond);
     if (!next.user.empty()) event.user = next.user;
     event.place = next.place;
+    event.provider = next.provider;
+    if (next.value)
+        FillEventValues(event, [&](const event_codes::EventValue&) { return next.value; });
     return ReadStatus::Record;
 }
 
 void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
                          LoginPlace place) {
     if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
-    events_.push_back({eventId, micros, order, std::move(user), std::move(place)});
+    events_.push_back({eventId, micros, order, std::move(user), std::move(place), {}, {}});
+}
+
+void GatheredSource::Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
+                         std::optional<std::string> value) {
+    if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
+    events_.push_back({event.code, micros, order, {}, {}, event.provider, std::move(value)});
 }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/logs/event_source.h"
@@ -12,6 +14,11 @@
 /// reads them.
 class GatheredSource : public EventSource {
   public:
+    /// How the events are ordered: by their times, or as they were added, oldest first, where
+    /// the log's own order is truer than its clock.
+    enum class Order { ByTime, AsAdded };
+    explicit GatheredSource(Order order = Order::ByTime) : order_(order) {}
+
     /// False when Gather cannot open the log; Problems() says why.
     bool Open() final;
     /// The next older event, with the user of a login ("N/A" for a boot or shutdown) and its
@@ -26,10 +33,15 @@ class GatheredSource : public EventSource {
     virtual bool Gather(ReadProblem& problem, ReadProblems& damage) = 0;
 
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
-    /// Events of one microsecond are ordered by order, the greater newer; of one order, a
-    /// shutdown is newer than a login, which is newer than a boot.
+    /// By time, events of one microsecond are ordered by order, the greater newer; of one
+    /// order, an end (a shutdown, a sleep) is newer than a login, which is newer than a start (a
+    /// boot, a return from sleep).
     void Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
              LoginPlace place = {});
+    /// Adds an event named by its provider (one of event_codes) at micros as Add does, with the
+    /// value the rules read of it where its code carries one (the kind of a sleep).
+    void Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
+             std::optional<std::string> value = std::nullopt);
     std::size_t EventCount() const { return events_.size(); }
 
   private:
@@ -39,8 +51,14 @@ class GatheredSource : public EventSource {
         int64_t order;
         std::string user;
         LoginPlace place;
+        std::string_view provider;  ///< one of event_codes; empty for the events of Add
+        /// The one value the rules read of the event where it has one, given through
+        /// FillEventValues: most events here have none, and a whole EventValues for each login
+        /// of a large log would cost more than the login itself.
+        std::optional<std::string> value;
     };
 
+    Order order_;
     ReadProblems problems_;
     ReadProblems damage_;
     std::vector<Event> events_;  ///< newest first once gathered

@@ -4,7 +4,9 @@
 #include <systemd/sd-messages.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,7 +21,11 @@ constexpr char kBootIdField[] = "_BOOT_ID";
 constexpr char kByRoot[] = "_UID=0";
 constexpr char kShutdownMessage[] = "MESSAGE_ID=" SD_MESSAGE_SHUTDOWN_STR;
 constexpr char kSessionStartMessage[] = "MESSAGE_ID=" SD_MESSAGE_SESSION_START_STR;
+constexpr char kSleepStartMessage[] = "MESSAGE_ID=" SD_MESSAGE_SLEEP_START_STR;
+constexpr char kSleepReturnMessage[] = "MESSAGE_ID=" SD_MESSAGE_SLEEP_STOP_STR;
 constexpr char kByLogind[] = "_COMM=systemd-logind";
+constexpr char kLogind[] = "systemd-logind";
+constexpr char kSleeper[] = "systemd-sleep";
 
 struct JournalCloser {
     void operator()(sd_journal* journal) const { sd_journal_close(journal); }
@@ -93,6 +99,28 @@ class Walk {
     ReadProblems& problems_;
 };
 
+/// An entry of a boot that makes or names sessions: a login (its user), or a sleep (its kind)
+/// or a return from one, written by systemd-sleep.
+struct BootEntry {
+    const event_codes::ProviderEvent* event;  ///< null for a login
+    uint64_t micros;
+    std::string text;  ///< the login's user, the sleep's SLEEP
+};
+
+/// A boot of the journal: its first and last entries' times, whether logind wrote its shutdown,
+/// and its entries in the journal's order.
+struct Boot {
+    uint64_t first = 0, last = 0;
+    bool clean = false;
+    std::vector<BootEntry> entries;
+};
+
+/// The value of a "FIELD=value" match; empty for a text without '='.
+std::string_view IdOfMatch(std::string_view match) {
+    const std::size_t equals = match.find('=');
+    return equals == std::string_view::npos ? std::string_view() : match.substr(equals + 1);
+}
+
 /// The boot IDs of the journal, as "_BOOT_ID=..." matches.
 std::vector<std::string> BootMatches(sd_journal* journal, ReadProblems& problems) {
     std::vector<std::string> boots;
@@ -110,7 +138,8 @@ std::vector<std::string> BootMatches(sd_journal* journal, ReadProblems& problems
 
 }  // namespace
 
-JournalSource::JournalSource(std::string directory) : directory_(std::move(directory)) {}
+JournalSource::JournalSource(std::string directory)
+    : GatheredSource(Order::AsAdded), directory_(std::move(directory)) {}
 
 bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
     sd_journal* raw = nullptr;
@@ -129,26 +158,62 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
         return false;
     }
 
-    const std::vector<std::string> boots = BootMatches(journal.get(), damage);
+    const std::vector<std::string> matches = BootMatches(journal.get(), damage);
+    std::map<std::string, Boot, std::less<>> boots;
     Walk walk(journal.get(), damage);
-    for (std::size_t i = 0; i < boots.size() && !walk.failed(); ++i) {
-        const auto order = static_cast<int64_t>(i);
-        if (!walk.Match({boots[i]})) break;
+    for (const std::string& match : matches) {
+        if (walk.failed() || !walk.Match({match})) break;
         const auto first = walk.Edge(true);
         const auto last = walk.Edge(false);
         if (!first || !last) continue;
-        Add(kBootEvent, *first, order, {});
-        if (!walk.Match({boots[i], kShutdownMessage, kByLogind, kByRoot})) break;
-        if (walk.Edge(true)) Add(kShutdownEvent, *last, order, {});
+        if (!walk.Match({match, kShutdownMessage, kByLogind, kByRoot})) break;
+        boots[std::string(IdOfMatch(match))] = {*first, *last, walk.Edge(true).has_value(), {}};
     }
-    // Sessions are ordered among themselves by their time alone.
-    if (!walk.failed() && walk.Match({kSessionStartMessage, kByLogind, kByRoot})) {
+    // Each entry goes to the boot that wrote it, in the journal's order within that boot: a
+    // clock that started ahead and was set back later moves neither its logins nor its sleeps
+    // into another boot.
+    if (!walk.failed() &&
+        walk.Match({kSessionStartMessage, kSleepStartMessage, kSleepReturnMessage, kByRoot})) {
         sd_journal_seek_head(journal.get());
         while (walk.Next()) {
             const auto time = walk.Time();
-            const auto user = Field(journal.get(), "USER_ID");
-            if (time && user) Add(kServiceControlEvent, *time, 0, *user);
+            const auto bootId = Field(journal.get(), kBootIdField);
+            const auto program = Field(journal.get(), "_COMM");
+            const auto message = Field(journal.get(), "MESSAGE_ID");
+            const auto boot = bootId ? boots.find(*bootId) : boots.end();
+            if (!time || boot == boots.end() || !program || !message) continue;
+            std::vector<BootEntry>& entries = boot->second.entries;
+            const std::string id = "MESSAGE_ID=" + *message;
+            if (id == kSessionStartMessage && *program == kLogind) {
+                if (auto user = Field(journal.get(), "USER_ID")) {
+                    entries.push_back({nullptr, *time, std::move(*user)});
+                }
+            } else if (id == kSleepStartMessage && *program == kSleeper) {
+                entries.push_back({&event_codes::kSystemdSleepStart, *time,
+                                   Field(journal.get(), "SLEEP").value_or("")});
+            } else if (id == kSleepReturnMessage && *program == kSleeper) {
+                entries.push_back({&event_codes::kSystemdSleepReturn, *time, {}});
+            }
         }
+    }
+    // The boots follow one another by their first entries, as journalctl lists them.
+    std::vector<const Boot*> ordered;
+    for (const auto& [id, boot] : boots) ordered.push_back(&boot);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Boot* a, const Boot* b) { return a->first < b->first; });
+    for (const Boot* boot : ordered) {
+        Add(kBootEvent, boot->first, 0, {});
+        for (const BootEntry& entry : boot->entries) {
+            if (entry.event == nullptr) {
+                Add(kServiceControlEvent, entry.micros, 0, entry.text);
+            } else {
+                Add(*entry.event, entry.micros, 0,
+                    entry.event == &event_codes::kSystemdSleepStart
+                        ? std::optional<std::string>(entry.text)
+                        : std::nullopt);
+            }
+        }
+        if (boot->clean) Add(kShutdownEvent, boot->last, 0, {});
     }
     return true;
 }

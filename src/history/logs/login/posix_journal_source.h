@@ -9,8 +9,12 @@
 ///
 /// Each boot ID gives event 6005 at its first entry's time and, when systemd-logind wrote
 /// systemd's shutdown message (by its MESSAGE_ID) during it, 6006 at its last entry's time;
-/// each session start that systemd-logind wrote gives 7035 with its USER_ID. Only messages of
-/// root's processes (_UID 0, which journald itself sets) count. Open reads all of it.
+/// each session start that systemd-logind wrote gives 7035 with its USER_ID, and systemd-sleep's
+/// messages that the system goes to sleep (with its SLEEP) and is back give
+/// kSystemdSleepStart and kSystemdSleepReturn. Only messages of root's processes (_UID 0, which
+/// journald itself sets) count. Open reads all of it. The events of a boot are given in the
+/// journal's order within it, after those of the boots whose first entries are older: each
+/// belongs to the boot of its _BOOT_ID whatever its clock said.
 class JournalSource : public GatheredSource {
   public:
     /// directory empty: the journal of this computer.
