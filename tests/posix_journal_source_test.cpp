@@ -106,10 +106,9 @@ TEST(JournalSource, SaysWhyItCannotOpen) {
     }
 }
 
-/// The first and last entry times, in seconds, of each boot journalctl --list-boots finds in
-/// directory.
-std::vector<std::pair<uint32_t, uint32_t>> JournalctlBoots(const std::string& directory) {
-    const std::string command = "journalctl --no-pager -o json --list-boots -D '" + directory + "'";
+/// The output of a journalctl command line.
+std::string Journalctl(const std::string& arguments) {
+    const std::string command = "journalctl --no-pager " + arguments;
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -117,6 +116,113 @@ std::vector<std::pair<uint32_t, uint32_t>> JournalctlBoots(const std::string& di
             output.append(buffer, n);
         pclose(pipe);
     }
+    return output;
+}
+
+/// The times, in whole seconds and oldest first, of the entries of directory that journalctl
+/// shows for match.
+std::vector<uint32_t> JournalctlTimes(const std::string& directory, const std::string& match) {
+    const std::string output = Journalctl("-o json -D '" + directory + "' " + match);
+    const std::regex stamp(R"re("__REALTIME_TIMESTAMP":"(\d+)")re");
+    std::vector<uint32_t> times;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), stamp);
+         it != std::sregex_iterator(); ++it) {
+        times.push_back(static_cast<uint32_t>(std::stoull((*it)[1]) / 1000000));
+    }
+    return times;
+}
+
+TEST(JournalSource, EachSleepEndsASessionAndEachReturnStartsOne) {
+    // A laptop's day: suspended at noon, hibernated for the night, then each other kind once.
+    const ScratchDir dir("journal");
+    WriteJournal(
+        dir.Path("j"),
+        {PlainEntry(kBoot1, At(1, 8), "Linux version 6.1"),
+         LogindSessionStart(kBoot1, At(1, 8, 1), "alice"), SleepStart(kBoot1, At(1, 12), "suspend"),
+         SleepReturn(kBoot1, At(1, 13), "suspend"), LogindSessionStart(kBoot1, At(1, 13, 5), "bob"),
+         SleepStart(kBoot1, At(1, 17), "hibernate"), SleepReturn(kBoot1, At(2, 7), "hibernate"),
+         SleepStart(kBoot1, At(2, 9), "hybrid-sleep"),
+         SleepReturn(kBoot1, At(2, 10), "hybrid-sleep"),
+         SleepStart(kBoot1, At(2, 12), "suspend-then-hibernate"),
+         SleepReturn(kBoot1, At(2, 14), "suspend-then-hibernate"),
+         LogindShutdown(kBoot1, At(2, 18)), PlainEntry(kBoot1, At(2, 18, 1), "Journal stopped")});
+    const Scan scan = ScanJournal(dir.Path("j"));
+    EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
+    ExpectHistory(scan.history, {{T(2, 14), T(2, 18, 1), ""},
+                                 {T(2, 10), T(2, 12), ""},
+                                 {T(2, 7), T(2, 9), ""},
+                                 {T(1, 13), T(1, 17), "bob"},
+                                 {T(1, 8), T(1, 12), "alice"}});
+    const SessionEnd ends[] = {SessionEnd::Shutdown, SessionEnd::Sleep, SessionEnd::Sleep,
+                               SessionEnd::Hibernate, SessionEnd::Sleep};
+    for (std::size_t i = 0; i < std::size(ends) && i < scan.history.count(); ++i) {
+        EXPECT_EQ(scan.history[i].End, ends[i]) << "record " << i;
+    }
+
+    // The sessions are the stretches between the sleeps journalctl shows.
+    const auto starts =
+        JournalctlTimes(dir.Path("j"), "MESSAGE_ID=6bbd95ee977941e497c48be27c254128");
+    const auto returns =
+        JournalctlTimes(dir.Path("j"), "MESSAGE_ID=8811e6df2a8e40f58a94cea26f8ebf14");
+    ASSERT_EQ(starts.size(), 4u);
+    ASSERT_EQ(returns.size(), 4u);
+    for (std::size_t i = 0; i < starts.size() && scan.history.count() == 5; ++i) {
+        EXPECT_EQ(scan.history[4 - i].ShutdownTime, EventTime(starts[i], 0)) << "sleep " << i;
+        EXPECT_EQ(scan.history[3 - i].BootTime, EventTime(returns[i], 0)) << "return " << i;
+    }
+}
+
+TEST(JournalSource, CountsOnlySystemdSleepsMessagesWrittenByRoot) {
+    const struct {
+        const char* name;
+        std::string field, value;
+    } cases[] = {
+        {"another user's process", "_UID", "1000"},
+        {"another program of root", "_COMM", "systemd-logind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir("journal");
+        WriteJournal(dir.Path("j"),
+                     {PlainEntry(kBoot1, At(1, 8), "boot"),
+                      With(SleepStart(kBoot1, At(1, 12), "suspend"), c.field, c.value),
+                      With(SleepReturn(kBoot1, At(1, 13), "suspend"), c.field, c.value),
+                      PlainEntry(kBoot1, At(1, 14), "later")});
+        const Scan scan = ScanJournal(dir.Path("j"));
+        EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
+        ExpectHistory(scan.history, {{T(1, 8), 0, ""}});
+    }
+}
+
+TEST(JournalSource, AUserBelongsToTheBootOfItsEntryWhateverTheClockSaid) {
+    // The second boot's clock started a day ahead, and NTP set it back a few minutes in: its
+    // first entry is a day newer than the rest of it, as journalctl --list-boots shows it.
+    const ScratchDir dir("journal");
+    WriteJournal(
+        dir.Path("j"),
+        {PlainEntry(kBoot1, At(1, 8), "Linux version 6.1"),
+         LogindSessionStart(kBoot1, At(1, 8, 5), "alice"), LogindShutdown(kBoot1, At(1, 17)),
+         PlainEntry(kBoot1, At(1, 17, 1), "Journal stopped"),
+         PlainEntry(kBoot2, At(2, 18), "Linux version 6.1"),
+         LogindSessionStart(kBoot2, At(2, 18, 2), "bob"),
+         PlainEntry(kBoot2, At(1, 18, 3), "Time has been changed"),
+         LogindSessionStart(kBoot2, At(1, 18, 10), "carol"),
+         SleepStart(kBoot2, At(1, 19), "suspend"), SleepReturn(kBoot2, At(1, 20), "suspend"),
+         LogindShutdown(kBoot2, At(1, 22)), PlainEntry(kBoot2, At(1, 22, 1), "Journal stopped")});
+    const Scan scan = ScanJournal(dir.Path("j"));
+    EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
+    ExpectHistory(scan.history, {{T(1, 20), T(1, 22, 1), ""},
+                                 {T(2, 18), T(1, 19), "bob"},
+                                 {T(1, 8), T(1, 17, 1), "alice"}});
+    ASSERT_EQ(scan.history.count(), 3u);
+    ASSERT_EQ(scan.history[1].Users.size(), 2u);
+    EXPECT_EQ(scan.history[1].Users[1].name, "carol");
+}
+
+/// The first and last entry times, in seconds, of each boot journalctl --list-boots finds in
+/// directory.
+std::vector<std::pair<uint32_t, uint32_t>> JournalctlBoots(const std::string& directory) {
+    const std::string output = Journalctl("-o json --list-boots -D '" + directory + "'");
     const std::regex boot(R"re("first_entry":(\d+),"last_entry":(\d+))re");
     std::vector<std::pair<uint32_t, uint32_t>> boots;
     for (auto it = std::sregex_iterator(output.begin(), output.end(), boot);

@@ -10,16 +10,23 @@ namespace {
 constexpr char kJournalRemote[] = "/lib/systemd/systemd-journal-remote";
 constexpr char kShutdownMessageId[] = "98268866d1d54a499c4e98921d93bc40";
 constexpr char kSessionStartMessageId[] = "8d45620c1a4348dbb17410da57c60c66";
+constexpr char kSleepStartMessageId[] = "6bbd95ee977941e497c48be27c254128";
+constexpr char kSleepReturnMessageId[] = "8811e6df2a8e40f58a94cea26f8ebf14";
 
-JournalEntry LogindEntry(std::string bootId, uint32_t time, const char* messageId,
-                         std::string message) {
+JournalEntry RootEntry(std::string bootId, uint32_t time, const char* program,
+                       const char* messageId, std::string message) {
     return {time,
             std::move(bootId),
             {{"_UID", "0"},
              {"_PID", "512"},
-             {"_COMM", "systemd-logind"},
+             {"_COMM", program},
              {"MESSAGE_ID", messageId},
              {"MESSAGE", std::move(message)}}};
+}
+
+JournalEntry LogindEntry(std::string bootId, uint32_t time, const char* messageId,
+                         std::string message) {
+    return RootEntry(std::move(bootId), time, "systemd-logind", messageId, std::move(message));
 }
 
 }  // namespace
@@ -39,6 +46,20 @@ JournalEntry LogindSessionStart(std::string bootId, uint32_t time, std::string u
                                      "New session 1 of user " + user + ".");
     entry.fields.emplace_back("SESSION_ID", "1");
     entry.fields.emplace_back("USER_ID", std::move(user));
+    return entry;
+}
+
+JournalEntry SleepStart(std::string bootId, uint32_t time, std::string kind) {
+    JournalEntry entry = RootEntry(std::move(bootId), time, "systemd-sleep", kSleepStartMessageId,
+                                   "Performing sleep operation '" + kind + "'...");
+    entry.fields.emplace_back("SLEEP", std::move(kind));
+    return entry;
+}
+
+JournalEntry SleepReturn(std::string bootId, uint32_t time, std::string kind) {
+    JournalEntry entry = RootEntry(std::move(bootId), time, "systemd-sleep", kSleepReturnMessageId,
+                                   "System returned from sleep operation '" + kind + "'.");
+    entry.fields.emplace_back("SLEEP", std::move(kind));
     return entry;
 }
 

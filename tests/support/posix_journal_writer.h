@@ -17,6 +17,9 @@ struct JournalEntry {
 JournalEntry PlainEntry(std::string bootId, uint32_t time, std::string message);
 JournalEntry LogindShutdown(std::string bootId, uint32_t time);
 JournalEntry LogindSessionStart(std::string bootId, uint32_t time, std::string user);
+/// systemd-sleep's messages before the system sleeps (SLEEP=kind) and after it is back.
+JournalEntry SleepStart(std::string bootId, uint32_t time, std::string kind);
+JournalEntry SleepReturn(std::string bootId, uint32_t time, std::string kind);
 
 /// The fields of entry, with value set where field is already there or added at the end.
 JournalEntry With(JournalEntry entry, const std::string& field, std::string value);
