@@ -141,6 +141,24 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
     }
 }
 
+TEST(WtmpdbSource, LoginsWithoutBootsSayWhyNothingShows) {
+    // What wtmpdb import makes of an old wtmp: its logins, none of its boots.
+    ScratchFile file("imported.db");
+    WriteWtmpdb(file.path(), {UserRow("alice", "tty1", At(1, 9, 0), At(1, 17, 0)),
+                              UserRow("bob", "pts/0", At(2, 9, 0))});
+    WtmpdbSource source(file.path());
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.complete) << outcome.problem;
+    EXPECT_EQ(EnglishText(outcome.remark), "holds logins but no start or shutdown records");
+    // A boot among them is a session to show, and nothing is said.
+    ScratchFile booted("booted.db");
+    WriteWtmpdb(booted.path(), {UserRow("alice", "tty1", At(1, 9, 0)), BootRow(At(2, 8, 0))});
+    WtmpdbSource withBoot(booted.path());
+    const ScanOutcome shown = ScanEventLog(withBoot, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(shown.remark.empty()) << shown.remark;
+}
+
 TEST(WtmpdbSource, FailsBeforeOpen) {
     WtmpdbSource source("/nonexistent/wtmp.db");
     LogEvent record;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
@@ -115,6 +116,16 @@ TEST(WtmpSource, ReadsTimesFromTwoToThe31AsUnsigned) {
     EXPECT_EQ(result.records, (std::vector<Read>{{6005, 0xFFFFFFFFu, "reboot"},
                                                  {6006, 0x80000000u, "shutdown"},
                                                  {6005, 0x7FFFFFFFu, "reboot"}}));
+}
+
+TEST(WtmpSource, AFileWrittenAfter2038IsPickedByItsContent) {
+    ScratchFile file("after2038");
+    const std::vector<WtmpEntry> entries = {BootEntry(0x80000000u), ShutdownEntry(0x80000E10u)};
+    WriteWtmp(file.path(), entries);
+    ReadProblem problem;
+    const auto source = OpenLogFile(file.path(), problem);
+    ASSERT_NE(source, nullptr) << problem;
+    EXPECT_STREQ(source->Kind(), "wtmp");
 }
 
 /// The shared scenarios' log as the system writes it: a run-level change after each boot.
@@ -272,7 +283,9 @@ TEST(WtmpSource, RecognisesTheRecordLayoutByItsFirstRecord) {
         // A zeroed header of another kind of log, or a file of zeros, is no wtmp.
         {"all zeros", std::vector<uint8_t>(384, 0), 384 * 4, false},
         {"time zero", with(boot, 340, {0, 0, 0, 0}), 384, false},
-        {"time before 1970", with(boot, 340, {0, 0, 0, 0x80}), 384, false},
+        // Times are unsigned: 0x80000000 is January 2038, not 1901.
+        {"time after 2038", with(boot, 340, {0, 0, 0, 0x80}), 384, true},
+        {"the last time", with(boot, 340, {0xFF, 0xFF, 0xFF, 0xFF}), 384, true},
         {"empty line", with(login, 8, {0}), 384, false},
         {"type 0 (EMPTY)", with(boot, 0, {0, 0}), 384, false},
         {"empty file", {}, 0, false},

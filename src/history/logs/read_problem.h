@@ -149,6 +149,7 @@ enum class ProblemCode : uint16_t {
     OtherChannel,      ///< name: the channel the log holds
     NoRecords,         ///< not a single record
     NoSessionRecords,  ///< no start or shutdown record
+    OnlyLogins,        ///< users, but no start or shutdown record
 
     NoJournalHere,  ///< the journal was asked for on a system that keeps none (Windows)
 

@@ -131,6 +131,11 @@ class Pairing {
     /// The log has no older record.
     void Finish() { Settle(); }
 
+    /// True when all the log gave is users, before any boot or end: one record, without times.
+    bool OnlyUsers() const {
+        return appended_ == 1 && history_.count() == 1 && HoldsNoTime(history_.last());
+    }
+
   private:
     /// What gave the last record its boot, while a record of the same wake may still follow.
     enum class Start { None, Boot, KernelBoot, WakeRecord };
@@ -253,6 +258,7 @@ class Pairing {
 
     void Append() {
         history_.append();
+        ++appended_;
         lastUserLoggedOn_ = false;
         start_ = Start::None;
         ended_ = End::None;
@@ -260,6 +266,7 @@ class Pairing {
 
     TSessionList& history_;
     LocalTimeRule& localTime_;
+    uint64_t appended_ = 0;          ///< records appended, some perhaps retired since
     bool lastUserLoggedOn_ = false;  ///< the last record's user came from a logon
     Start start_ = Start::None;
     End ended_ = End::None;
@@ -270,12 +277,14 @@ class Pairing {
     std::optional<PendingReason> pendingReason_;  ///< a 1074 read before the end it asked for
 };
 
-/// Why a log read to its end gave no session.
-ReadProblem NothingToShow(const EventSource& source, uint64_t recordsRead) {
+/// Why a log read to its end gave no session; onlyUsers where it gave users alone (the logins
+/// that wtmpdb import writes from an old wtmp, without its boots).
+ReadProblem NothingToShow(const EventSource& source, uint64_t recordsRead, bool onlyUsers) {
     std::string channel = source.Channel();
     if (!channel.empty() && channel != "System") {
         return {ProblemCode::OtherChannel, {}, std::move(channel)};
     }
+    if (onlyUsers) return {ProblemCode::OnlyLogins};
     if (recordsRead == 0 && channel.empty() && source.Problems().empty()) {
         return {ProblemCode::NoRecords};
     }
@@ -362,8 +371,8 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
     outcome.complete = status == ReadStatus::End;
     if (!outcome.complete) {
         outcome.problem = source.Problems();
-    } else if (history.empty()) {
-        outcome.remark = {NothingToShow(source, recordsRead)};
+    } else if (history.empty() || pairing.OnlyUsers()) {
+        outcome.remark = {NothingToShow(source, recordsRead, pairing.OnlyUsers())};
     } else {
         outcome.remark = source.Problems();
     }

@@ -64,7 +64,8 @@ bool WtmpSource::Recognises(std::span<const uint8_t> head, uint64_t fileSize) {
     const int16_t type = RecordType(head.data());
     if (type < 1 || type > kLastKnownType) return false;
     if (static_cast<int32_t>(ReadLe32(head.data() + kPidOffset)) < 0) return false;
-    if (static_cast<int32_t>(ReadLe32(head.data() + kTimeOffset)) <= 0) return false;
+    // Unsigned, as the records are read: a wtmp written after 2038 is one too.
+    if (ReadLe32(head.data() + kTimeOffset) == 0) return false;
     const auto line = head.subspan(kLineOffset, kLineSize);
     const auto lineEnd = std::find(line.begin(), line.end(), uint8_t{0});
     return lineEnd != line.begin() &&

@@ -27,8 +27,9 @@ class WtmpSource : public EventSource {
 
     /// True when the first bytes of a file (head, its first record or less) and its size look
     /// like a wtmp file: at least one whole record, a first record of a known type (1 to 9)
-    /// with a non-negative process id, a time after 1970 and a device name that is not empty
-    /// and free of control characters. A record of zeros, so a file of zeros, is none.
+    /// with a non-negative process id, a time after 1970 (unsigned, so past 2038 too) and a device
+    /// name that is not empty and free of control characters. A record of zeros, so a file of
+    /// zeros, is none.
     static bool Recognises(std::span<const uint8_t> head, uint64_t fileSize);
 
     /// Opens the file; false when it is missing, unreadable or not a regular file.
