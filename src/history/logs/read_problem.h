@@ -144,6 +144,8 @@ enum class ProblemCode : uint16_t {
     JournalCannotMatch,  ///< name: the match looked for
     JournalCannotRead,
     JournalCannotReadTime,
+    JournalSleepsUnread,    ///< a login log's sleeps are missing; the journal's reason follows
+    SleepsOfLoginLogsOnly,  ///< the journal was given beside a log that is no login log
 
     // Why a log read to its end gives no session (the scan's).
     OtherChannel,      ///< name: the channel the log holds

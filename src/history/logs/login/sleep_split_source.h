@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/logs/event_source.h"
+
+/// A login log (wtmp, wtmpdb) read with the sleeps of the systemd journal of the same computer,
+/// which the login logs do not record: the journal's systemd-sleep messages (kSystemdSleepStart,
+/// kSystemdSleepReturn) come among the login log's events by their times, so that each sleep
+/// ends a session and each return starts one. A user who logged in during the boot before a
+/// sleep is still logged in after it: the login logs keep no logout that the pairing reads, so
+/// each return is followed by a login, at the return's time, of each such user (up to
+/// kMaxCarriedUsers, the oldest kept).
+class SleepSplitSource : public EventSource {
+  public:
+    static constexpr std::size_t kMaxCarriedUsers = 64;
+
+    /// log and ahead read the same login log: ahead finds the users logged in before each
+    /// sleep, ahead of log. journal is read for its sleeps alone.
+    SleepSplitSource(std::unique_ptr<EventSource> log, std::unique_ptr<EventSource> ahead,
+                     std::unique_ptr<EventSource> journal);
+
+    /// Opens the login log, false as it is, and reads the journal's sleeps whole; a journal that
+    /// cannot be read leaves the login log whole, and says so at the end.
+    bool Open() override;
+    ReadStatus ReadOlder(LogEvent& event) override;
+    /// The login log's; after its End without a word, why the journal's sleeps are missing
+    /// where they are (JournalSleepsUnread, then the journal's own reason).
+    const ReadProblems& Problems() const override;
+    /// The login log's kind.
+    const char* Kind() const override { return log_->Kind(); }
+
+  private:
+    /// A sleep or a return of the journal, by its code.
+    struct Sleep {
+        uint16_t code;
+        uint32_t time;
+        std::optional<std::string> operation;  ///< kSleepOperation
+    };
+    /// A user logged in, by the oldest of its logins read ahead.
+    struct Login {
+        LogEvent event;
+        uint32_t time;
+    };
+    /// The logins of one stretch of the login log, from its boot (or shutdown) at from up to
+    /// the newest sleep it was read for.
+    struct Stretch {
+        std::optional<uint32_t> from;  ///< nothing: the log's oldest event was reached first
+        std::vector<Login> logins;     ///< newest first by their oldest login
+    };
+
+    /// Reads the next event of log_ into head_; false at its end or failure.
+    bool Advance();
+    /// Queues a login at the return's time for each user logged in before sleepStart.
+    void CarryUsers(uint32_t sleepStart, uint32_t returnTime);
+    /// The stretch of the login log that holds sleepStart, read ahead of log_ where it is not
+    /// read yet.
+    const Stretch& StretchOf(uint32_t sleepStart);
+
+    std::unique_ptr<EventSource> log_, ahead_, journal_;
+    std::vector<Sleep> sleeps_;  ///< the journal's, newest first
+    std::size_t nextSleep_ = 0;
+    LogEvent head_;
+    ReadStatus headStatus_ = ReadStatus::Failed;
+    std::vector<LogEvent> carried_;  ///< logins still to give, the next at the back
+    Stretch stretch_;
+    bool stretchRead_ = false;
+    LogEvent aheadEvent_;
+    bool aheadReadable_ = false;
+    ReadProblems journalRemark_;
+    ReadProblems endRemark_;  ///< the login log's remark and the journal's, once at End
+    bool ended_ = false;
+};
