@@ -92,6 +92,9 @@ CommandLineSyntax WindowCommandLineSyntax() {
         "A saved log to show instead: a Windows .evt or .evtx file, a wtmp file or a wtmpdb "
         "database, recognised by its content";
     syntax.journalHelp = "Show this computer's systemd journal instead (Linux)";
+    syntax.journalFolderHelp =
+        "Show the systemd journal files of a folder instead, such as a copied /var/log/journal; "
+        "with FILE, a wtmp or wtmpdb, split its sessions by that journal's sleeps (Linux)";
     syntax.versionFlags = "--version";
     syntax.versionText = TFormVantor::VersionText().toStdString();
     syntax.versionHelp = "Print the version the window shows and exit";
@@ -126,6 +129,7 @@ struct WindowLog {
 WindowLog WindowLogOf(const LogChoice& choice) {
     switch (choice.kind) {
         case LogKind::File:
+        case LogKind::JournalFolder:
             return {QString::fromUtf8(choice.path), false};
         case LogKind::Journal:
             return {QStringLiteral("systemd 日志"), true};
@@ -150,7 +154,7 @@ int ShowWindow(char** argv, const LogChoice& choice) {
     TFormVantor window(ChosenLogSource(choice), log.name, log.namesLog, choice.Origin());
     // What is asked is set up before the window shows: showing it may deliver the end of a
     // short read at once.
-    if (choice.kind != LogKind::File) {
+    if (choice.Origin() == LogOrigin::Live) {
         ShowAsAsked(window);
         window.show();
         return app.exec();
@@ -197,7 +201,8 @@ int RunVantor(int argc, char** argv) {
     }
     const LogChoice choice = ChooseLog(line.log, StandardInputUse::None);
     // Where no journal is read, asking for it is refused before a window shows.
-    if (ReadProblem problem; choice.kind == LogKind::Journal && !MakeChosenLog(choice, problem)) {
+    const bool journal = choice.kind == LogKind::Journal || choice.kind == LogKind::JournalFolder;
+    if (ReadProblem problem; journal && !MakeChosenLog(choice, problem)) {
         std::cerr << "vantor: " << ProblemText(problem, ProblemLanguage::English) << '\n';
         return kExitCannotOpen;
     }

@@ -123,9 +123,8 @@ std::string CheckParsed(const CLI::App& app, const CommandLineSyntax& syntax, co
     if (app.count("FILE") > 0 && line.log.file.empty()) {
         return "FILE is empty: name a log, or give none for this computer's";
     }
-    if (int{line.log.journal} + int{!line.log.journalFolder.empty()} + int{!line.log.file.empty()} >
-        1) {
-        return "FILE, --journal and --journal-dir exclude each other";
+    if (line.log.journal && (!line.log.journalFolder.empty() || !line.log.file.empty())) {
+        return "--journal excludes FILE and --journal-dir";
     }
     if (line.output.byteOrderMark && line.output.format->kind != ReportKind::Csv) {
         return "--bom is for --format csv";

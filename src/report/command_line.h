@@ -13,7 +13,8 @@ inline constexpr int kExitCannotOpen = 1;  ///< also: the report could not be wr
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDamaged = 3;  ///< reading stopped at a damaged record
 
-/// The log a command line names: FILE, --journal or --journal-dir, or none of them.
+/// The log a command line names: FILE, --journal or --journal-dir, FILE with --journal-dir (a
+/// login log split by that journal's sleeps), or none of them.
 struct LogArguments {
     std::string file;  ///< FILE as given; "-" for standard input where the program reads it
     bool journal = false;
@@ -58,6 +59,6 @@ struct CommandLine {
 
 /// Parses argv (argv[0] the program) by syntax. Options are written as on POSIX on every system,
 /// so that a path that starts with a slash stays a path on Windows. An empty FILE is a usage
-/// error, as are FILE, --journal and --journal-dir together, a date of --since or --until that
+/// error, as is --journal with FILE or --journal-dir, a date of --since or --until that
 /// is none, and --bom without --format csv.
 CommandLine ParseCommandLine(const CommandLineSyntax& syntax, int argc, const char* const* argv);

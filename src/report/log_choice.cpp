@@ -1,12 +1,37 @@
 #include "report/log_choice.h"
 
+#include <string_view>
+#include <utility>
+
 #include "history/logs/local_system_log.h"
 #include "history/logs/log_file.h"
 #include "history/logs/login/journal_log.h"
+#include "history/logs/login/sleep_split_source.h"
 
 namespace {
 
 constexpr char kStandardInput[] = "-";
+
+/// The log of the file at path, split by the sleeps of the journal of folder unless it is
+/// empty; nothing, with problem set, as MakeChosenLog says.
+std::unique_ptr<EventSource> OpenWithSleeps(const std::string& path, const std::string& folder,
+                                            ReadProblem& problem) {
+    std::unique_ptr<EventSource> log = OpenLogFile(path, problem);
+    if (!log || folder.empty()) return log;
+    const std::string_view kind = log->Kind();
+    if (kind != "wtmp" && kind != "wtmpdb") {
+        problem = {ProblemCode::SleepsOfLoginLogsOnly};
+        return nullptr;
+    }
+    std::unique_ptr<EventSource> journal = MakeJournalLog(folder);
+    if (!journal) {
+        problem = {ProblemCode::NoJournalHere};
+        return nullptr;
+    }
+    std::unique_ptr<EventSource> ahead = OpenLogFile(path, problem);
+    if (!ahead) return nullptr;
+    return std::make_unique<SleepSplitSource>(std::move(log), std::move(ahead), std::move(journal));
+}
 
 }  // namespace
 
@@ -16,13 +41,15 @@ LogOrigin LogChoice::Origin() const {
 }
 
 LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input) {
-    if (arguments.journal) return {LogKind::Journal, {}};
-    if (!arguments.journalFolder.empty()) return {LogKind::JournalFolder, arguments.journalFolder};
+    if (arguments.journal) return {LogKind::Journal, {}, {}};
+    if (arguments.file.empty() && !arguments.journalFolder.empty()) {
+        return {LogKind::JournalFolder, arguments.journalFolder, {}};
+    }
     const bool dash = input != StandardInputUse::None && arguments.file == kStandardInput;
     const bool pipe = input == StandardInputUse::DashOrPipe && arguments.file.empty();
-    if (dash || pipe) return {LogKind::StandardInput, {}};
-    if (arguments.file.empty()) return {LogKind::ThisComputer, {}};
-    return {LogKind::File, arguments.file};
+    if (dash || pipe) return {LogKind::StandardInput, {}, arguments.journalFolder};
+    if (arguments.file.empty()) return {LogKind::ThisComputer, {}, {}};
+    return {LogKind::File, arguments.file, arguments.journalFolder};
 }
 
 std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem& problem,
@@ -32,9 +59,9 @@ std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem&
         case LogKind::ThisComputer:
             return MakeLocalSystemLog();
         case LogKind::File:
-            return OpenLogFile(choice.path, problem);
         case LogKind::StandardInput:
-            return OpenLogFile(inputCopy, problem);
+            return OpenWithSleeps(choice.kind == LogKind::File ? choice.path : inputCopy,
+                                  choice.journalFolder, problem);
         case LogKind::Journal:
         case LogKind::JournalFolder:
             source = MakeJournalLog(choice.path);

@@ -27,17 +27,23 @@ enum class StandardInputUse {
 struct LogChoice {
     LogKind kind = LogKind::ThisComputer;
     std::string path;  ///< the file or the journal's folder; empty for the other kinds
+    /// For a file or standard input: the journal's folder whose sleeps split that login log;
+    /// empty for none.
+    std::string journalFolder;
 
     /// Live for this computer's own logs, else Saved.
     LogOrigin Origin() const;
 };
 
-/// The log that checked arguments name (at most one of FILE, --journal and --journal-dir).
+/// The log that checked arguments name: --journal alone; FILE, with the journal's folder of
+/// --journal-dir where both are given; --journal-dir alone.
 LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input);
 
 /// The chosen log's source, not yet opened; standard input is read from inputCopy, the file it
-/// was copied to. Nothing, with problem set, when the file cannot be read or is no log this
-/// program reads, or where the journal is not read (NoJournalHere).
+/// was copied to, a login log with the sleeps of its journal's folder where the choice names one
+/// (SleepSplitSource). Nothing, with problem set, when the file cannot be read or is no log this
+/// program reads, where the journal is not read (NoJournalHere), or where a journal's folder
+/// is given beside a log that is no login log (SleepsOfLoginLogsOnly).
 std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem& problem,
                                            const std::string& inputCopy = {});
 

@@ -43,7 +43,8 @@ CommandLineSyntax ReportCommandLineSyntax() {
         "standard input when that is a pipe, else this computer's own log";
     syntax.journalHelp = "Read this computer's systemd journal (Linux)";
     syntax.journalFolderHelp =
-        "Read the systemd journal files of a folder, such as a copied /var/log/journal (Linux)";
+        "Read the systemd journal files of a folder, such as a copied /var/log/journal; with "
+        "FILE, a wtmp or wtmpdb, split its sessions by that journal's sleeps (Linux)";
     syntax.versionFlags = "-V,--version";
     syntax.versionText = "vantor-report " VANTOR_VERSION;
     syntax.versionHelp = "Print the version and exit";

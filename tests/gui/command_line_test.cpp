@@ -33,15 +33,17 @@ std::string Chosen(const CommandLineSyntax& syntax, StandardInputUse input,
     const LogChoice choice = ChooseLog(line.log, input);
     const char* const kinds[] = {"this computer", "file", "standard input", "journal",
                                  "journal folder"};
-    const std::string kind = kinds[static_cast<int>(choice.kind)];
-    return choice.path.empty() ? kind : kind + " " + choice.path;
+    std::string chosen = kinds[static_cast<int>(choice.kind)];
+    if (!choice.path.empty()) chosen += " " + choice.path;
+    if (!choice.journalFolder.empty()) chosen += " split by journal folder " + choice.journalFolder;
+    return chosen;
 }
 
 TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
     const CommandLineSyntax report = ReportCommandLineSyntax();
     const CommandLineSyntax window = WindowCommandLineSyntax();
     const std::string empty = "usage: FILE is empty: name a log, or give none for this computer's";
-    const std::string exclusive = "usage: FILE, --journal and --journal-dir exclude each other";
+    const std::string exclusive = "usage: --journal excludes FILE and --journal-dir";
     const struct {
         std::vector<std::string> args;
         std::string report, reportFromPipe, window;
@@ -54,23 +56,24 @@ TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
         {{"/help"}, "file /help", "file /help", "file /help"},
         {{"--", "-x"}, "file -x", "file -x", "file -x"},
         {{"--journal"}, "journal", "journal", "journal"},
-        {{"--journal-dir", "j"},
-         "journal folder j",
-         "journal folder j",
-         "usage: The following argument was not expected: --journal-dir"},
+        {{"--journal-dir", "j"}, "journal folder j", "journal folder j", "journal folder j"},
         // An empty folder names none, as no option at all.
-        {{"--journal-dir", ""},
-         "this computer",
-         "standard input",
-         "usage: The following argument was not expected: --journal-dir"},
+        {{"--journal-dir", ""}, "this computer", "standard input", "this computer"},
+        // A login log with the journal that tells its sleeps.
+        {{"wtmp", "--journal-dir", "j"},
+         "file wtmp split by journal folder j",
+         "file wtmp split by journal folder j",
+         "file wtmp split by journal folder j"},
+        {{"--journal-dir", "j", "-"},
+         "standard input split by journal folder j",
+         "standard input split by journal folder j",
+         "file - split by journal folder j"},
+        {{"wtmp", "--journal-dir", ""}, "file wtmp", "file wtmp", "file wtmp"},
         {{""}, empty, empty, empty},
-        {{"--journal", "a.evtx"}, exclusive, exclusive, "usage: FILE excludes --journal"},
-        {{"--journal", ""}, empty, empty, "usage: FILE excludes --journal"},
-        {{"--journal", "-"}, exclusive, exclusive, "usage: FILE excludes --journal"},
-        {{"--journal", "--journal-dir", "j"},
-         exclusive,
-         exclusive,
-         "usage: FILE excludes --journal"},
+        {{"--journal", "a.evtx"}, exclusive, exclusive, exclusive},
+        {{"--journal", ""}, empty, empty, empty},
+        {{"--journal", "-"}, exclusive, exclusive, exclusive},
+        {{"--journal", "--journal-dir", "j"}, exclusive, exclusive, exclusive},
         {{"a.evtx", "b.evtx"},
          "usage: The following argument was not expected: b.evtx",
          "usage: The following argument was not expected: b.evtx",
@@ -99,8 +102,7 @@ TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
          "usage: --since: not a date (yyyy-MM-dd) or date-time (yyyy-MM-ddThh:mm[:ss]): 2024-3-7"},
         {{"--bom", "--journal", ""},
          "usage: FILE is empty: name a log, or give none for this computer's"},
-        {{"--bom", "--journal", "a.evtx"},
-         "usage: FILE, --journal and --journal-dir exclude each other"},
+        {{"--bom", "--journal", "a.evtx"}, "usage: --journal excludes FILE and --journal-dir"},
         {{"--bom", "-f", "json", "a.evtx"}, "usage: --bom is for --format csv"},
         {{"--bom", "-f", "CSV", "a.evtx"}, "file a.evtx"},
     };

@@ -87,10 +87,9 @@ TEST(ReportLinuxLogs, ReadsAJournalFolder) {
     EXPECT_EQ(nlohmann::json::parse(json.out)["source"]["kind"], "journal") << json.out;
 }
 
-TEST(ReportLinuxLogs, TakesOneLogAtATime) {
+TEST(ReportLinuxLogs, TakesThisComputersJournalAlone) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--journal", "wtmp.db"},
-          std::vector<std::string>{"--journal-dir", "j", "wtmp.db"},
           std::vector<std::string>{"--journal", "--journal-dir", "j"}}) {
         SCOPED_TRACE(args.back());
         EXPECT_EQ(Report(args).status, 2);
