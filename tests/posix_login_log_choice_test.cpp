@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/logs/log_file.h"
+#include "history/logs/login/journal_log.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
@@ -46,22 +47,31 @@ TEST(LoginLogChoice, TakesTheBestLogPresent) {
         std::vector<const char*> present;  ///< files, or folders where they end in "journal"
         Kind kind;
         std::vector<const char*> files;
+        const char* journal;  ///< whose sleeps split the login log; empty for none
     } cases[] = {
-        {"wtmpdb before all",
+        {"wtmpdb before all, split by the journal",
          {"var/lib/wtmpdb/wtmp.db", "var/log/wtmp", "var/log/wtmp.1", "var/log/journal"},
          Kind::Wtmpdb,
-         {"var/lib/wtmpdb/wtmp.db"}},
-        {"wtmp then its rotated month, before the journal",
+         {"var/lib/wtmpdb/wtmp.db"},
+         "var/log/journal"},
+        {"wtmp then its rotated month, before the journal, split by it",
          {"var/log/wtmp", "var/log/wtmp.1", "var/log/journal"},
          Kind::Wtmp,
-         {"var/log/wtmp", "var/log/wtmp.1"}},
-        {"wtmp alone", {"var/log/wtmp"}, Kind::Wtmp, {"var/log/wtmp"}},
+         {"var/log/wtmp", "var/log/wtmp.1"},
+         "var/log/journal"},
+        {"wtmp split by the volatile journal",
+         {"var/log/wtmp", "run/log/journal"},
+         Kind::Wtmp,
+         {"var/log/wtmp"},
+         "run/log/journal"},
+        {"wtmp alone", {"var/log/wtmp"}, Kind::Wtmp, {"var/log/wtmp"}, ""},
         {"the persistent journal before the volatile one",
          {"var/log/journal", "run/log/journal"},
          Kind::Journal,
-         {"var/log/journal"}},
-        {"the volatile journal", {"run/log/journal"}, Kind::Journal, {"run/log/journal"}},
-        {"nothing: wtmp, to be named when it cannot open", {}, Kind::Wtmp, {"var/log/wtmp"}},
+         {"var/log/journal"},
+         ""},
+        {"the volatile journal", {"run/log/journal"}, Kind::Journal, {"run/log/journal"}, ""},
+        {"nothing: wtmp, to be named when it cannot open", {}, Kind::Wtmp, {"var/log/wtmp"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +90,7 @@ TEST(LoginLogChoice, TakesTheBestLogPresent) {
         std::vector<std::string> expected;
         for (const char* file : c.files) expected.push_back(root.Path(file));
         EXPECT_EQ(choice.files, expected);
+        EXPECT_EQ(choice.journal, *c.journal == '\0' ? "" : root.Path(c.journal));
     }
 }
 
@@ -141,6 +152,95 @@ TEST(LoginLogChoice, ReadsTheJournalWhenTheComputerHasNoWtmp) {
     const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ExpectHistory(history, {{T(2, 8), 0, ""}, {T(1, 8), T(1, 18), "alice"}});
+}
+
+/// Two boots of a laptop as wtmp and the journal both tell them: carol's the day before; then
+/// alice logs in at the screen in the morning, the laptop is suspended at noon, bob logs in
+/// remotely after it is back, and it hibernates for the night.
+struct SleptBoot {
+    static uint32_t Minutes(int day, int hour, int minute) { return At(day, hour) + minute * 60; }
+    static std::vector<WtmpEntry> Wtmp() {
+        return {BootEntry(At(0, 8)),
+                LoginEntry("carol", "tty1", Minutes(0, 8, 5)),
+                ShutdownEntry(At(0, 18)),
+                BootEntry(At(1, 8)),
+                LoginEntry("alice", "tty1", Minutes(1, 8, 5)),
+                LoginEntry("bob", "pts/0", Minutes(1, 13, 30)),
+                ShutdownEntry(At(2, 18))};
+    }
+    static std::vector<JournalEntry> Journal() {
+        const std::string before = "22222222222222222222222222222222";
+        const std::string boot = "33333333333333333333333333333333";
+        return {PlainEntry(before, At(0, 8), "Linux version 6.1"),
+                LogindSessionStart(before, Minutes(0, 8, 5), "carol"),
+                LogindShutdown(before, At(0, 18)),
+                PlainEntry(before, At(0, 18), "Journal stopped"),
+                PlainEntry(boot, At(1, 8), "Linux version 6.1"),
+                LogindSessionStart(boot, Minutes(1, 8, 5), "alice"),
+                SleepStart(boot, At(1, 12), "suspend"),
+                SleepReturn(boot, At(1, 13), "suspend"),
+                LogindSessionStart(boot, Minutes(1, 13, 30), "bob"),
+                SleepStart(boot, At(1, 17), "hibernate"),
+                SleepReturn(boot, At(2, 7), "hibernate"),
+                LogindShutdown(boot, At(2, 18)),
+                PlainEntry(boot, At(2, 18), "Journal stopped")};
+    }
+};
+
+std::vector<std::string> UserNames(const TVantorData& session) {
+    std::vector<std::string> names;
+    for (const SessionUser& user : session.Users) names.push_back(user.name);
+    return names;
+}
+
+TEST(LoginLogChoice, SplitsTheLoginLogByTheSleepsOfTheJournal) {
+    const FakeRoot root;
+    WriteWtmp(root.Path("var/log/wtmp"), SleptBoot::Wtmp());
+    WriteJournal(root.Path("var/log/journal"), SleptBoot::Journal());
+    const auto log = MakeLoginLog(ChooseLoginLog(root.root()));
+    EXPECT_STREQ(log->Kind(), "wtmp");
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+    EXPECT_TRUE(outcome.remark.empty()) << EnglishText(outcome.remark);
+    // Alice stays logged in across both sleeps, bob across the second, carol's boot was over.
+    ExpectHistory(history, {{T(2, 7), T(2, 18), "alice"},
+                            {T(1, 13), T(1, 17), "alice"},
+                            {T(1, 8), T(1, 12), "alice"},
+                            {T(0, 8), T(0, 18), "carol"}});
+    ASSERT_EQ(history.count(), 4u);
+    EXPECT_EQ(UserNames(history[0]), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ(history[0].Users[1].terminal, "pts/0");
+    EXPECT_EQ(UserNames(history[1]), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ(UserNames(history[2]), (std::vector<std::string>{"alice"}));
+    EXPECT_EQ(UserNames(history[3]), (std::vector<std::string>{"carol"}));
+    const SessionEnd ends[] = {SessionEnd::Shutdown, SessionEnd::Hibernate, SessionEnd::Sleep,
+                               SessionEnd::Shutdown};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(history[i].End, ends[i]) << "record " << i;
+
+    // The journal alone draws the same sessions.
+    const auto journal = MakeJournalLog(root.Path("var/log/journal"));
+    TSessionList alone;
+    ScanEventLog(*journal, LocalTimeRule::Fixed(0), alone);
+    ASSERT_EQ(alone.count(), history.count());
+    for (std::size_t i = 0; i < alone.count(); ++i) {
+        EXPECT_EQ(alone[i].BootTime, history[i].BootTime) << "record " << i;
+        EXPECT_EQ(alone[i].ShutdownTime, history[i].ShutdownTime) << "record " << i;
+    }
+}
+
+TEST(LoginLogChoice, ALoginLogWhoseJournalCannotBeReadIsReadWholeAndSaysSo) {
+    const FakeRoot root;
+    WriteWtmp(root.Path("var/log/wtmp"), SleptBoot::Wtmp());
+    fs::create_directories(root.Path("var/log/journal"));  // no journal files in it
+    const auto log = MakeLoginLog(ChooseLoginLog(root.root()));
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+    ExpectHistory(history, {{T(1, 8), T(2, 18), "alice"}, {T(0, 8), T(0, 18), "carol"}});
+    EXPECT_EQ(EnglishText(outcome.remark),
+              "shows no sleeps, since the systemd journal cannot be read: holds no journal "
+              "entries");
 }
 
 }  // namespace

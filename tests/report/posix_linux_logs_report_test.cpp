@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "report_run.h"
+#include "support/evt_writer.h"
 #include "support/posix_journal_writer.h"
 #include "support/posix_wtmpdb_writer.h"
 #include "support/scratch_dir.h"
+#include "support/scratch_file.h"
 
 namespace {
 
@@ -85,6 +87,30 @@ TEST(ReportLinuxLogs, ReadsAJournalFolder) {
                                    "--journal-dir", dir.Path("journal")});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out)["source"]["kind"], "journal") << json.out;
+}
+
+TEST(ReportLinuxLogs, SplitsALoginLogByTheSleepsOfAJournalFolder) {
+    const ScratchDir dir("report");
+    const std::string boot = "0123456789abcdef0123456789abcdef";
+    WriteJournal(dir.Path("journal"),
+                 {PlainEntry(boot, At(1, 8), "boot"), SleepStart(boot, At(1, 12), "suspend"),
+                  SleepReturn(boot, At(1, 13), "suspend"), LogindShutdown(boot, At(1, 18))});
+    const std::string db = dir.Path("wtmp.db");
+    WriteWtmpdb(db, {BootRow(At(1, 8), At(1, 18)), UserRow("alice", "tty1", At(1, 9))});
+    const ReportRun run =
+        Report({"--format=csv", "--offset=0", db, "--journal-dir", dir.Path("journal")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ExpectSession(run.out, "2024-03-09 13:00:00", "2024-03-09 18:00:00", "alice");
+    ExpectSession(run.out, "2024-03-09 08:00:00", "2024-03-09 12:00:00", "alice");
+
+    // A saved Windows log has no sleeps of a journal to take.
+    const std::string evt = dir.Path("SysEvent.evt");
+    const std::vector<EventRecordEntry> records = {{evt_id::kBoot, At(1, 8), {}, 0}};
+    WriteBytes(evt, BuildEvt(records).bytes);
+    const ReportRun other = Report({"--offset=0", evt, "--journal-dir", dir.Path("journal")});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_TRUE(Has(other.err, "only a login log")) << other.err;
 }
 
 TEST(ReportLinuxLogs, TakesThisComputersJournalAlone) {
