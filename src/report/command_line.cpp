@@ -84,15 +84,11 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
                  "UTF-8");
 }
 
-// Two of them exclude each other through CLI11, whose help says so beside each; of three it
-// would list the others in no fixed order, so those are checked after parsing.
+// --journal excludes the other two, which go together: checked after parsing, since CLI11 would
+// list what an option excludes in no fixed order.
 void AddLogOptions(CLI::App& app, const CommandLineSyntax& syntax, LogArguments& log) {
-    CLI::Option* file = app.add_option("FILE", log.file, syntax.fileHelp);
-    CLI::Option* journal = app.add_flag("--journal", log.journal, syntax.journalHelp);
-    if (syntax.journalFolderHelp.empty()) {
-        file->excludes(journal);
-        return;
-    }
+    app.add_option("FILE", log.file, syntax.fileHelp);
+    app.add_flag("--journal", log.journal, syntax.journalHelp);
     app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp);
 }
 

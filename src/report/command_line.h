@@ -38,9 +38,9 @@ struct CommandLineSyntax {
     bool reportOptions = false;  ///< --format, --offset, -o, --since, --until, -n and --bom
     std::string fileHelp;
     std::string journalHelp;
-    std::string journalFolderHelp;  ///< empty: the program takes no --journal-dir
-    std::string versionFlags;       ///< such as "-V,--version"
-    std::string versionText;        ///< what it prints, without the line's end
+    std::string journalFolderHelp;
+    std::string versionFlags;  ///< such as "-V,--version"
+    std::string versionText;   ///< what it prints, without the line's end
     std::string versionHelp;
     std::string footer;  ///< the help's last paragraph
 };
