@@ -15,9 +15,7 @@ constexpr uint64_t kMicrosPerSecond = 1000000;
 int Rank(uint32_t eventId) {
     switch (eventId) {
         case kShutdownEvent:
-        case event_codes::kSystemdSleepStart.code:
             return 2;
-        case event_codes::kSystemdSleepReturn.code:
         case kBootEvent:
             return 0;
         default:

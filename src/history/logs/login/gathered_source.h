@@ -34,8 +34,7 @@ class GatheredSource : public EventSource {
 
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
     /// By time, events of one microsecond are ordered by order, the greater newer; of one
-    /// order, an end (a shutdown, a sleep) is newer than a login, which is newer than a start (a
-    /// boot, a return from sleep).
+    /// order, a shutdown is newer than a login, which is newer than a boot.
     void Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
              LoginPlace place = {});
     /// Adds an event named by its provider (one of event_codes) at micros as Add does, with the
