@@ -239,8 +239,8 @@ TEST(LoginLogChoice, ALoginLogWhoseJournalCannotBeReadIsReadWholeAndSaysSo) {
     EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ExpectHistory(history, {{T(1, 8), T(2, 18), "alice"}, {T(0, 8), T(0, 18), "carol"}});
     EXPECT_EQ(EnglishText(outcome.remark),
-              "shows no sleeps, since the systemd journal cannot be read: holds no journal "
-              "entries");
+              "shows the sleeps only as far as the systemd journal can be read: holds no "
+              "journal entries");
 }
 
 }  // namespace

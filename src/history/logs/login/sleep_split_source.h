@@ -26,7 +26,8 @@ class SleepSplitSource : public EventSource {
                      std::unique_ptr<EventSource> journal);
 
     /// Opens the login log, false as it is, and reads the journal's sleeps whole; a journal that
-    /// cannot be read leaves the login log whole, and says so at the end.
+    /// cannot be read, or not to its end, leaves the login log whole where its sleeps are
+    /// missing, and says so at the end.
     bool Open() override;
     ReadStatus ReadOlder(LogEvent& event) override;
     /// The login log's; after its End without a word, why the journal's sleeps are missing
