@@ -17,7 +17,7 @@ struct ScanOutcome {
     /// nothing when no record was read. A saved log ends there.
     std::optional<uint32_t> newestStamp;
     /// A word on a log read to its end, empty when there is none: what its reader skipped, or
-    /// why it gives no session (OtherChannel, NoSessionRecords, NoRecords).
+    /// why it gives no session (OtherChannel, OnlyLogins, NoSessionRecords, NoRecords).
     ReadProblems remark;
 };
 
