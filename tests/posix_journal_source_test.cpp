@@ -134,12 +134,15 @@ std::vector<uint32_t> JournalctlTimes(const std::string& directory, const std::s
 
 TEST(JournalSource, EachSleepEndsASessionAndEachReturnStartsOne) {
     // A laptop's day: suspended at noon, hibernated for the night, then each other kind once.
+    // Alice stays logged in all along; bob logs in after noon and out before the night.
     const ScratchDir dir("journal");
     WriteJournal(
         dir.Path("j"),
         {PlainEntry(kBoot1, At(1, 8), "Linux version 6.1"),
          LogindSessionStart(kBoot1, At(1, 8, 1), "alice"), SleepStart(kBoot1, At(1, 12), "suspend"),
-         SleepReturn(kBoot1, At(1, 13), "suspend"), LogindSessionStart(kBoot1, At(1, 13, 5), "bob"),
+         SleepReturn(kBoot1, At(1, 13), "suspend"),
+         With(LogindSessionStart(kBoot1, At(1, 13, 5), "bob"), "SESSION_ID", "2"),
+         LogindSessionStop(kBoot1, At(1, 16), "bob", "2"),
          SleepStart(kBoot1, At(1, 17), "hibernate"), SleepReturn(kBoot1, At(2, 7), "hibernate"),
          SleepStart(kBoot1, At(2, 9), "hybrid-sleep"),
          SleepReturn(kBoot1, At(2, 10), "hybrid-sleep"),
@@ -148,11 +151,15 @@ TEST(JournalSource, EachSleepEndsASessionAndEachReturnStartsOne) {
          LogindShutdown(kBoot1, At(2, 18)), PlainEntry(kBoot1, At(2, 18, 1), "Journal stopped")});
     const Scan scan = ScanJournal(dir.Path("j"));
     EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
-    ExpectHistory(scan.history, {{T(2, 14), T(2, 18, 1), ""},
-                                 {T(2, 10), T(2, 12), ""},
-                                 {T(2, 7), T(2, 9), ""},
-                                 {T(1, 13), T(1, 17), "bob"},
+    ExpectHistory(scan.history, {{T(2, 14), T(2, 18, 1), "alice"},
+                                 {T(2, 10), T(2, 12), "alice"},
+                                 {T(2, 7), T(2, 9), "alice"},
+                                 {T(1, 13), T(1, 17), "alice"},
                                  {T(1, 8), T(1, 12), "alice"}});
+    ASSERT_EQ(scan.history.count(), 5u);
+    EXPECT_EQ(scan.history[2].Users.size(), 1u);  // bob had logged out before the night
+    ASSERT_EQ(scan.history[3].Users.size(), 2u);
+    EXPECT_EQ(scan.history[3].Users[1].name, "bob");
     const SessionEnd ends[] = {SessionEnd::Shutdown, SessionEnd::Sleep, SessionEnd::Sleep,
                                SessionEnd::Hibernate, SessionEnd::Sleep};
     for (std::size_t i = 0; i < std::size(ends) && i < scan.history.count(); ++i) {
@@ -211,7 +218,7 @@ TEST(JournalSource, AUserBelongsToTheBootOfItsEntryWhateverTheClockSaid) {
          LogindShutdown(kBoot2, At(1, 22)), PlainEntry(kBoot2, At(1, 22, 1), "Journal stopped")});
     const Scan scan = ScanJournal(dir.Path("j"));
     EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
-    ExpectHistory(scan.history, {{T(1, 20), T(1, 22, 1), ""},
+    ExpectHistory(scan.history, {{T(1, 20), T(1, 22, 1), "bob"},
                                  {T(2, 18), T(1, 19), "bob"},
                                  {T(1, 8), T(1, 17, 1), "alice"}});
     ASSERT_EQ(scan.history.count(), 3u);

@@ -10,6 +10,7 @@ namespace {
 constexpr char kJournalRemote[] = "/lib/systemd/systemd-journal-remote";
 constexpr char kShutdownMessageId[] = "98268866d1d54a499c4e98921d93bc40";
 constexpr char kSessionStartMessageId[] = "8d45620c1a4348dbb17410da57c60c66";
+constexpr char kSessionStopMessageId[] = "3354939424b4456d9802ca8333ed424a";
 constexpr char kSleepStartMessageId[] = "6bbd95ee977941e497c48be27c254128";
 constexpr char kSleepReturnMessageId[] = "8811e6df2a8e40f58a94cea26f8ebf14";
 
@@ -45,6 +46,15 @@ JournalEntry LogindSessionStart(std::string bootId, uint32_t time, std::string u
     JournalEntry entry = LogindEntry(std::move(bootId), time, kSessionStartMessageId,
                                      "New session 1 of user " + user + ".");
     entry.fields.emplace_back("SESSION_ID", "1");
+    entry.fields.emplace_back("USER_ID", std::move(user));
+    return entry;
+}
+
+JournalEntry LogindSessionStop(std::string bootId, uint32_t time, std::string user,
+                               std::string id) {
+    JournalEntry entry =
+        LogindEntry(std::move(bootId), time, kSessionStopMessageId, "Removed session " + id + ".");
+    entry.fields.emplace_back("SESSION_ID", std::move(id));
     entry.fields.emplace_back("USER_ID", std::move(user));
     return entry;
 }

@@ -17,6 +17,8 @@ struct JournalEntry {
 JournalEntry PlainEntry(std::string bootId, uint32_t time, std::string message);
 JournalEntry LogindShutdown(std::string bootId, uint32_t time);
 JournalEntry LogindSessionStart(std::string bootId, uint32_t time, std::string user);
+/// logind's end of the session of id (a start's SESSION_ID is "1" unless With sets another).
+JournalEntry LogindSessionStop(std::string bootId, uint32_t time, std::string user, std::string id);
 /// systemd-sleep's messages before the system sleeps (SLEEP=kind) and after it is back.
 JournalEntry SleepStart(std::string bootId, uint32_t time, std::string kind);
 JournalEntry SleepReturn(std::string bootId, uint32_t time, std::string kind);

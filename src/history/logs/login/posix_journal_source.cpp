@@ -3,6 +3,7 @@
 #include <systemd/sd-journal.h>
 #include <systemd/sd-messages.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,7 @@ constexpr char kBootIdField[] = "_BOOT_ID";
 constexpr char kByRoot[] = "_UID=0";
 constexpr char kShutdownMessage[] = "MESSAGE_ID=" SD_MESSAGE_SHUTDOWN_STR;
 constexpr char kSessionStartMessage[] = "MESSAGE_ID=" SD_MESSAGE_SESSION_START_STR;
+constexpr char kSessionStopMessage[] = "MESSAGE_ID=" SD_MESSAGE_SESSION_STOP_STR;
 constexpr char kSleepStartMessage[] = "MESSAGE_ID=" SD_MESSAGE_SLEEP_START_STR;
 constexpr char kSleepReturnMessage[] = "MESSAGE_ID=" SD_MESSAGE_SLEEP_STOP_STR;
 constexpr char kByLogind[] = "_COMM=systemd-logind";
@@ -99,12 +101,36 @@ class Walk {
     ReadProblems& problems_;
 };
 
-/// An entry of a boot that makes or names sessions: a login (its user), or a sleep (its kind)
-/// or a return from one, written by systemd-sleep.
+/// An entry of a boot that makes or names sessions: logind's session start or end, or
+/// systemd-sleep's sleep or return from one.
 struct BootEntry {
-    const event_codes::ProviderEvent* event;  ///< null for a login
+    enum class Kind { Login, Logout, Sleep, Return } kind;
     uint64_t micros;
-    std::string text;  ///< the login's user, the sleep's SLEEP
+    std::string text;     ///< the login's user, the sleep's SLEEP
+    std::string session;  ///< logind's SESSION_ID of a login or logout
+};
+
+/// The users of a boot still logged in, oldest first, by logind's sessions.
+class OpenSessions {
+  public:
+    // No more than a session keeps users, so that no journal can make the list grow without
+    // bound; the oldest give way.
+    static constexpr std::size_t kMost = 64;
+
+    void Login(const BootEntry& entry) {
+        open_.push_back(entry);
+        if (open_.size() > kMost) open_.erase(open_.begin());
+    }
+    void Logout(const BootEntry& entry) {
+        const auto same = std::find_if(open_.begin(), open_.end(), [&](const BootEntry& e) {
+            return e.session == entry.session;
+        });
+        if (same != open_.end()) open_.erase(same);
+    }
+    const std::vector<BootEntry>& Users() const { return open_; }
+
+  private:
+    std::vector<BootEntry> open_;
 };
 
 /// A boot of the journal: its first and last entries' times, whether logind wrote its shutdown,
@@ -172,8 +198,8 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
     // Each entry goes to the boot that wrote it, in the journal's order within that boot: a
     // clock that started ahead and was set back later moves neither its logins nor its sleeps
     // into another boot.
-    if (!walk.failed() &&
-        walk.Match({kSessionStartMessage, kSleepStartMessage, kSleepReturnMessage, kByRoot})) {
+    if (!walk.failed() && walk.Match({kSessionStartMessage, kSessionStopMessage, kSleepStartMessage,
+                                      kSleepReturnMessage, kByRoot})) {
         sd_journal_seek_head(journal.get());
         while (walk.Next()) {
             const auto time = walk.Time();
@@ -184,15 +210,20 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
             if (!time || boot == boots.end() || !program || !message) continue;
             std::vector<BootEntry>& entries = boot->second.entries;
             const std::string id = "MESSAGE_ID=" + *message;
+            const std::string session = Field(journal.get(), "SESSION_ID").value_or("");
             if (id == kSessionStartMessage && *program == kLogind) {
                 if (auto user = Field(journal.get(), "USER_ID")) {
-                    entries.push_back({nullptr, *time, std::move(*user)});
+                    entries.push_back({BootEntry::Kind::Login, *time, std::move(*user), session});
                 }
+            } else if (id == kSessionStopMessage && *program == kLogind) {
+                entries.push_back({BootEntry::Kind::Logout, *time, {}, session});
             } else if (id == kSleepStartMessage && *program == kSleeper) {
-                entries.push_back({&event_codes::kSystemdSleepStart, *time,
-                                   Field(journal.get(), "SLEEP").value_or("")});
+                entries.push_back({BootEntry::Kind::Sleep,
+                                   *time,
+                                   Field(journal.get(), "SLEEP").value_or(""),
+                                   {}});
             } else if (id == kSleepReturnMessage && *program == kSleeper) {
-                entries.push_back({&event_codes::kSystemdSleepReturn, *time, {}});
+                entries.push_back({BootEntry::Kind::Return, *time, {}, {}});
             }
         }
     }
@@ -203,14 +234,26 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
                      [](const Boot* a, const Boot* b) { return a->first < b->first; });
     for (const Boot* boot : ordered) {
         Add(kBootEvent, boot->first, 0, {});
+        OpenSessions open;
         for (const BootEntry& entry : boot->entries) {
-            if (entry.event == nullptr) {
-                Add(kServiceControlEvent, entry.micros, 0, entry.text);
-            } else {
-                Add(*entry.event, entry.micros, 0,
-                    entry.event == &event_codes::kSystemdSleepStart
-                        ? std::optional<std::string>(entry.text)
-                        : std::nullopt);
+            switch (entry.kind) {
+                case BootEntry::Kind::Login:
+                    Add(kServiceControlEvent, entry.micros, 0, entry.text);
+                    open.Login(entry);
+                    break;
+                case BootEntry::Kind::Logout:
+                    open.Logout(entry);
+                    break;
+                case BootEntry::Kind::Sleep:
+                    Add(event_codes::kSystemdSleepStart, entry.micros, 0, entry.text);
+                    break;
+                case BootEntry::Kind::Return:
+                    Add(event_codes::kSystemdSleepReturn, entry.micros, 0);
+                    // Who was logged in when the system slept is still, once it is back.
+                    for (const BootEntry& user : open.Users()) {
+                        Add(kServiceControlEvent, entry.micros, 0, user.text);
+                    }
+                    break;
             }
         }
         if (boot->clean) Add(kShutdownEvent, boot->last, 0, {});
