@@ -229,6 +229,24 @@ TEST(LoginLogChoice, SplitsTheLoginLogByTheSleepsOfTheJournal) {
     }
 }
 
+TEST(LoginLogChoice, TheJournalsSleepsBeforeTheLoginLogsOldestEventAreLeftOut) {
+    // The journal keeps a day that the rotated wtmp has lost.
+    const FakeRoot root;
+    WriteWtmp(root.Path("var/log/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(At(1, 8)), ShutdownEntry(At(1, 18))});
+    const std::string lost = "44444444444444444444444444444444";
+    const std::string kept = "55555555555555555555555555555555";
+    WriteJournal(root.Path("var/log/journal"),
+                 {PlainEntry(lost, At(0, 8), "boot"), SleepStart(lost, At(0, 12), "suspend"),
+                  SleepReturn(lost, At(0, 13), "suspend"), LogindShutdown(lost, At(0, 18)),
+                  PlainEntry(kept, At(1, 8), "boot"), LogindShutdown(kept, At(1, 18))});
+    const auto log = MakeLoginLog(ChooseLoginLog(root.root()));
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(*log, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+    ExpectHistory(history, {{T(1, 8), T(1, 18), ""}});
+}
+
 TEST(LoginLogChoice, ALoginLogWhoseJournalCannotBeReadIsReadWholeAndSaysSo) {
     const FakeRoot root;
     WriteWtmp(root.Path("var/log/wtmp"), SleptBoot::Wtmp());

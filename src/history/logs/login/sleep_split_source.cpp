@@ -76,12 +76,18 @@ ReadStatus SleepSplitSource::ReadOlder(LogEvent& event) {
         return ReadStatus::Record;
     }
     if (headStatus_ == ReadStatus::Failed) return ReadStatus::Failed;
-    const bool logHasHead = headStatus_ == ReadStatus::Record;
+    if (headStatus_ == ReadStatus::End) {
+        // The journal may keep months the login log no longer does: their sleeps split nothing.
+        ended_ = true;
+        endRemark_ = log_->Problems();
+        endRemark_.insert(endRemark_.end(), journalRemark_.begin(), journalRemark_.end());
+        return ReadStatus::End;
+    }
     if (nextSleep_ < sleeps_.size()) {
         const Sleep& sleep = sleeps_[nextSleep_];
         const bool start = sleep.code == kSystemdSleepStart.code;
         // Of one second, a sleep comes after the login log's events and a return before them.
-        if (!logHasHead || sleep.time > head_.time || (sleep.time == head_.time && start)) {
+        if (sleep.time > head_.time || (sleep.time == head_.time && start)) {
             ++nextSleep_;
             event.Clear();
             event.provider = (start ? kSystemdSleepStart : kSystemdSleepReturn).provider;
@@ -95,12 +101,6 @@ ReadStatus SleepSplitSource::ReadOlder(LogEvent& event) {
             }
             return ReadStatus::Record;
         }
-    }
-    if (!logHasHead) {
-        ended_ = true;
-        endRemark_ = log_->Problems();
-        endRemark_.insert(endRemark_.end(), journalRemark_.begin(), journalRemark_.end());
-        return ReadStatus::End;
     }
     std::swap(event, head_);
     Advance();

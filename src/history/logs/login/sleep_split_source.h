@@ -12,10 +12,11 @@
 /// A login log (wtmp, wtmpdb) read with the sleeps of the systemd journal of the same computer,
 /// which the login logs do not record: the journal's systemd-sleep messages (kSystemdSleepStart,
 /// kSystemdSleepReturn) come among the login log's events by their times, so that each sleep
-/// ends a session and each return starts one. A user who logged in during the boot before a
-/// sleep is still logged in after it: the login logs keep no logout that the pairing reads, so
-/// each return is followed by a login, at the return's time, of each such user (up to
-/// kMaxCarriedUsers, the oldest kept).
+/// ends a session and each return starts one; those older than the login log's oldest event are
+/// left out, since the journal may keep months that the login log no longer does. A user who logged
+/// in during the boot before a sleep is still logged in after it: the login logs keep no logout
+/// that the pairing reads, so each return is followed by a login, at the return's time, of each
+/// such user (up to kMaxCarriedUsers, the oldest kept).
 class SleepSplitSource : public EventSource {
   public:
     static constexpr std::size_t kMaxCarriedUsers = 64;
