@@ -64,10 +64,7 @@ const ReadProblems& SleepSplitSource::Problems() const {
     return ended_ ? endRemark_ : log_->Problems();
 }
 
-bool SleepSplitSource::Advance() {
-    headStatus_ = log_->ReadOlder(head_);
-    return headStatus_ == ReadStatus::Record;
-}
+void SleepSplitSource::Advance() { headStatus_ = log_->ReadOlder(head_); }
 
 ReadStatus SleepSplitSource::ReadOlder(LogEvent& event) {
     if (!carried_.empty()) {
@@ -113,7 +110,7 @@ void SleepSplitSource::CarryUsers(uint32_t sleepStart, uint32_t returnTime) {
     // the session as its earliest login does.
     for (auto login = stretch.logins.rbegin(); login != stretch.logins.rend(); ++login) {
         if (login->time >= sleepStart) continue;
-        LogEvent copy = login->event;
+        LogEvent copy = *login;
         copy.time = returnTime;
         carried_.push_back(std::move(copy));
     }
@@ -138,9 +135,9 @@ const SleepSplitSource::Stretch& SleepSplitSource::StretchOf(uint32_t sleepStart
         if (code != kServiceControlEvent) continue;
         auto& logins = stretch_.logins;
         const auto same = std::find_if(logins.begin(), logins.end(),
-                                       [&](const Login& l) { return SameUser(l.event, event); });
+                                       [&](const LogEvent& l) { return SameUser(l, event); });
         if (same != logins.end()) logins.erase(same);
-        logins.push_back({event, event.time});
+        logins.push_back(event);
         if (logins.size() > kMaxCarriedUsers) logins.erase(logins.begin());
     }
     return stretch_;

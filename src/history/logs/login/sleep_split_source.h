@@ -31,7 +31,7 @@ class SleepSplitSource : public EventSource {
     /// missing, and says so at the end.
     bool Open() override;
     ReadStatus ReadOlder(LogEvent& event) override;
-    /// The login log's; after its End without a word, why the journal's sleeps are missing
+    /// The login log's; at its End, its remark followed by why the journal's sleeps are missing
     /// where they are (JournalSleepsUnread, then the journal's own reason).
     const ReadProblems& Problems() const override;
     /// The login log's kind.
@@ -44,20 +44,16 @@ class SleepSplitSource : public EventSource {
         uint32_t time;
         std::optional<std::string> operation;  ///< kSleepOperation
     };
-    /// A user logged in, by the oldest of its logins read ahead.
-    struct Login {
-        LogEvent event;
-        uint32_t time;
-    };
     /// The logins of one stretch of the login log, from its boot (or shutdown) at from up to
     /// the newest sleep it was read for.
     struct Stretch {
         std::optional<uint32_t> from;  ///< nothing: the log's oldest event was reached first
-        std::vector<Login> logins;     ///< newest first by their oldest login
+        /// Each user's oldest login read ahead, newest first.
+        std::vector<LogEvent> logins;
     };
 
-    /// Reads the next event of log_ into head_; false at its end or failure.
-    bool Advance();
+    /// Reads the next event of log_ into head_.
+    void Advance();
     /// Queues a login at the return's time for each user logged in before sleepStart.
     void CarryUsers(uint32_t sleepStart, uint32_t returnTime);
     /// The stretch of the login log that holds sleepStart, read ahead of log_ where it is not
