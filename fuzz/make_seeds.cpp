@@ -71,6 +71,24 @@ void WtmpdbSeeds(const SeedDir& dir) {
     WriteSqlite(dir.PathOf("no-wtmp-table"), "CREATE TABLE other(x INTEGER)");
 }
 
+/// wtmpdb's table without STRICT holding values wtmpdb never writes, and one with a generated
+/// column: each reaches a check the written databases do not.
+void WtmpdbUnusualSeeds(const SeedDir& dir) {
+    WriteSqlite(
+        dir.PathOf("wrong-values"),
+        "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login INTEGER, "
+        "Logout INTEGER, TTY TEXT, RemoteHost TEXT, Service TEXT);"
+        "INSERT INTO wtmp(Type, User, Login, Logout, TTY) VALUES "
+        "(1, 'reboot', 1709859600000000, 1709863200000000, '~'), "
+        "(3, 'alice', 'yesterday', NULL, 'tty1'), (3, NULL, 1709859700000000, NULL, x'00'), "
+        "(3, 'bob', 4611686018427387904, NULL, 'pts/0'), (NULL, 'eve', NULL, 1.5, 2)");
+    WriteSqlite(
+        dir.PathOf("generated-login"),
+        "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Logout INTEGER, "
+        "Login INTEGER AS (Logout - 3600), TTY TEXT, RemoteHost TEXT);"
+        "INSERT INTO wtmp(Type, User, Logout) VALUES (1, 'reboot', 1709863200000000)");
+}
+
 /// The journal file systemd-journal-remote writes of entries, cut after its last object: the
 /// rest of the file it allocates is zeros, which the fuzzer would only spend its time on. The
 /// header's arena size is cut with it (systemd's Journal File Format: header_size at byte 88,
@@ -306,6 +324,7 @@ int main(int argc, char** argv) {
         EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
         WtmpdbSeeds(SeedDir(root, "fuzz_wtmpdb_source"));
+        WtmpdbUnusualSeeds(SeedDir(root, "fuzz_wtmpdb_source"));
         JournalSeeds(SeedDir(root, "fuzz_journal_source"));
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
         EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
