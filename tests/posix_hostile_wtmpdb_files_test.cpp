@@ -116,17 +116,18 @@ TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
     EXPECT_TRUE(kinds.Distinct());
 }
 
-// A wtmp table with a column SQLite computes as it reads, each row of which asks for great work:
-// read, these few rows would take a gigabyte, or minutes; they are refused before any row.
+// A wtmp table with a column SQLite computes as it reads, each row of which asks for great work
+// (of its own Type, so that SQLite cannot compute it once for all): read, these hundred rows would
+// take a gigabyte each, or half a minute together; they are refused before any row.
 TEST(HostileWtmpdbFile, AColumnThatWouldComputeIsRefusedBeforeAnyRow) {
     const struct {
         const char* name;
         const char* login;  ///< the Login column's expression
     } cases[] = {
-        {"a gigabyte of text per row", "length(printf('%.*c', 1000000000, 'x'))"},
-        {"a second of work per row",
-         "length(replace(replace(replace(replace(hex(zeroblob(200000)), '0', '00'), '0', '00'), "
-         "'0', '00'), '0', '00'))"},
+        {"a gigabyte of text per row", "length(printf('%.*c', 1000000000 + Type, 'x'))"},
+        {"a third of a second of work per row",
+         "length(replace(replace(replace(replace(hex(zeroblob(2000000 + Type)), '0', '00'), '0', "
+         "'00'), '0', '00'), '0', '00'))"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
