@@ -147,6 +147,7 @@ TEST(WtmpdbSource, StopsSQLitePastItsWorkAndKeepsTheRowsRead) {
     EXPECT_EQ(source.Problems()[0].code, ProblemCode::WtmpdbTooMuchWork);
     EXPECT_EQ(source.Problems()[0].numbers, (std::vector<uint64_t>{result.records.size(), 10'000}))
         << EnglishText(source.Problems());
+    EXPECT_TRUE(ReadsAsChinese(source.Problems()));
 
     WtmpdbSource bounded(file.path());
     ASSERT_TRUE(bounded.Open());
@@ -217,6 +218,7 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
         EXPECT_FALSE(source.Open());
         EXPECT_NE(EnglishText(source.Problems()).find(c.reason), std::string::npos)
             << EnglishText(source.Problems());
+        EXPECT_TRUE(ReadsAsChinese(source.Problems()));
         LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     }
