@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,9 @@
 #include "support/evt_writer.h"
 #include "support/evtx_crafted_logs.h"
 #include "support/evtx_writer.h"
+#include "support/posix_journal_writer.h"
 #include "support/posix_wtmpdb_writer.h"
+#include "support/scratch_dir.h"
 #include "support/scratch_file.h"
 #include "support/scripted_event_log_api.h"
 #include "support/wtmp_writer.h"
@@ -64,6 +69,60 @@ void WtmpdbSeeds(const SeedDir& dir) {
          BootRow(kDay + 86400), UserRow("bob", "pts/0", kDay + 86500)});
     WriteWtmpdb(dir.PathOf("empty-table"), {});
     WriteSqlite(dir.PathOf("no-wtmp-table"), "CREATE TABLE other(x INTEGER)");
+}
+
+/// wtmpdb's table without STRICT holding values wtmpdb never writes, and one with a generated
+/// column: each reaches a check the written databases do not.
+void WtmpdbUnusualSeeds(const SeedDir& dir) {
+    WriteSqlite(
+        dir.PathOf("wrong-values"),
+        "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login INTEGER, "
+        "Logout INTEGER, TTY TEXT, RemoteHost TEXT, Service TEXT);"
+        "INSERT INTO wtmp(Type, User, Login, Logout, TTY) VALUES "
+        "(1, 'reboot', 1709859600000000, 1709863200000000, '~'), "
+        "(3, 'alice', 'yesterday', NULL, 'tty1'), (3, NULL, 1709859700000000, NULL, x'00'), "
+        "(3, 'bob', 4611686018427387904, NULL, 'pts/0'), (NULL, 'eve', NULL, 1.5, 2)");
+    WriteSqlite(
+        dir.PathOf("generated-login"),
+        "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Logout INTEGER, "
+        "Login INTEGER AS (Logout - 3600), TTY TEXT, RemoteHost TEXT);"
+        "INSERT INTO wtmp(Type, User, Logout) VALUES (1, 'reboot', 1709863200000000)");
+}
+
+/// The journal file systemd-journal-remote writes of entries, cut after its last object: the
+/// rest of the file it allocates is zeros, which the fuzzer would only spend its time on. The
+/// header's arena size is cut with it (systemd's Journal File Format: header_size at byte 88,
+/// arena_size at 96, tail_object_offset at 136; an object's size at byte 8 of it).
+Bytes JournalBytes(const std::vector<JournalEntry>& entries) {
+    const ScratchDir folder("journal-seed");
+    WriteJournal(folder.Path("j"), entries);
+    std::ifstream in(folder.Path("j/system.journal"), std::ios::binary);
+    Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto field = [&bytes](std::size_t at) {
+        uint64_t value = 0;
+        for (std::size_t i = 0; i < 8 && at + i < bytes.size(); ++i) {
+            value |= uint64_t{bytes[at + i]} << (8 * i);
+        }
+        return value;
+    };
+    const uint64_t tail = field(136);
+    const uint64_t end = (tail + field(tail + 8) + 7) / 8 * 8;
+    if (tail == 0 || end > bytes.size()) throw std::runtime_error("an unexpected journal file");
+    bytes.resize(end);
+    const uint64_t arena = end - field(88);
+    for (std::size_t i = 0; i < 8; ++i) bytes[96 + i] = static_cast<uint8_t>(arena >> (8 * i));
+    return bytes;
+}
+
+void JournalSeeds(const SeedDir& dir) {
+    const std::string first = "0123456789abcdef0123456789abcdef";
+    const std::string second = "fedcba9876543210fedcba9876543210";
+    dir.Add("day-of-use", JournalBytes({PlainEntry(first, kDay + 3600, "Started."),
+                                        LogindSessionStart(first, kDay + 3700, "1000"),
+                                        LogindShutdown(first, kDay + 7200),
+                                        PlainEntry(first, kDay + 7300, "Stopped."),
+                                        PlainEntry(second, kDay + 86400, "Started.")}));
+    dir.Add("one-entry", JournalBytes({PlainEntry(first, kDay, "Started.")}));
 }
 
 void EventRecordSeeds(const SeedDir& dir) {
@@ -265,6 +324,8 @@ int main(int argc, char** argv) {
         EventRecordSeeds(SeedDir(root, "fuzz_event_record"));
         WtmpSeeds(SeedDir(root, "fuzz_wtmp_source"));
         WtmpdbSeeds(SeedDir(root, "fuzz_wtmpdb_source"));
+        WtmpdbUnusualSeeds(SeedDir(root, "fuzz_wtmpdb_source"));
+        JournalSeeds(SeedDir(root, "fuzz_journal_source"));
         EvtSeeds(SeedDir(root, "fuzz_evt_file_source"));
         EvtxSeeds(SeedDir(root, "fuzz_evtx_file_source"));
         VersionSeeds(SeedDir(root, "fuzz_version_macro"));

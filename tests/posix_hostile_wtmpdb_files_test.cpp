@@ -116,6 +116,46 @@ TEST(HostileWtmpdbFile, GivesTheSessionsOfTheRowsReadOrARefusal) {
     EXPECT_TRUE(kinds.Distinct());
 }
 
+// A wtmp table with a column SQLite computes as it reads, each row of which asks for great work
+// (of its own Type, so that SQLite cannot compute it once for all): read, these hundred rows would
+// take a gigabyte each, or half a minute together; they are refused before any row.
+TEST(HostileWtmpdbFile, AColumnThatWouldComputeIsRefusedBeforeAnyRow) {
+    const struct {
+        const char* name;
+        const char* login;  ///< the Login column's expression
+    } cases[] = {
+        {"a gigabyte of text per row", "length(printf('%.*c', 1000000000 + Type, 'x'))"},
+        {"a third of a second of work per row",
+         "length(replace(replace(replace(replace(hex(zeroblob(2000000 + Type)), '0', '00'), '0', "
+         "'00'), '0', '00'), '0', '00'))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written with a column of no work, then made to compute as another program could.
+        std::string login = c.login;
+        for (std::size_t at = 0; (at = login.find('\'', at)) != std::string::npos; at += 2) {
+            login.insert(at, 1, '\'');
+        }
+        ScratchFile file("computed.db");
+        WriteSqlite(file.path(),
+                    "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT NOT NULL, "
+                    "Login INTEGER GENERATED ALWAYS AS (0), Logout INTEGER, TTY TEXT, RemoteHost "
+                    "TEXT, Service TEXT) STRICT;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                    "INSERT INTO wtmp(Type, User) SELECT 3, 'anna' FROM n;"
+                    "PRAGMA writable_schema = ON;"
+                    "UPDATE sqlite_schema SET sql = replace(sql, 'AS (0)', 'AS (" +
+                        login + ")') WHERE name = 'wtmp'");
+        std::ifstream in(file.path(), std::ios::binary);
+        const Scan scan =
+            ScanBytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        EXPECT_EQ(scan.ends, Ends::Refused);
+        EXPECT_EQ(scan.reason,
+                  "is no wtmpdb login database: its wtmp column Login is generated, "
+                  "computed by an expression of the file as it is read");
+    }
+}
+
 TEST(HostileWtmpdbFile, AnEmptyTableIsALogWithoutSessions) {
     ScratchFile file("empty.db");
     WriteWtmpdb(file.path(), {});

@@ -29,13 +29,6 @@ WtmpdbRow Typed(int64_t type, std::string user, uint32_t login) {
 TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
     WtmpdbRow microsApart = UserRow("late", "tty2", At(1, 9, 0));
     *microsApart.login += 1;  // the same second as "early", a microsecond after it
-    WtmpdbRow textTime = UserRow("text", "tty1", At(1, 9, 0));
-    WtmpdbRow noLogin = UserRow("nologin", "tty1", At(1, 9, 0));
-    noLogin.login.reset();
-    WtmpdbRow beyond = UserRow("beyond", "tty1", 0);
-    beyond.login = (int64_t{1} << 32) * 1000000;  // 2106-02-07, past the 32-bit seconds
-    WtmpdbRow negative = UserRow("negative", "tty1", 0);
-    negative.login = -1;
     WtmpdbRow lastSecond = UserRow("last", "tty1", 0xFFFFFFFFu);
     *lastSecond.login += 999999;
 
@@ -69,9 +62,7 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
           Typed(wtmpdb_type::kRunLevel, "runlevel", At(1, 9, 1)), Typed(4, "four", At(1, 9, 2)),
           Typed(-1, "minus", At(1, 9, 3))},
          {}},
-        {"times that are none or out of range skipped",
-         {noLogin, beyond, negative, lastSecond},
-         {{7035, 0xFFFFFFFFu, "last"}}},
+        {"the last microsecond an event keeps", {lastSecond}, {{7035, 0xFFFFFFFFu, "last"}}},
         {"no user name", {UserRow("", "tty1", At(1, 9, 0))}, {{7035, At(1, 9, 0), "N/A"}}},
     };
     for (const auto& c : cases) {
@@ -85,6 +76,82 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
         EXPECT_EQ(result.last, ReadStatus::End);
         EXPECT_EQ(EnglishText(source.Problems()), "");
     }
+}
+
+// wtmpdb's table without STRICT, which is all that lets SQLite store values of other types.
+constexpr char kLooseTable[] =
+    "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login INTEGER, "
+    "Logout INTEGER, TTY TEXT, RemoteHost TEXT, Service TEXT);"
+    "INSERT INTO wtmp(Type, User, Login) VALUES (1, 'reboot', 1700000000000000);";
+
+TEST(WtmpdbSource, LeavesOutAndTellsEachRowItCannotUse) {
+    const std::vector<Read> kept = {{6005, 1700000000, "reboot"}};
+    const struct {
+        const char* name;
+        std::string rows;  ///< inserted after one sound boot
+        uint64_t leftOut;
+    } cases[] = {
+        {"a login of text", "(3, 'text', 'yesterday', NULL, 'tty1')", 1},
+        {"a login of a real number", "(3, 'real', 1700000100000000.5, NULL, 'tty1')", 1},
+        {"no login", "(3, 'nologin', NULL, NULL, 'tty1'), (1, 'reboot', NULL, NULL, '~')", 2},
+        {"a login of 2^62 microseconds", "(3, 'huge', 4611686018427387904, NULL, 'tty1')", 1},
+        {"a login before 1970", "(3, 'early', -1, NULL, 'tty1')", 1},
+        {"a login past the 32-bit seconds", "(3, 'late', 4294967296000000, NULL, 'tty1')", 1},
+        {"a boot's shutdown of text, which drops its boot too",
+         "(1, 'reboot', 1700000100000000, 'later', '~')", 1},
+        {"a boot's shutdown past the 32-bit seconds",
+         "(1, 'reboot', 1700000100000000, 4294967296000000, '~')", 1},
+        {"a type written as text, which SQLite keeps as a number",
+         "('3', 'text', 1700000100000000, NULL, 'tty1')", 0},
+        {"a type of words", "('login', 'word', 1700000100000000, NULL, 'tty1')", 1},
+        {"no type", "(NULL, 'none', 1700000100000000, NULL, 'tty1')", 1},
+        {"no user", "(3, NULL, 1700000100000000, NULL, 'tty1')", 1},
+        {"a user of bytes", "(3, x'00', 1700000100000000, NULL, 'tty1')", 1},
+        {"a terminal of bytes", "(3, 'anna', 1700000100000000, NULL, x'00')", 1},
+        {"rows of other types are not looked into", "(2, NULL, NULL, 'x', x'00')", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFile file("loose.db");
+        WriteSqlite(file.path(), std::string(kLooseTable) +
+                                     "INSERT INTO wtmp(Type, User, Login, Logout, TTY) VALUES " +
+                                     c.rows);
+        WtmpdbSource source(file.path());
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
+        const ReadResult result = ReadAll(source);
+        if (c.leftOut == 0) {
+            EXPECT_EQ(result.last, ReadStatus::End) << EnglishText(source.Problems());
+            continue;
+        }
+        EXPECT_EQ(result.records, kept);
+        EXPECT_EQ(result.last, ReadStatus::Failed);
+        const ReadProblems told = {{ProblemCode::WtmpdbRowsUnusable, {c.leftOut}, {}, file.path()}};
+        EXPECT_EQ(source.Problems(), told);
+        EXPECT_TRUE(ReadsAsChinese(source.Problems()));
+    }
+}
+
+TEST(WtmpdbSource, StopsSQLitePastItsWorkAndKeepsTheRowsRead) {
+    ScratchFile file("long.db");
+    std::vector<WtmpdbRow> rows;
+    for (uint32_t day = 0; day < 2000; ++day) rows.push_back(BootRow(At(1, 8, 0) + day * 86400));
+    WriteWtmpdb(file.path(), rows);
+    // Enough for the checks of the schema and some of the rows, not for all of them.
+    WtmpdbSource source(file.path(), {0, 10'000});
+    ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
+    const ReadResult result = ReadAll(source);
+    EXPECT_GT(result.records.size(), 0u);
+    EXPECT_LT(result.records.size(), rows.size());
+    EXPECT_EQ(result.last, ReadStatus::Failed);
+    ASSERT_EQ(source.Problems().size(), 1u);
+    EXPECT_EQ(source.Problems()[0].code, ProblemCode::WtmpdbTooMuchWork);
+    EXPECT_EQ(source.Problems()[0].numbers, (std::vector<uint64_t>{result.records.size(), 10'000}))
+        << EnglishText(source.Problems());
+    EXPECT_TRUE(ReadsAsChinese(source.Problems()));
+
+    WtmpdbSource bounded(file.path());
+    ASSERT_TRUE(bounded.Open());
+    EXPECT_EQ(ReadAll(bounded).records.size(), rows.size()) << EnglishText(bounded.Problems());
 }
 
 /// The shared scenarios' log as wtmpdb writes it: a boot's row ends at its shutdown.
@@ -126,7 +193,22 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
          "is an SQLite database without a wtmp table"},
         {"wtmp a view", "CREATE VIEW wtmp AS SELECT 1 AS ID", "its wtmp is no table"},
         {"columns missing", "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER)",
-         "no such column"},
+         "its wtmp table lacks wtmpdb's column User"},
+        {"wtmp a virtual table",
+         "CREATE VIRTUAL TABLE wtmp USING fts5(ID, Type, User, Login, Logout, TTY, RemoteHost)",
+         "its wtmp is a virtual table"},
+        {"a column declared otherwise",
+         "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login TEXT, "
+         "Logout INTEGER, TTY TEXT, RemoteHost TEXT)",
+         "its wtmp column Login is not of the type wtmpdb gives it"},
+        {"a column read generated",
+         "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Logout INTEGER, "
+         "Login INTEGER GENERATED ALWAYS AS (Logout - 1), TTY TEXT, RemoteHost TEXT)",
+         "its wtmp column Login is generated"},
+        {"a column not read, generated and stored",
+         "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login INTEGER, "
+         "Logout INTEGER, TTY TEXT, RemoteHost TEXT, Service TEXT AS (User) STORED)",
+         "its wtmp column Service is generated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +218,7 @@ TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
         EXPECT_FALSE(source.Open());
         EXPECT_NE(EnglishText(source.Problems()).find(c.reason), std::string::npos)
             << EnglishText(source.Problems());
+        EXPECT_TRUE(ReadsAsChinese(source.Problems()));
         LogEvent record;
         EXPECT_EQ(source.ReadOlder(record), ReadStatus::Failed);
     }

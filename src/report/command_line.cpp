@@ -44,6 +44,19 @@ std::string CheckOffsetMinutes(std::string& text) {
     return {};
 }
 
+// Takes a count of sessions written as decimal digits alone: a sign, a point or an exponent is
+// no count, and CLI11's own check would answer a negative one with the range of a double.
+std::string CheckSessionCount(const std::string& text) {
+    std::size_t count = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        stop != end) {
+        return "not a count of sessions: " + text;
+    }
+    return {};
+}
+
 // The --format help: each format's name and what it prints.
 std::string FormatHelp() {
     std::string help = "Output format:";
@@ -78,7 +91,7 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
         ->type_name("DATE");
     app.add_option("-n", raw.count, "Only the newest N of them")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(CheckSessionCount, "NONNEGATIVE"));
     app.add_flag("--bom", output.byteOrderMark,
                  "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
                  "UTF-8");

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     PrepareStandardStreams();
     ReportStreams streams;
     streams.outIsTerminal = StandardOutputIsTerminal();
-    streams.in = &std::cin;
+    if (StandardInputIsOpen()) streams.in = &std::cin;
     streams.inIsPipe = StandardInputIsPipe();
     // A console shows text in its own code page, not UTF-8: it gets it through its Unicode call.
     const std::unique_ptr<ConsoleWriter> console = StandardOutputConsole();

@@ -35,4 +35,6 @@ bool StandardInputIsPipe() {
     return fstat(STDIN_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+bool StandardInputIsOpen() { return fcntl(STDIN_FILENO, F_GETFD) != -1 || errno != EBADF; }
+
 void AttachParentConsole() {}

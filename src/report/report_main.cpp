@@ -86,13 +86,13 @@ std::string LogName(const LogChoice& choice, const std::string& path) {
     }
 }
 
-// The chosen log's source, standard input first copied to spool; nothing, told on err, when
-// it cannot be had.
+// The chosen log's source, standard input (in, not null) first copied to spool; nothing, told on
+// err, when it cannot be had.
 std::unique_ptr<EventSource> OpenLog(const LogChoice& choice, const std::string& name,
                                      std::istream* in, InputSpool& spool, std::ostream& err) {
     if (choice.kind == LogKind::StandardInput) {
-        std::string problem = "no standard input to read";
-        if (in == nullptr || !spool.Fill(*in, problem)) {
+        std::string problem;
+        if (!spool.Fill(*in, problem)) {
             Say(err, name, problem);
             return nullptr;
         }
@@ -172,6 +172,10 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             ChooseLog(line.log, pipe ? StandardInputUse::DashOrPipe : StandardInputUse::Dash);
         const std::string path = ChosenLogPath(choice);
         const std::string name = LogName(choice, path);
+        // Else the spool's file would take standard input's descriptor and be read back empty.
+        if (choice.kind == LogKind::StandardInput && streams.in == nullptr) {
+            return UsageFailure("\"-\" reads standard input, which is closed", err);
+        }
         // Before the source, which must be closed before its file can go on Windows.
         InputSpool spool;
         const std::unique_ptr<EventSource> source = OpenLog(choice, name, streams.in, spool, err);

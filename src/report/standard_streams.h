@@ -25,6 +25,10 @@ bool StandardOutputIsTerminal();
 /// True when standard input is a pipe, from which a report reads the log when no file is named.
 bool StandardInputIsPipe();
 
+/// False when the caller closed standard input (POSIX `<&-`, or a Windows process without the
+/// handle): no stream to read, whose descriptor the next file opened would take.
+bool StandardInputIsOpen();
+
 /// For a window program, which has no console of its own: standard output and error that are
 /// not redirected go to the console of the process that started it, if any, so that --help and
 /// --version print there. Does nothing off Windows.

@@ -26,6 +26,11 @@ bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 bool StandardInputIsPipe() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_PIPE; }
 
+bool StandardInputIsOpen() {
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
 void AttachParentConsole() {
     // A window program started from a console without redirection has no standard handles.
     const auto unset = [](DWORD which) {

@@ -105,6 +105,14 @@ TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
         {{"--bom", "--journal", "a.evtx"}, "usage: --journal excludes FILE and --journal-dir"},
         {{"--bom", "-f", "json", "a.evtx"}, "usage: --bom is for --format csv"},
         {{"--bom", "-f", "CSV", "a.evtx"}, "file a.evtx"},
+        {{"-n", "-1", "a.evtx"}, "usage: -n: not a count of sessions: -1"},
+        {{"-n", "+3", "a.evtx"}, "usage: -n: not a count of sessions: +3"},
+        {{"-n", "1.5", "a.evtx"}, "usage: -n: not a count of sessions: 1.5"},
+        {{"-n", "1e3", "a.evtx"}, "usage: -n: not a count of sessions: 1e3"},
+        {{"-n", "99999999999999999999", "a.evtx"},
+         "usage: -n: not a count of sessions: 99999999999999999999"},
+        {{"-n", "0", "a.evtx"}, "file a.evtx"},
+        {{"-n", "18446744073709551615", "a.evtx"}, "file a.evtx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,51 @@ TEST(ReportLinuxLogs, ADamagedWtmpdbDatabaseStopsWithThreeAndItsReason) {
     EXPECT_EQ(run.status, 3);
     EXPECT_TRUE(Has(run.err, "reading stopped: the database is damaged")) << run.err;
     EXPECT_TRUE(Has(run.out, ",")) << run.out;
+}
+
+TEST(ReportLinuxLogs, AWtmpdbDatabaseItCannotWhollyReadEndsWithItsStatusAndReason) {
+    const ScratchDir dir("report");
+    const std::string db = dir.Path("wtmp.db");
+    // wtmpdb's columns without STRICT, so that SQLite stores what wtmpdb never writes.
+    const std::string table =
+        "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login INTEGER, "
+        "Logout INTEGER, TTY TEXT, RemoteHost TEXT, Service TEXT);"
+        "INSERT INTO wtmp(Type, User, Login, Logout) VALUES "
+        "(1, 'reboot', 1709884800000000, 1709920800000000);";
+    const struct {
+        const char* name;
+        std::string sql;
+        bool locked;
+        int status;
+        std::string reason;
+        bool sessions;
+    } cases[] = {
+        {"rows it cannot use",
+         table + "INSERT INTO wtmp(Type, User, Login) VALUES (3, 'anna', NULL), "
+                 "(3, 'bob', 4611686018427387904), (3, 'eve', 'yesterday')",
+         false, 3,
+         "wtmp.db: reading stopped: 3 rows of boots or logins were left out: they hold what "
+         "wtmpdb never writes",
+         true},
+        {"a generated column",
+         "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Logout INTEGER, "
+         "Login INTEGER AS (Logout - 3600), TTY TEXT, RemoteHost TEXT)",
+         false, 1, "wtmp.db: is no wtmpdb login database: its wtmp column Login is generated",
+         false},
+        {"locked by another program", table, true, 1,
+         "wtmp.db: is locked by another program, still after a short wait\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSqlite(db, c.sql);
+        std::optional<HeldSqliteLock> lock;
+        if (c.locked) lock.emplace(db);
+        const ReportRun run = Report({"--format=csv", "--offset=0", db});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(Has(run.err, c.reason)) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        if (c.sessions) ExpectSession(run.out, "2024-03-08 08:00:00", "2024-03-08 18:00:00", "");
+    }
 }
 
 TEST(ReportLinuxLogs, ReadsAJournalFolder) {

@@ -1,5 +1,6 @@
 // The installed command with its standard output on a full disk, closed, or a pipe whose
 // reader went away: exit status 1, and one line on standard error unless the pipe's reader left.
+// With its standard input closed, "-" is a usage error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -46,7 +47,7 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-CommandRun RunCommand(const std::vector<std::string>& args, Stdout out) {
+CommandRun RunCommand(const std::vector<std::string>& args, Stdout out, bool inputClosed = false) {
     std::vector<char*> argv = {const_cast<char*>(VANTOR_REPORT_COMMAND)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -57,6 +58,7 @@ CommandRun RunCommand(const std::vector<std::string>& args, Stdout out) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    if (inputClosed) posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
     switch (out) {
         case Stdout::DevFull:
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
@@ -143,6 +145,20 @@ TEST(ReportCommandOutput, EndsWithOneWhenStandardOutputRefusesAWrite) {
         const CommandRun run = RunCommand({option}, Stdout::DevFull);
         EXPECT_EQ(run.status, 1) << option;
         EXPECT_EQ(run.err, noSpace) << option;
+    }
+}
+
+TEST(ReportCommandInput, ADashWithStandardInputClosedIsAUsageError) {
+    const std::string usage =
+        "vantor-report: \"-\" reads standard input, which is closed\n"
+        "Try vantor-report --help for the options.\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-"}, {"--format", "json", "-"}, {"-n", "1", "--", "-"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CommandRun run = RunCommand(args, Stdout::DevFull, true);
+        EXPECT_TRUE(run.exited) << "ended by a signal";
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, usage);
     }
 }
 

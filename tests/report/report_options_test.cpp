@@ -116,6 +116,8 @@ TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
         {"--until", "2024-02-30"},
         {"-n", "-1"},
         {"-n", "many"},
+        {"-n", "1.5"},
+        {"-"},  // with no standard input, as a caller that closed it
         {"--bom", "-f", "json"},
         {"--no-such-option"},
         {"a.evt", "b.evt"},
@@ -128,6 +130,8 @@ TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
         EXPECT_EQ(run.out, "");
         const std::size_t lineEnd = run.err.find('\n');
         ASSERT_NE(lineEnd, std::string::npos) << run.err;
+        // One short sentence, not a page of digits.
+        EXPECT_LT(lineEnd, 120u) << run.err;
         EXPECT_EQ(run.err.rfind("vantor-report: ", 0), 0u) << run.err;
         EXPECT_EQ(run.err.substr(lineEnd + 1), "Try vantor-report --help for the options.\n");
     }

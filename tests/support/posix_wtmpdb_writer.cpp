@@ -94,3 +94,17 @@ void WriteSqlite(const std::string& path, const std::string& sql) {
     NewDatabase db(path);
     db.Run(sql);
 }
+
+HeldSqliteLock::HeldSqliteLock(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK ||
+        sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string reason = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        throw std::runtime_error("sqlite: cannot lock " + path + ": " + reason);
+    }
+}
+
+HeldSqliteLock::~HeldSqliteLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+}

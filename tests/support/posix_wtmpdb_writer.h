@@ -36,3 +36,18 @@ void WriteWtmpdb(const std::string& path, const std::vector<WtmpdbRow>& rows);
 
 /// Runs sql on a new database at path, for files that are SQLite but no wtmpdb.
 void WriteSqlite(const std::string& path, const std::string& sql);
+
+struct sqlite3;
+
+/// Another program's hold on the database at path: an exclusive lock, as a writer takes it to
+/// commit, kept while this lives. Throws std::runtime_error when SQLite cannot take it.
+class HeldSqliteLock {
+  public:
+    explicit HeldSqliteLock(const std::string& path);
+    ~HeldSqliteLock();
+    HeldSqliteLock(const HeldSqliteLock&) = delete;
+    HeldSqliteLock& operator=(const HeldSqliteLock&) = delete;
+
+  private:
+    sqlite3* db_ = nullptr;
+};

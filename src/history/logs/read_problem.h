@@ -130,12 +130,18 @@ enum class ProblemCode : uint16_t {
     WtmpPartialRecord,    ///< numbers: the bytes of the partial record, its offset (after End)
 
     // wtmpdb's SQLite database; an SQLite number is a result code (SQLITE_CORRUPT...).
-    SqliteCannotOpen,      ///< numbers: the SQLite result
-    NotWtmpdb,             ///< numbers: the SQLite result
-    WtmpdbWtmpNotTable,    ///< its wtmp is a view
-    WtmpdbNoWtmpTable,     ///< an SQLite database without a wtmp table
-    WtmpdbColumnsMissing,  ///< its wtmp table lacks wtmpdb's columns
-    WtmpdbDamaged,         ///< numbers: the events read, the SQLite result
+    SqliteCannotOpen,       ///< numbers: the SQLite result
+    NotWtmpdb,              ///< numbers: the SQLite result
+    WtmpdbWtmpNotTable,     ///< its wtmp is a view
+    WtmpdbWtmpVirtual,      ///< its wtmp is a virtual table, whose module would run
+    WtmpdbNoWtmpTable,      ///< an SQLite database without a wtmp table
+    WtmpdbColumnsMissing,   ///< name: the column of wtmpdb's its wtmp table lacks
+    WtmpdbColumnType,       ///< name: the column declared otherwise than wtmpdb declares it
+    WtmpdbColumnGenerated,  ///< name: the column SQLite would compute as it reads
+    WtmpdbLocked,           ///< another program held a lock past the wait
+    WtmpdbDamaged,          ///< numbers: the events read, the SQLite result
+    WtmpdbTooMuchWork,      ///< numbers: the events read, the steps SQLite was allowed
+    WtmpdbRowsUnusable,     ///< numbers: the rows left out (after End)
 
     // The systemd journal; numbers: the system error (errno) of libsystemd.
     JournalCannotOpen,
