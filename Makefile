@@ -35,9 +35,13 @@ PREFIX ?= /usr/local
 install: programs-with-man
 	cmake --install build-programs --prefix $(PREFIX) --strip
 
-# vantor_VERSION_amd64.deb here, with the dependencies dpkg-shlibdeps finds.
+# vantor_VERSION_amd64.deb here, with the dependencies dpkg-shlibdeps finds, checked by lintian
+# as Debian checks its own packages: an error or a warning fails.
 deb: programs-with-man
+	@scripts/install-deps.sh package-check
+	rm -rf build-programs/package
 	cd build-programs && cpack -G DEB -B $(CURDIR)/build-programs/package
+	lintian --pedantic --fail-on error,warning build-programs/package/vantor_*_amd64.deb
 	cp build-programs/package/vantor_*_amd64.deb .
 
 # vantor-VERSION-windows-x64.zip here: both programs, the DLLs they need, licences, 说明.txt.

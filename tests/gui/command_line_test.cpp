@@ -40,7 +40,8 @@ std::string Chosen(const CommandLineSyntax& syntax, StandardInputUse input,
 TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
     const CommandLineSyntax report = ReportCommandLineSyntax();
     const CommandLineSyntax window = WindowCommandLineSyntax();
-    const std::string empty = "usage: FILE is empty: name a log, or give none for this computer's";
+    const std::string empty =
+        "usage: FILE is empty: name a log, or give none for this computer's own log";
     const std::string exclusive = "usage: FILE, --journal and --journal-dir exclude each other";
     const struct {
         std::vector<std::string> args;
@@ -98,7 +99,7 @@ TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
         {{"--until", "2024-02-30", "--since", "2024-3-7", ""},
          "usage: --since: not a date (yyyy-MM-dd) or date-time (yyyy-MM-ddThh:mm[:ss]): 2024-3-7"},
         {{"--bom", "--journal", ""},
-         "usage: FILE is empty: name a log, or give none for this computer's"},
+         "usage: FILE is empty: name a log, or give none for this computer's own log"},
         {{"--bom", "--journal", "a.evtx"},
          "usage: FILE, --journal and --journal-dir exclude each other"},
         {{"--bom", "-f", "json", "a.evtx"}, "usage: --bom is for --format csv"},
