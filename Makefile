@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build programs programs-with-man run install deb dist-windows test format-check format test-linux \
-        test-asan test-windows fuzz fuzz-short bench demo screenshots
+        test-asan test-windows test-reproducible fuzz fuzz-short bench demo screenshots
 
 all: build
 
@@ -48,7 +48,7 @@ deb: programs-with-man
 dist-windows:
 	scripts/dist-windows.sh
 
-test: format-check test-linux test-asan test-windows fuzz-short
+test: format-check test-linux test-asan test-windows test-reproducible fuzz-short
 
 # Every C++ file as .clang-format has it (Debian's clang-format 14); `make format` rewrites them.
 FORMATTED = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h')
@@ -72,6 +72,10 @@ test-asan: deps
 # a Wine prefix of their own.
 test-windows:
 	scripts/test-windows.sh
+
+# Two clean clones of this commit at different paths must give the same zip.
+test-reproducible:
+	scripts/test-zip-reproducible.sh
 
 # Each fuzz target for FUZZ_SECONDS (default 60); fuzz-short is the bounded run of CI.
 FUZZ_SECONDS ?= 60

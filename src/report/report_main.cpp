@@ -23,9 +23,10 @@
 namespace {
 
 constexpr char kExitStatuses[] =
-    "Exit status: 0 done; 1 the log cannot be opened or is not a log, or the report cannot be\n"
-    "written (without a word when the reader of a pipe went away, as with | head); 2 a usage\n"
-    "error; 3 reading stopped at a damaged record (the sessions read before it are printed).\n"
+    "Exit status: 0 done; 1 the log cannot be opened or is not a log (a journal without entries\n"
+    "too), or the report cannot be written (without a word when the reader of a pipe went away,\n"
+    "as with | head); 2 a usage error; 3 reading stopped at a damaged record (the sessions read\n"
+    "before it are printed).\n"
     "On Windows a console gets the report through its Unicode call, so Chinese shows right on\n"
     "any code page; a file or a pipe gets UTF-8.";
 

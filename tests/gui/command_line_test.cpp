@@ -90,6 +90,31 @@ TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
     }
 }
 
+// The help, and the man page made from it, name each value by the word its text uses, without
+// CLI11's notation of types, checks and conflicts.
+TEST(CommandLine, HelpNamesEachValueInPlainWords) {
+    const struct {
+        CommandLineSyntax syntax;
+        std::vector<std::string> shown;
+    } programs[] = {
+        {ReportCommandLineSyntax(),
+         {"  FILE  ", "-f,--format FORMAT  ", "--offset MINUTES  ", "-o,--output FILE  ",
+          "--since DATE  ", "-n N  ", "--journal-dir DIR  "}},
+        {WindowCommandLineSyntax(), {"  FILE  ", "--journal  "}},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.syntax.program);
+        const char* argv[] = {program.syntax.program.c_str(), "--help"};
+        const std::string help = ParseCommandLine(program.syntax, 2, argv).text;
+        for (const std::string& part : program.shown) {
+            EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
+        }
+        for (const char* notation : {"TEXT", "INT", ":{", ":NONNEGATIVE", "Excludes", "Needs"}) {
+            EXPECT_EQ(help.find(notation), std::string::npos) << notation << " in\n" << help;
+        }
+    }
+}
+
 TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
     const CommandLineSyntax report = ReportCommandLineSyntax();
     const struct {
