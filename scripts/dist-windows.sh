@@ -93,11 +93,10 @@ qt_package=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     echo "The toolchain file:"
     echo
     cat cmake/mingw-w64-x86_64-compilers.cmake
-} >"$stage/licenses/qt/build-options.txt"
-sed -e "s/@QT_VERSION@/${qt_package%%+*}/g" -e "s/@QT_PACKAGE_VERSION@/$qt_package/g" \
-    packaging/qt-source-offer.txt >"$stage/licenses/qt/source-offer.txt"
+} | sed 's/\r*$/\r/' >"$stage/licenses/qt/build-options.txt"
 # Notepad of every Windows reads CR LF; the read-me is UTF-8 with a byte-order mark, which
-# Notepad shows right whatever the system's code page (GBK would only on a Chinese Windows).
+# Notepad shows right whatever the system's code page (GBK would only on a Chinese Windows); so
+# is the offer of Qt's source, which has a Chinese paragraph.
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 crlf LICENSE "$stage/LICENSE.txt"
 crlf THIRD-PARTY-NOTICES "$stage/THIRD-PARTY-NOTICES.txt"
@@ -105,6 +104,11 @@ crlf THIRD-PARTY-NOTICES "$stage/THIRD-PARTY-NOTICES.txt"
     printf '\xef\xbb\xbf'
     sed "s/@VERSION@/$version/g" packaging/说明.txt | sed 's/\r*$/\r/'
 } >"$stage/说明.txt"
+{
+    printf '\xef\xbb\xbf'
+    sed -e "s/@QT_VERSION@/${qt_package%%+*}/g" -e "s/@QT_PACKAGE_VERSION@/$qt_package/g" \
+        packaging/qt-source-offer.txt | sed 's/\r*$/\r/'
+} >"$stage/licenses/qt/source-offer.txt"
 
 zip=$PWD/$name.zip
 rm -f "$zip"

@@ -51,7 +51,7 @@ for program in vantor vantor-report; do
     grep -qx 18 <<<"$types" || fail "$program.exe carries no application manifest"
     # The version information's strings are UTF-16: the project's version must be among them.
     x86_64-w64-mingw32-objcopy -O binary -j .rsrc "$exe" "$unpacked/$program.rsrc"
-    strings=$(iconv -f UTF-16LE -t UTF-8 -c <"$unpacked/$program.rsrc" 2>/dev/null)
+    strings=$(iconv -f UTF-16LE -t UTF-8 -c <"$unpacked/$program.rsrc" 2>/dev/null | tr -d '\0')
     grep -aq "$version" <<<"$strings" || fail "$program.exe carries no version $version"
     grep -aq 080404B0 <<<"$strings" || fail "$program.exe has no Chinese version strings"
     grep -aq '开关机记录' <<<"$strings" || fail "$program.exe has no Chinese product name"
