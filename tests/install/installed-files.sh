@@ -30,6 +30,23 @@ grep -q 'Qt 6 Core' "$usr/share/doc/vantor/copyright" ||
 gzip -dc "$usr/share/doc/vantor/changelog.gz" | head -1 | grep -q '^vantor (' ||
     fail "the changelog does not start with an entry of vantor"
 bash -n "$usr/share/bash-completion/completions/vantor-report" || fail "the completion does not parse"
+# The completion of -f offers the formats the installed program's --help names, and of a word
+# that starts with a dash its options; bash-completion's helpers are stood in for.
+completed() {
+    bash -c '
+        _init_completion() { cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}; }
+        _parse_help() { "$1" --help | grep -o -- "--[a-z-]*" | sort -u; }
+        _filedir() { :; }
+        source "$1"
+        shift
+        COMP_WORDS=("$@") COMP_CWORD=$(($# - 1))
+        _vantor_report "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        echo "${COMPREPLY[*]}"' completion "$usr/share/bash-completion/completions/vantor-report" "$@"
+}
+[ "$(completed "$usr/bin/vantor-report" -f '')" = "table csv json" ] ||
+    fail "the completion of -f offers '$(completed "$usr/bin/vantor-report" -f '')'"
+[ "$(completed "$usr/bin/vantor-report" --fo)" = "--format" ] ||
+    fail "the completion of --fo offers '$(completed "$usr/bin/vantor-report" --fo)'"
 
 programs=vantor-report
 [ "$with_gui" = ON ] && programs="vantor-report vantor"
