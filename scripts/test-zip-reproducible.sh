@@ -11,11 +11,14 @@ fail() {
     exit 1
 }
 
+# The commit at the start: one made while the clones build must not make them differ.
+commit=$(git rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 zips=()
 for clone in "$work/a" "$work/a-longer-path/b"; do
-    git clone -q "$PWD" "$clone"
+    git clone -q --no-checkout "$PWD" "$clone"
+    git -C "$clone" checkout -q "$commit"
     zips+=("$(JOBS=${JOBS:-$(nproc)} "$clone/scripts/dist-windows.sh")") ||
         fail "scripts/dist-windows.sh in $clone"
 done
@@ -32,7 +35,7 @@ for name in a:
     if name in b and a[name] != b[name]:
         print("differs:", name, a[name], b[name])
 PY
-    fail "two builds of $(git rev-parse --short HEAD) gave different zips"
+    fail "two builds of ${commit:0:7} gave different zips"
 fi
 echo "test-zip-reproducible: two clean clones gave the same $(basename "${zips[0]}")," \
     "sha256 $(sha256sum "${zips[0]}" | cut -c1-16)"
