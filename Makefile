@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build programs programs-with-man run install deb dist-windows test format-check format test-linux \
-        test-asan test-windows fuzz fuzz-short bench demo screenshots
+        test-asan test-windows test-reproducible fuzz fuzz-short bench demo screenshots
 
 all: build
 
@@ -35,16 +35,20 @@ PREFIX ?= /usr/local
 install: programs-with-man
 	cmake --install build-programs --prefix $(PREFIX) --strip
 
-# vantor_VERSION_amd64.deb here, with the dependencies dpkg-shlibdeps finds.
+# vantor_VERSION_amd64.deb here, with the dependencies dpkg-shlibdeps finds, checked by lintian
+# as Debian checks its own packages: an error or a warning fails.
 deb: programs-with-man
+	@scripts/install-deps.sh package-check
+	rm -rf build-programs/package
 	cd build-programs && cpack -G DEB -B $(CURDIR)/build-programs/package
+	lintian --pedantic --fail-on error,warning build-programs/package/vantor_*_amd64.deb
 	cp build-programs/package/vantor_*_amd64.deb .
 
 # vantor-VERSION-windows-x64.zip here: both programs, the DLLs they need, licences, 说明.txt.
 dist-windows:
 	scripts/dist-windows.sh
 
-test: format-check test-linux test-asan test-windows fuzz-short
+test: format-check test-linux test-asan test-windows test-reproducible fuzz-short
 
 # Every C++ file as .clang-format has it (Debian's clang-format 14); `make format` rewrites them.
 FORMATTED = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h')
@@ -68,6 +72,10 @@ test-asan: deps
 # a Wine prefix of their own.
 test-windows:
 	scripts/test-windows.sh
+
+# Two clean clones of this commit at different paths must give the same zip.
+test-reproducible:
+	scripts/test-zip-reproducible.sh
 
 # Each fuzz target for FUZZ_SECONDS (default 60); fuzz-short is the bounded run of CI.
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/build-windows-qt.sh [shared|static]: a Qt for 64-bit Windows, for the window's Windows
-# build. Shared (the default) gives Qt as DLLs, which the zip ships beside the programs so that a
+# scripts/build-windows-qt.sh [shared|static] [--configure-line]: a Qt for 64-bit Windows, for
+# the window's Windows build; with --configure-line, only how it is configured, on one line with
+# PREFIX for the folder it is installed in (the zip tells it, for a user who builds Qt anew). Shared (the default) gives Qt as DLLs, which the zip ships beside the programs so that a
 # user can put in another Qt, as the LGPL asks; static is the older build, kept for clones that
 # still name it.
 #
@@ -19,7 +20,7 @@ link=${1:-shared}
 case $link in
     shared | static) ;;
     *)
-        echo "build-windows-qt: usage: $0 [shared|static]" >&2
+        echo "build-windows-qt: usage: $0 [shared|static] [--configure-line]" >&2
         exit 2
         ;;
 esac
@@ -56,6 +57,16 @@ key=$({
     cat "$toolchain"
 } | sha256sum | cut -c1-12)
 prefix=$cache/qt-${version%%+*}-mingw64-$link-$key
+# Qt's configure arguments for a build installed into $1.
+configure_arguments() {
+    printf '%s\n' -prefix "$1" "${options[@]}" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$1/mingw-toolchain.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+}
+if [ "${2:-}" = --configure-line ]; then
+    echo "configure $(configure_arguments PREFIX | paste -sd ' ')"
+    exit 0
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -109,10 +120,8 @@ children_cpu() {
 }
 children_cpu
 cpu_before=$cpu_now started=$SECONDS
-(cd "$work/build" &&
-    "$source_dir/configure" -prefix "$prefix" "${options[@]}" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-toolchain.cmake" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >>"$log" 2>&1 ||
+mapfile -t arguments < <(configure_arguments "$prefix")
+(cd "$work/build" && "$source_dir/configure" "${arguments[@]}") >>"$log" 2>&1 ||
     { tail -40 "$log" >&2; fail "configure (see $log)"; }
 cmake --build "$work/build" --parallel "$JOBS" >>"$log" 2>&1 ||
     { grep -m 20 -B 2 -A 8 'error' "$log" >&2 || tail -40 "$log" >&2; fail "build (see $log)"; }

@@ -99,7 +99,7 @@ CommandLineSyntax WindowCommandLineSyntax() {
     syntax.versionText = TFormVantor::VersionText().toStdString();
     syntax.versionHelp = "Print the version the window shows and exit";
     syntax.footer =
-        "Without a usable display it prints the session table of vantor-report instead.\n"
+        "Without a usable display it prints the session table of vantor-report instead.\n\n"
         "Exit status: 0 done, 1 FILE cannot be opened or is not a log, 2 a usage error; "
         "without a display, those of vantor-report.";
     return syntax;
@@ -197,7 +197,9 @@ int RunVantor(int argc, char** argv) {
     if (const std::string problem = DisplayProblem(); !problem.empty()) {
         std::cerr << "vantor: " << problem << "; printing the session table instead\n";
         PrepareStandardStreams();
-        return RunReport(argc, argv, std::cout, std::cerr);
+        ReportStreams streams;
+        streams.program = "vantor";
+        return RunReport(argc, argv, std::cout, std::cerr, streams);
     }
     const LogChoice choice = ChooseLog(line.log, StandardInputUse::None);
     // Where no journal is read, asking for it is refused before a window shows.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -57,6 +58,20 @@ std::string CheckSessionCount(const std::string& text) {
     return {};
 }
 
+// The help tells in words what a check takes, and CLI11's own note of it would add its notation
+// to the value's name ("N:NONNEGATIVE").
+CLI::Validator Unnoted(CLI::Validator check) { return check.description(""); }
+
+// The help of the options, each shown with the name of its value alone ("-n N"): CLI11 would
+// add its notes of which options exclude others, which the texts tell in words.
+class PlainHelp : public CLI::Formatter {
+  public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_type_size() == 0 || option->get_type_name().empty()) return {};
+        return " " + option->get_type_name();
+    }
+};
+
 // The --format help: each format's name and what it prints.
 std::string FormatHelp() {
     std::string help = "Output format:";
@@ -74,13 +89,16 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     std::vector<std::string> formatNames;
     for (const ReportFormat& format : kReportFormats) formatNames.emplace_back(format.name);
     app.add_option("-f,--format", raw.format, FormatHelp())
-        ->transform(CLI::IsMember(formatNames, CLI::ignore_case));
+        ->type_name("FORMAT")
+        ->transform(Unnoted(CLI::IsMember(formatNames, CLI::ignore_case)));
     app.add_option("--offset", output.offsetMinutes,
-                   "Minutes to add to UTC for local time, the same for every record "
-                   "(default: this computer's zone rules at each record's date)")
-        ->transform(CLI::Validator(CheckOffsetMinutes,
-                                   "whole number in [-" + std::to_string(kMaxOffsetMinutes) + ", " +
-                                       std::to_string(kMaxOffsetMinutes) + "]"));
+                   "Minutes to add to UTC for local time, a whole number from -" +
+                       std::to_string(kMaxOffsetMinutes) + " to " +
+                       std::to_string(kMaxOffsetMinutes) +
+                       ", the same for every record (default: this computer's zone rules at each "
+                       "record's date)")
+        ->type_name("MINUTES")
+        ->transform(CLI::Validator(CheckOffsetMinutes, ""));
     app.add_option("-o,--output", output.file, "Write the report to this file")->type_name("FILE");
     app.add_option("--since", raw.since,
                    "Only the sessions that started at or after this local date or date-time "
@@ -91,7 +109,7 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
         ->type_name("DATE");
     app.add_option("-n", raw.count, "Only the newest N of them")
         ->type_name("N")
-        ->check(CLI::Validator(CheckSessionCount, "NONNEGATIVE"));
+        ->check(CLI::Validator(CheckSessionCount, ""));
     app.add_flag("--bom", output.byteOrderMark,
                  "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
                  "UTF-8");
@@ -100,9 +118,9 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
 // --journal excludes the other two, which go together: checked after parsing, since CLI11 would
 // list what an option excludes in no fixed order.
 void AddLogOptions(CLI::App& app, const CommandLineSyntax& syntax, LogArguments& log) {
-    app.add_option("FILE", log.file, syntax.fileHelp);
+    app.add_option("FILE", log.file, syntax.fileHelp)->type_name("");
     app.add_flag("--journal", log.journal, syntax.journalHelp);
-    app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp);
+    app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp)->type_name("DIR");
 }
 
 // The filter of --since and --until; a usage error when one is no date.
@@ -130,7 +148,7 @@ std::string CheckParsed(const CLI::App& app, const CommandLineSyntax& syntax, co
     }
     // An empty name is a mistake, not a wish for this computer's log.
     if (app.count("FILE") > 0 && line.log.file.empty()) {
-        return "FILE is empty: name a log, or give none for this computer's";
+        return "FILE is empty: name a log, or give none for this computer's own log";
     }
     if (line.log.journal && (!line.log.journalFolder.empty() || !line.log.file.empty())) {
         return "--journal excludes FILE and --journal-dir";
@@ -151,6 +169,7 @@ CommandLine ParseCommandLine(const CommandLineSyntax& syntax, int argc, const ch
     AddLogOptions(app, syntax, line.log);
     app.set_version_flag(syntax.versionFlags, syntax.versionText, syntax.versionHelp);
     app.footer(syntax.footer);
+    app.formatter(std::make_shared<PlainHelp>());
     // CLI11 would read "/name" as an option on Windows; the same syntax everywhere keeps a
     // path that starts with a slash a path.
     app.allow_windows_style_options(false);

@@ -1,6 +1,7 @@
 #include "report/progress_line.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -8,8 +9,12 @@ constexpr char kEraseLine[] = "\r\x1b[K";  // back to the line's start, clear to
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::ostream& terminal, std::chrono::milliseconds showAfter)
-    : terminal_(terminal), started_(std::chrono::steady_clock::now()), showAfter_(showAfter) {}
+ProgressLine::ProgressLine(std::ostream& terminal, std::string program,
+                           std::chrono::milliseconds showAfter)
+    : terminal_(terminal),
+      program_(std::move(program)),
+      started_(std::chrono::steady_clock::now()),
+      showAfter_(showAfter) {}
 
 ProgressLine::~ProgressLine() {
     if (shown_) terminal_ << kEraseLine << std::flush;
@@ -31,7 +36,7 @@ void ProgressLine::Show(uint64_t done, uint64_t total) {
     if (shown_ && figure == figure_) return;
     shown_ = true;
     figure_ = figure;
-    terminal_ << kEraseLine << "vantor-report: reading the log, "
+    terminal_ << kEraseLine << program_ << ": reading the log, "
               << (total == 0 ? std::to_string(figure) + " read" : std::to_string(figure) + "%")
               << std::flush;
 }

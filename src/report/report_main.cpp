@@ -23,9 +23,10 @@
 namespace {
 
 constexpr char kExitStatuses[] =
-    "Exit status: 0 done; 1 the log cannot be opened or is not a log, or the report cannot be\n"
-    "written (without a word when the reader of a pipe went away, as with | head); 2 a usage\n"
-    "error; 3 reading stopped at a damaged record (the sessions read before it are printed).\n"
+    "Exit status: 0 done; 1 the log cannot be opened or is not a log (a journal without entries\n"
+    "too), or the report cannot be written (without a word when the reader of a pipe went away,\n"
+    "as with | head); 2 a usage error; 3 reading stopped at a damaged record (the sessions read\n"
+    "before it are printed).\n"
     "On Windows a console gets the report through its Unicode call, so Chinese shows right on\n"
     "any code page; a file or a pipe gets UTF-8.";
 
@@ -54,14 +55,24 @@ CommandLineSyntax ReportCommandLineSyntax() {
 
 namespace {
 
-// A line on stderr about the file named name, whose control characters show as escapes.
-void Say(std::ostream& err, const std::string& name, const std::string& what) {
-    err << "vantor-report: " << EscapeControlCharacters(name) << ": " << what << '\n';
+// Where the messages go, each line led by the name of the program that prints the report: the
+// window prints it too, without a display.
+struct Messages {
+    std::ostream& err;
+    const std::string& program;
+
+    /// err, the program's name written at the start of a line.
+    std::ostream& Line() const { return err << program << ": "; }
+};
+
+// A line about the file named name, whose control characters show as escapes.
+void Say(const Messages& tell, const std::string& name, const std::string& what) {
+    tell.Line() << EscapeControlCharacters(name) << ": " << what << '\n';
 }
 
 // A usage error: one line, and where the options are told.
-int UsageFailure(const std::string& what, std::ostream& err) {
-    err << "vantor-report: " << what << "\nTry vantor-report --help for the options.\n";
+int UsageFailure(const std::string& what, const Messages& tell) {
+    tell.Line() << what << "\nTry vantor-report --help for the options.\n";
     return kExitUsage;
 }
 
@@ -86,14 +97,14 @@ std::string LogName(const LogChoice& choice, const std::string& path) {
     }
 }
 
-// The chosen log's source, standard input (in, not null) first copied to spool; nothing, told on
-// err, when it cannot be had.
+// The chosen log's source, standard input (in, not null) first copied to spool; nothing, told,
+// when it cannot be had.
 std::unique_ptr<EventSource> OpenLog(const LogChoice& choice, const std::string& name,
-                                     std::istream* in, InputSpool& spool, std::ostream& err) {
+                                     std::istream* in, InputSpool& spool, const Messages& tell) {
     if (choice.kind == LogKind::StandardInput) {
         std::string problem;
         if (!spool.Fill(*in, problem)) {
-            Say(err, name, problem);
+            Say(tell, name, problem);
             return nullptr;
         }
     }
@@ -103,23 +114,23 @@ std::unique_ptr<EventSource> OpenLog(const LogChoice& choice, const std::string&
     const bool journal = choice.kind == LogKind::Journal || choice.kind == LogKind::JournalFolder;
     if (!source && journal) {
         // Not a fault of the log named: this system keeps no journal.
-        err << "vantor-report: " << reason << '\n';
+        tell.Line() << reason << '\n';
     } else if (!source) {
-        Say(err, name, reason);
+        Say(tell, name, reason);
     } else if (choice.kind == LogKind::ThisComputer) {
         // This computer may keep more than one kind of log: say which one is read.
-        err << "vantor-report: reading " << EscapeControlCharacters(name) << " (" << source->Kind()
-            << ")\n";
+        tell.Line() << "reading " << EscapeControlCharacters(name) << " (" << source->Kind()
+                    << ")\n";
     }
     return source;
 }
 
-// The file of -o, opened; false, told on err, when it cannot be written.
-bool OpenOutput(const std::string& path, std::ofstream& file, std::ostream& err) {
+// The file of -o, opened; false, told, when it cannot be written.
+bool OpenOutput(const std::string& path, std::ofstream& file, const Messages& tell) {
     errno = 0;
     file.open(NativePath(path), std::ios::binary | std::ios::trunc);
     if (file.is_open()) return true;
-    Say(err, path, "cannot write: " + LastWriteFailure().reason);
+    Say(tell, path, "cannot write: " + LastWriteFailure().reason);
     return false;
 }
 
@@ -127,9 +138,10 @@ bool OpenOutput(const std::string& path, std::ofstream& file, std::ostream& err)
 // flat whatever its size.
 ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const std::string& path,
                         EventSource& source, std::ostream& target, bool targetIsTerminal,
-                        std::ostream& err) {
+                        const Messages& tell) {
     std::optional<ProgressLine> progress;
-    if (StandardErrorIsTerminal()) source.SetProgress(progress.emplace(err).Hook());
+    if (StandardErrorIsTerminal())
+        source.SetProgress(progress.emplace(tell.err, tell.program).Hook());
     // A given offset shifts every record alike; without one, each record is read by this
     // computer's zone rules at its own instant, and the report names the offset in force now.
     const std::optional<int32_t> given = line.output.offsetMinutes;
@@ -144,17 +156,17 @@ ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const 
     return line.output.format->write(input, target);
 }
 
-// The exit status of a finished scan, its problem or remark told on err.
-int ScanStatus(const ScanOutcome& scan, const std::string& name, std::ostream& err) {
+// The exit status of a finished scan, its problem or remark told.
+int ScanStatus(const ScanOutcome& scan, const std::string& name, const Messages& tell) {
     if (!scan.opened) {
-        Say(err, name, ProblemsText(scan.problem, ProblemLanguage::English));
+        Say(tell, name, ProblemsText(scan.problem, ProblemLanguage::English));
         return kExitCannotOpen;
     }
     if (!scan.complete) {
-        Say(err, name, "reading stopped: " + ProblemsText(scan.problem, ProblemLanguage::English));
+        Say(tell, name, "reading stopped: " + ProblemsText(scan.problem, ProblemLanguage::English));
         return kExitDamaged;
     }
-    if (!scan.remark.empty()) Say(err, name, ProblemsText(scan.remark, ProblemLanguage::English));
+    if (!scan.remark.empty()) Say(tell, name, ProblemsText(scan.remark, ProblemLanguage::English));
     return kExitDone;
 }
 
@@ -162,9 +174,10 @@ int ScanStatus(const ScanOutcome& scan, const std::string& name, std::ostream& e
 
 int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
               const ReportStreams& streams) {
+    const Messages tell{err, streams.program};
     try {
         const CommandLine line = ParseCommandLine(ReportCommandLineSyntax(), argc, argv);
-        if (line.ask == CommandLine::Ask::UsageError) return UsageFailure(line.text, err);
+        if (line.ask == CommandLine::Ask::UsageError) return UsageFailure(line.text, tell);
         if (line.ask != CommandLine::Ask::Run) return Answer(line.text, out);
 
         const bool pipe = streams.in != nullptr && streams.inIsPipe;
@@ -174,22 +187,22 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const std::string name = LogName(choice, path);
         // Else the spool's file would take standard input's descriptor and be read back empty.
         if (choice.kind == LogKind::StandardInput && streams.in == nullptr) {
-            return UsageFailure("\"-\" reads standard input, which is closed", err);
+            return UsageFailure("\"-\" reads standard input, which is closed", tell);
         }
         // Before the source, which must be closed before its file can go on Windows.
         InputSpool spool;
-        const std::unique_ptr<EventSource> source = OpenLog(choice, name, streams.in, spool, err);
+        const std::unique_ptr<EventSource> source = OpenLog(choice, name, streams.in, spool, tell);
         if (!source) return kExitCannotOpen;
 
         std::ofstream file;
         const bool toFile = !line.output.file.empty();
-        if (toFile && !OpenOutput(line.output.file, file, err)) return kExitCannotOpen;
+        if (toFile && !OpenOutput(line.output.file, file, tell)) return kExitCannotOpen;
         std::ostream& target = toFile ? file : out;
-        const ScanOutcome scan =
-            WriteReport(line, choice, path, *source, target, !toFile && streams.outIsTerminal, err);
-        return ScanStatus(scan, name, err);
+        const ScanOutcome scan = WriteReport(line, choice, path, *source, target,
+                                             !toFile && streams.outIsTerminal, tell);
+        return ScanStatus(scan, name, tell);
     } catch (const ReportWriteError& e) {
-        if (!e.brokenPipe()) err << "vantor-report: " << e.what() << '\n';
+        if (!e.brokenPipe()) tell.Line() << e.what() << '\n';
         return kExitCannotOpen;
     }
 }

@@ -2,14 +2,16 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "report/command_line.h"
 
-/// What RunReport is told of its process's standard streams.
+/// What RunReport is told of its process: its standard streams, and its name.
 struct ReportStreams {
     bool outIsTerminal = false;  ///< out is a terminal: CSV shows control characters as escapes
     std::istream* in = nullptr;  ///< standard input, read for the FILE "-"; null when closed
     bool inIsPipe = false;       ///< in is a pipe: read it as well when no FILE is named
+    std::string program = "vantor-report";  ///< what starts each message line
 };
 
 /// vantor-report [-f table|csv|json] [--offset MINUTES] [-o OUT] [--since DATE] [--until DATE]

@@ -42,7 +42,8 @@ std::string Chosen(const CommandLineSyntax& syntax, StandardInputUse input,
 TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
     const CommandLineSyntax report = ReportCommandLineSyntax();
     const CommandLineSyntax window = WindowCommandLineSyntax();
-    const std::string empty = "usage: FILE is empty: name a log, or give none for this computer's";
+    const std::string empty =
+        "usage: FILE is empty: name a log, or give none for this computer's own log";
     const std::string exclusive = "usage: --journal excludes FILE and --journal-dir";
     const struct {
         std::vector<std::string> args;
@@ -92,6 +93,31 @@ TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
     }
 }
 
+// The help, and the man page made from it, name each value by the word its text uses, without
+// CLI11's notation of types, checks and conflicts.
+TEST(CommandLine, HelpNamesEachValueInPlainWords) {
+    const struct {
+        CommandLineSyntax syntax;
+        std::vector<std::string> shown;
+    } programs[] = {
+        {ReportCommandLineSyntax(),
+         {"  FILE  ", "-f,--format FORMAT  ", "--offset MINUTES  ", "-o,--output FILE  ",
+          "--since DATE  ", "-n N  ", "--journal-dir DIR  "}},
+        {WindowCommandLineSyntax(), {"  FILE  ", "--journal  "}},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.syntax.program);
+        const char* argv[] = {program.syntax.program.c_str(), "--help"};
+        const std::string help = ParseCommandLine(program.syntax, 2, argv).text;
+        for (const std::string& part : program.shown) {
+            EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
+        }
+        for (const char* notation : {"TEXT", "INT", ":{", ":NONNEGATIVE", "Excludes", "Needs"}) {
+            EXPECT_EQ(help.find(notation), std::string::npos) << notation << " in\n" << help;
+        }
+    }
+}
+
 TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
     const CommandLineSyntax report = ReportCommandLineSyntax();
     const struct {
@@ -101,7 +127,7 @@ TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
         {{"--until", "2024-02-30", "--since", "2024-3-7", ""},
          "usage: --since: not a date (yyyy-MM-dd) or date-time (yyyy-MM-ddThh:mm[:ss]): 2024-3-7"},
         {{"--bom", "--journal", ""},
-         "usage: FILE is empty: name a log, or give none for this computer's"},
+         "usage: FILE is empty: name a log, or give none for this computer's own log"},
         {{"--bom", "--journal", "a.evtx"}, "usage: --journal excludes FILE and --journal-dir"},
         {{"--bom", "-f", "json", "a.evtx"}, "usage: --bom is for --format csv"},
         {{"--bom", "-f", "CSV", "a.evtx"}, "file a.evtx"},

@@ -171,7 +171,8 @@ TEST(Program, PrintsTheSessionTableWithoutAUsableDisplay) {
          {"DISPLAY=" + display},
          1,
          "",
-         "not a recognised log"},
+         // The window's own messages name it, after the line that says why there is no window.
+         "\nvantor: " + notes.path() + ": is not a recognised log"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunVantor({c.file}, c.env);

@@ -13,7 +13,7 @@ using Calls = std::vector<std::pair<uint64_t, uint64_t>>;
 std::string Shown(const Calls& calls, std::chrono::milliseconds showAfter) {
     std::ostringstream terminal;
     {
-        ProgressLine line(terminal, showAfter);
+        ProgressLine line(terminal, "vantor-report", showAfter);
         const ReadProgress hook = line.Hook();
         for (const auto& [done, total] : calls) hook(done, total);
     }
