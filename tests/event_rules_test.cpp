@@ -213,10 +213,13 @@ TEST(PowerRules, PowerStatesTellHowASessionEnded) {
     } cases[] = {
         {6, 5, SessionEnd::FastStartup},
         {5, 5, SessionEnd::Hibernate},
-        {4, 5, SessionEnd::Hibernate},
+        {4, 5, SessionEnd::Sleep},  // hybrid sleep: asleep, a copy on disk
         {std::nullopt, 5, SessionEnd::Hibernate},
+        {0, 5, SessionEnd::Hibernate},
+        {7, 3, SessionEnd::Sleep},
         {4, 4, SessionEnd::Sleep},
-        {6, 4, SessionEnd::Sleep},
+        {6, 4, SessionEnd::FastStartup},
+        {5, 3, SessionEnd::Hibernate},
         {1, 1, SessionEnd::Sleep},
         {3, 3, SessionEnd::Sleep},
         {0, 0, SessionEnd::Unknown},

@@ -47,6 +47,9 @@ inline constexpr ProviderEvent kUser32Shutdown{"User32", 1074};
 inline constexpr ProviderEvent kEventLogUnexpected{"EventLog", 6008};
 /// The kernel started without a clean shutdown before it; it says when nothing of it.
 inline constexpr ProviderEvent kKernelPowerUnclean{"Microsoft-Windows-Kernel-Power", 41};
+/// The system time was changed from kOldTime to kNewTime (UTC): by the time service, by hand,
+/// or as a virtual machine resumed from a pause or a snapshot.
+inline constexpr ProviderEvent kKernelClockChange{"Microsoft-Windows-Kernel-General", 1};
 
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
 /// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
@@ -55,7 +58,7 @@ inline constexpr ProviderEvent kKernelPowerUnclean{"Microsoft-Windows-Kernel-Pow
 inline constexpr ProviderEvent kSessionEvents[] = {
     kEventLogBoot,   kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
     kWinlogonLogoff, kKernelBoot,         kKernelPowerTransition, kPowerWake,
-    kUser32Shutdown, kEventLogUnexpected, kKernelPowerUnclean};
+    kUser32Shutdown, kEventLogUnexpected, kKernelPowerUnclean,    kKernelClockChange};
 
 /// One value of an event: by its name in a saved .evtx, where the event data names its values,
 /// or by its place among the values (the live log's insertion strings, and an .evtx whose
@@ -84,14 +87,19 @@ inline constexpr EventValue kShutdownReason{"param3", 2};
 inline constexpr EventValue kShutdownType{"param5", 4};
 inline constexpr EventValue kShutdownComment{"param6", 5};
 inline constexpr EventValue kShutdownAccount{"param7", 6};
+/// A clock change's times, ISO 8601 text in UTC in a saved .evtx: the new time comes first.
+inline constexpr EventValue kNewTime{"NewTime", 0};
+inline constexpr EventValue kOldTime{"OldTime", 1};
 
 /// kBootType values: 0 is a cold boot, which writes its 6005 as well.
 inline constexpr uint32_t kBootTypeFastStartup = 1;
 inline constexpr uint32_t kBootTypeResumeFromHibernation = 2;
 /// Power states of kTargetState and kEffectiveState: 1 to 4 are sleep (S1 to S3, and 4 as
 /// Windows writes it), 5 hibernation (S4), and a target of 6 with an effective 5 is the
-/// shutdown into hibernation of Fast Startup.
+/// shutdown into hibernation of Fast Startup. A target of 4 with an effective 5 is hybrid
+/// sleep: asleep in memory, with a copy on disk in case the power fails.
 inline constexpr uint32_t kPowerStateLightestSleep = 1;
+inline constexpr uint32_t kPowerStateDeepestSleep = 4;
 inline constexpr uint32_t kPowerStateHibernate = 5;
 inline constexpr uint32_t kPowerStateFastStartup = 6;
 

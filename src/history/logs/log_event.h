@@ -30,6 +30,8 @@ struct EventValues {
     std::optional<std::string> shutdownType;        ///< kShutdownType
     std::optional<std::string> shutdownComment;     ///< kShutdownComment
     std::optional<std::string> shutdownAccount;     ///< kShutdownAccount
+    std::optional<std::string> newTime;             ///< kNewTime
+    std::optional<std::string> oldTime;             ///< kOldTime
 };
 
 /// One record of a log as its reader hands it to the scan. The values, the binary data and the
@@ -94,6 +96,8 @@ inline constexpr EventValueField kEventValueFields[] = {
      &EventValues::shutdownComment},
     {event_codes::kUser32Shutdown.code, event_codes::kShutdownAccount,
      &EventValues::shutdownAccount},
+    {event_codes::kKernelClockChange.code, event_codes::kNewTime, &EventValues::newTime},
+    {event_codes::kKernelClockChange.code, event_codes::kOldTime, &EventValues::oldTime},
 };
 
 /// Fills the values that events of event's code carry, each with what textOf gives for its
