@@ -21,6 +21,8 @@ int64_t Length(int64_t from, int64_t to) {
 
 }  // namespace
 
+int64_t ClockShiftSeconds(const ClockChanges& clock) { return RoundedSeconds(clock.shift); }
+
 int64_t AwakeStretches::Seconds() const {
     int64_t seconds = 0;
     for (const AwakeStretch& part : *this) seconds += part.seconds;

@@ -31,3 +31,7 @@ struct AwakeStretches {
     int64_t Seconds() const;
 };
 AwakeStretches SessionStretches(const TVantorData& record);
+
+/// How far the changes moved the clock in all, in whole seconds to the nearest, forward
+/// positive.
+int64_t ClockShiftSeconds(const ClockChanges& clock);
