@@ -47,7 +47,8 @@ struct LogEvent {
     /// nothing where the log numbers none.
     std::optional<uint64_t> recordNumber;
     /// The SID, in its string form, of the record's user where the log writes it so (a saved
-    /// .evtx); empty elsewhere, where user alone names that user.
+    /// .evtx) or its reader gives it beside user (a saved .evt); empty elsewhere, where user
+    /// alone names that user.
     std::string userSid;
     /// The account name of the record's user where the log names the user otherwise: the live
     /// log's lookup of its SID, an .evt record's SID by OfflineAccountName, a login record's
