@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int64_t kBootAfterChangeSeconds = 60;
+
 /// Whole seconds of a tick count, to the nearest.
 int64_t RoundedSeconds(int64_t ticks) {
     const int64_t half = kTicksPerSecond / 2;
@@ -42,10 +44,15 @@ AwakeStretches SessionStretches(const TVantorData& record) {
     }
     const ClockChanges& clock = *record.Clock;
     const int64_t firstOld = RoundedSeconds(clock.oldestOld);
-    add({boot, Length(boot, firstOld), record.BootOffsetSeconds, std::nullopt});
-    const int64_t middle = RoundedSeconds(clock.oldestNew);
-    add({middle, Length(0, RoundedSeconds(clock.between)), std::nullopt, std::nullopt});
-    const int64_t lastNew = RoundedSeconds(clock.newestNew);
+    const int64_t firstNew = RoundedSeconds(clock.oldestNew);
+    // The clock is set as the system starts, and the log may write that change after the boot's
+    // record: a boot stamped within a minute after the first change's new time came after it.
+    const bool bootAfterChange = boot >= firstNew && boot - firstNew <= kBootAfterChangeSeconds;
+    if (!bootAfterChange)
+        add({boot, Length(boot, firstOld), record.BootOffsetSeconds, std::nullopt});
+    add({firstNew, Length(0, RoundedSeconds(clock.between)), std::nullopt, std::nullopt});
+    int64_t lastNew = RoundedSeconds(clock.newestNew);
+    if (bootAfterChange && clock.count == 1) lastNew = std::max(lastNew, boot);
     add({lastNew, Length(lastNew, end), std::nullopt, record.ShutdownOffsetSeconds});
     return stretches;
 }

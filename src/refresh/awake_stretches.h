@@ -20,7 +20,10 @@ struct AwakeStretch {
 /// its boot to its end where its clock was never changed; else the stretches ClockChanges
 /// tells (its times rounded to the second), at most three, those of no length left out. The
 /// middle one stands for every stretch between the oldest change and the newest, its total
-/// laid from the oldest change's new time.
+/// laid from the oldest change's new time. A boot stamped at most a minute after the oldest
+/// change's new time was stamped after that change, though the log wrote the change later:
+/// then nothing runs from the boot to the old time, and the stretch after a single change
+/// starts at the boot.
 struct AwakeStretches {
     std::array<AwakeStretch, 3> parts;
     std::size_t count = 0;

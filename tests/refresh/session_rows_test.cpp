@@ -312,6 +312,10 @@ TEST(CompleteSessions, AClockChangedInsideASessionLeavesItsStretchesAsItsRunTime
          1800},
         {"set back past the boot: a run time all the same", 10, Changes({{9.5, 7}}),
          1800 + 3 * 3600},
+        // Server 2008 R2 at its start: set back from 11:00 to 08:59:59, its 6005 stamped 09:00
+        // by the new clock before the log wrote the change.
+        {"a boot stamped just after the new time came after the change", 9.25,
+         Changes({{11, 9 - 1 / 3600.0}}), 900},
     };
     for (const auto& c : cases) {
         TVantorData record = Session(Local(9, 9, 0), Local(9, 0, 0) + c.end / 24);
