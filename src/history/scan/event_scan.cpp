@@ -145,7 +145,6 @@ class Pairing {
     /// boot, or between a wake record and the sleep it ended) belongs to none.
     void ClockChanged(const ClockChange& change) {
         ReleaseWake();
-        if (pendingEnd_) return;
         if (history_.empty()) Append();
         TVantorData& last = history_.last();
         if (IsTimeSet(last.BootTime)) return;
