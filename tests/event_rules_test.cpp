@@ -15,6 +15,7 @@
 #include "history/logs/record/sid_text.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "refresh/session_rows.h"
 #include "support/event_record_writer.h"
 #include "support/history_expectations.h"
 #include "support/problem_text_checks.h"
@@ -136,6 +137,19 @@ TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
         SCOPED_TRACE(c.what);
         ExpectHistory(Scan(c.newestFirst).history, c.sessions);
     }
+}
+
+// The live log gives a change of the clock's times by place: the new time first.
+TEST(VistaPairingRules, AClockChangeOfTheLiveLogIsTakenOutOfItsSessionsRunTime) {
+    const Record setForward =
+        ProviderRecordBytes(1, At(1, 9, 0), "Microsoft-Windows-Kernel-General",
+                            {"2021-01-02T10:00:00.0000000Z", "2021-01-02T09:00:00.0000000Z", "1"});
+    ScanRun run = Scan({EventLogShutdown(1, 12, 0), setForward, EventLogBoot(1, 8, 0)});
+    ASSERT_EQ(run.history.count(), 1u);
+    ASSERT_TRUE(run.history[0].Clock.has_value());
+    EXPECT_EQ(run.history[0].Clock->shift, int64_t{3600} * 10'000'000);
+    CompleteSessions(run.history, DefaultVantorTexts(), ':');
+    EXPECT_EQ(run.history[0].RunSeconds, 3 * 3600);
 }
 
 TEST(VistaPairingRules, ALogonNamesTheUserAs7035DoesAndALogoffOnlyASessionWithoutOne) {
