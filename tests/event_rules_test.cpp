@@ -112,7 +112,7 @@ TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
          {Logon(2, 8, 2, kAnna), KernelBoot(2, 8, 1, "0"), EventLogBoot(2, 8, 0),
           EventLogShutdown(1, 18, 0), Logoff(1, 17, 59, kBen)},
          {{T(2, 8, 0), 0, "anna"}, {0, T(1, 18, 0), "ben"}}},
-        {"sleep (EffectiveState 4, even for TargetState 6) ends a session; a boot of another "
+        {"a 42 with EffectiveState 4 ends a session whatever its TargetState; a boot of another "
          "type is left alone",
          {KernelBoot(2, 13, 0, "3"), PowerTransition(2, 12, 0, "6", "4"), Logon(2, 8, 1, kAnna),
           KernelBoot(2, 8, 0, "1")},
