@@ -149,9 +149,14 @@ WakeRecord ReadWake(const LogEvent& event) {
 }
 
 std::optional<ClockChange> ReadClockChange(const LogEvent& event) {
+    // Within the records' own range of stamps, so that no change can spread a session's days
+    // over millennia.
+    const auto inRange = [](std::optional<int64_t> ticks) {
+        return ticks && *ticks >= 0 && *ticks / kTicksPerSecond <= int64_t{UINT32_MAX};
+    };
     const std::optional<int64_t> oldTime = TicksValue(event.values.oldTime);
     const std::optional<int64_t> newTime = TicksValue(event.values.newTime);
-    if (!oldTime || !newTime) return std::nullopt;
+    if (!inRange(oldTime) || !inRange(newTime)) return std::nullopt;
     return ClockChange{*oldTime, *newTime};
 }
 

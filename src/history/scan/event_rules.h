@@ -62,7 +62,8 @@ WakeRecord ReadWake(const LogEvent& event);
 struct ClockChange {
     int64_t oldTime = 0, newTime = 0;
 };
-/// The change a Kernel-General 1 tells; nothing when either of its times is no time.
+/// The change a Kernel-General 1 tells; nothing when either of its times is no time from 1970
+/// to 2106, the range of the records' own stamps.
 std::optional<ClockChange> ReadClockChange(const LogEvent& event);
 
 /// The UTC seconds of a time value of an event: ISO 8601 text in UTC as a saved .evtx gives it,
