@@ -15,6 +15,7 @@
 #include "history/logs/record/sid_text.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "refresh/session_rows.h"
 #include "support/event_record_writer.h"
 #include "support/history_expectations.h"
 #include "support/problem_text_checks.h"
@@ -111,7 +112,7 @@ TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
          {Logon(2, 8, 2, kAnna), KernelBoot(2, 8, 1, "0"), EventLogBoot(2, 8, 0),
           EventLogShutdown(1, 18, 0), Logoff(1, 17, 59, kBen)},
          {{T(2, 8, 0), 0, "anna"}, {0, T(1, 18, 0), "ben"}}},
-        {"sleep (EffectiveState 4, even for TargetState 6) ends a session; a boot of another "
+        {"a 42 with EffectiveState 4 ends a session whatever its TargetState; a boot of another "
          "type is left alone",
          {KernelBoot(2, 13, 0, "3"), PowerTransition(2, 12, 0, "6", "4"), Logon(2, 8, 1, kAnna),
           KernelBoot(2, 8, 0, "1")},
@@ -136,6 +137,19 @@ TEST(VistaPairingRules, FastStartupAndHibernationMakeTheSessionsThatTheyHide) {
         SCOPED_TRACE(c.what);
         ExpectHistory(Scan(c.newestFirst).history, c.sessions);
     }
+}
+
+// The live log gives a change of the clock's times by place: the new time first.
+TEST(VistaPairingRules, AClockChangeOfTheLiveLogIsTakenOutOfItsSessionsRunTime) {
+    const Record setForward =
+        ProviderRecordBytes(1, At(1, 9, 0), "Microsoft-Windows-Kernel-General",
+                            {"2021-01-02T10:00:00.0000000Z", "2021-01-02T09:00:00.0000000Z", "1"});
+    ScanRun run = Scan({EventLogShutdown(1, 12, 0), setForward, EventLogBoot(1, 8, 0)});
+    ASSERT_EQ(run.history.count(), 1u);
+    ASSERT_TRUE(run.history[0].Clock.has_value());
+    EXPECT_EQ(run.history[0].Clock->shift, int64_t{3600} * 10'000'000);
+    CompleteSessions(run.history, DefaultVantorTexts(), ':');
+    EXPECT_EQ(run.history[0].RunSeconds, 3 * 3600);
 }
 
 TEST(VistaPairingRules, ALogonNamesTheUserAs7035DoesAndALogoffOnlyASessionWithoutOne) {
@@ -213,10 +227,13 @@ TEST(PowerRules, PowerStatesTellHowASessionEnded) {
     } cases[] = {
         {6, 5, SessionEnd::FastStartup},
         {5, 5, SessionEnd::Hibernate},
-        {4, 5, SessionEnd::Hibernate},
+        {4, 5, SessionEnd::Sleep},  // hybrid sleep: asleep, a copy on disk
         {std::nullopt, 5, SessionEnd::Hibernate},
+        {0, 5, SessionEnd::Hibernate},
+        {7, 3, SessionEnd::Sleep},
         {4, 4, SessionEnd::Sleep},
-        {6, 4, SessionEnd::Sleep},
+        {6, 4, SessionEnd::FastStartup},
+        {5, 3, SessionEnd::Hibernate},
         {1, 1, SessionEnd::Sleep},
         {3, 3, SessionEnd::Sleep},
         {0, 0, SessionEnd::Unknown},

@@ -87,6 +87,8 @@ std::string Iso(uint32_t stamp) {
     return FormatDateTimeText(EventTime(stamp, 0), ':').replace(10, 1, "T") + ".5Z";
 }
 std::string Number(uint32_t n) { return std::to_string(n); }
+/// Iso's times in ticks of 100 ns: whole seconds, and the half second it adds.
+constexpr int64_t kTicks = 10'000'000, kHalf = kTicks / 2;
 
 using Entry = ScriptedSource::Entry;
 Entry EventLogBoot(uint32_t at) { return {6005, at, "", "EventLog"}; }
@@ -142,6 +144,17 @@ Entry Reason(uint32_t at, std::string process, std::string type) {
              {"param7", "NT AUTHORITY\\SYSTEM"}},
             std::nullopt,
             "S-1-5-18"};
+}
+/// A Kernel-General 1: the clock set from oldTime to newTime, to the 100 ns as Windows writes it.
+Entry ClockSet(uint32_t at, std::string oldTime, std::string newTime) {
+    return {1,
+            at,
+            "",
+            "Microsoft-Windows-Kernel-General",
+            {{"NewTime", std::move(newTime)}, {"OldTime", std::move(oldTime)}, {"Reason", "1"}}};
+}
+Entry ClockSet(uint32_t at, uint32_t oldTime, uint32_t newTime) {
+    return ClockSet(at, Iso(oldTime), Iso(newTime));
 }
 Entry Logon(uint32_t at, std::string sid) {
     return {7001, at, "", "Microsoft-Windows-Winlogon", {{"UserSid", std::move(sid)}}};
@@ -227,6 +240,56 @@ TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
          {Woken(At(1, 13, 0, 2), At(1, 13, 0, 0), At(1, 13, 0, 0), 4, 4),
           Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
          {{T(1, 13, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        // A Windows 11 laptop: asleep at 13:50:58, the firmware wakes it at 16:52:26 only to
+        // hibernate it, the 42 written before the wake record; the real wake comes days later.
+        {"the firmware's hibernation with its wake record the newer: the sleep ends the session",
+         {Woken(At(3, 9, 0, 2), At(1, 16, 52, 27), At(3, 9, 0, 0), 5, 5),
+          Woken(At(1, 16, 52, 28), "2024-03-09T16:52:26.2970000Z", "2024-03-09T16:52:26.2970000Z",
+                4, 4),
+          Entering(At(1, 16, 52, 27), 5, 5), Entering(At(1, 13, 50, 58), 4, 4), EventLogBoot(boot)},
+         {{T(3, 9, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 13, 50, 58), kSleep}}},
+        {"the firmware's wake a millisecond before its sleep, in either order of its records",
+         {Woken(At(3, 9, 0, 2), At(2, 16, 20, 30), At(3, 9, 0, 0), 5, 5),
+          Entering(At(2, 16, 20, 30), 5, 5),
+          Woken(At(2, 16, 20, 29), "2024-03-10T16:20:28.6129960Z", "2024-03-10T16:20:28.6119996Z",
+                4, 4),
+          Entering(At(2, 12, 0, 0), 4, 4),
+          Woken(At(2, 8, 0, 2), At(1, 16, 20, 30), At(2, 8, 0, 0), 5, 5),
+          Woken(At(1, 16, 20, 29), "2024-03-09T16:20:28.6129960Z", "2024-03-09T16:20:28.6119996Z",
+                4, 4),
+          Entering(At(1, 16, 20, 30), 5, 5), Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(3, 9, 0, 0), 0, kUnknown},
+          {T(2, 8, 0, 0), T(2, 12, 0, 0), kSleep},
+          {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"a brief wake before its own sleep time with no hibernation near is a session",
+         {Woken(At(2, 8, 0, 2), At(1, 14, 1, 0), At(2, 8, 0, 0), 4, 4),
+          Entering(At(1, 14, 1, 0), 4, 4),
+          Woken(At(1, 14, 0, 5), "2024-03-09T14:00:00.6129960Z", "2024-03-09T14:00:00.6119996Z", 0,
+                0),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown},
+          {T(1, 14, 0, 0), T(1, 14, 1, 0), kSleep},
+          {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"a real wake followed within a minute by a hibernation stays a session",
+         {Woken(At(2, 8, 0, 2), At(1, 14, 0, 30), At(2, 8, 0, 0), 5, 5),
+          Entering(At(1, 14, 0, 30), 5, 5),
+          Woken(At(1, 14, 0, 5), At(1, 12, 0, 1), At(1, 14, 0, 0), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown},
+          {T(1, 14, 0, 0), T(1, 14, 0, 30), kHibernate},
+          {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"a hibernation five minutes after a wake record of the same two times: that was a wake",
+         {Woken(At(2, 8, 0, 2), At(1, 14, 5, 0), At(2, 8, 0, 0), 5, 5),
+          Entering(At(1, 14, 5, 0), 5, 5),
+          Woken(At(1, 14, 0, 0), At(1, 13, 59, 58), At(1, 13, 59, 58), 4, 4),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown},
+          {T(1, 13, 59, 58), T(1, 14, 5, 0), kHibernate},
+          {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
+        {"hybrid sleep (TargetState 4, EffectiveState 5) is sleep, its wake a wake from memory",
+         {Woken(At(1, 13, 0, 2), At(1, 12, 0, 1), At(1, 13, 0, 0), 4, 5),
+          Entering(At(1, 12, 0, 0), 4, 5), EventLogBoot(boot)},
+         {{T(1, 13, 0, 0), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 12, 0, 0), kSleep}}},
         {"a crash: the 6008 of the next boot gives the last moment known to run",
          {Unclean(At(2, 8, 0, 0)), EventLogBoot(At(2, 8, 0, 30)),
           Unexpected(At(2, 8, 0, 30), At(1, 15, 20, 51)), EventLogBoot(boot)},
@@ -238,6 +301,22 @@ TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
         {"a crash without a 6008: the 41 alone says so, with no time",
          {EventLogBoot(At(2, 8, 0, 30)), Unclean(At(2, 8, 0, 0)), EventLogBoot(boot)},
          {{T(2, 8, 0, 30), 0, kUnknown}, {T(1, 8, 0, 0), 0, kUnexpected}}},
+        {"a 6008 whose last-alive time is its session's boot tells no time",
+         {EventLogBoot(At(2, 8, 0, 30)), Unexpected(At(2, 8, 0, 30), boot), EventLogBoot(boot)},
+         {{T(2, 8, 0, 30), 0, kUnknown}, {T(1, 8, 0, 0), 0, kUnexpected}}},
+        {"two 6008s of one boot: the one with a time gives it, and one end",
+         {EventLogBoot(At(2, 8, 0, 30)), Unexpected(At(2, 8, 0, 31), std::nullopt),
+          Unexpected(At(2, 8, 0, 30), At(1, 15, 20, 51)), EventLogBoot(boot)},
+         {{T(2, 8, 0, 30), 0, kUnknown}, {T(1, 8, 0, 0), T(1, 15, 20, 51), kUnexpected, {}, true}}},
+        {"a 41 written eight minutes before its 6005, as a slow start of the kernel writes it",
+         {EventLogBoot(At(2, 8, 8, 0)), Unclean(At(2, 8, 0, 0)), EventLogBoot(At(1, 17, 0, 0)),
+          EventLogBoot(boot)},
+         {{T(2, 8, 8, 0), 0, kUnknown},
+          {T(1, 17, 0, 0), 0, kUnexpected},
+          {T(1, 8, 0, 0), 0, kUnknown}}},
+        {"a 41 two minutes before its 6005 ends the session before it unexpectedly",
+         {EventLogBoot(At(2, 8, 2, 0)), Unclean(At(2, 8, 0, 0)), EventLogBoot(boot)},
+         {{T(2, 8, 2, 0), 0, kUnknown}, {T(1, 8, 0, 0), 0, kUnexpected}}},
         {"a last-alive time from before the boot, or none, leaves the session without an end time",
          {EventLogBoot(At(3, 8, 0, 30)), Unexpected(At(3, 8, 0, 30), std::nullopt),
           EventLogBoot(At(2, 8, 0, 30)), Unexpected(At(2, 8, 0, 30), At(1, 7, 0, 0)),
@@ -254,6 +333,23 @@ TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
          {{T(2, 3, 1, 0), 0, kUnknown},
           {T(1, 20, 0, 0), T(2, 3, 0, 20), kShutdown, {}, false, "C:\\MoUsoCoreWorker.exe (PC)"},
           {T(1, 8, 0, 0), T(1, 19, 0, 0), kShutdown, {}, false, "C:\\MoUsoCoreWorker.exe (PC)"}}},
+        {"of the 1074s of one end, the oldest, the request, names it",
+         {EventLogBoot(At(2, 8, 0, 0)), Reason(At(1, 19, 0, 12), "winlogon.exe", "restart"),
+          Reason(At(1, 19, 0, 11), "updater.exe", "restart"), EventLogShutdown(At(1, 19, 0, 10)),
+          EventLogBoot(At(1, 18, 0, 0)), EventLogShutdown(At(1, 17, 0, 0)),
+          Reason(At(1, 16, 59, 1), "winlogon.exe", "restart"),
+          Reason(At(1, 16, 59, 0), "updater.exe", "restart"), EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown},
+          {T(1, 18, 0, 0), T(1, 19, 0, 10), kShutdown, {}, false, "updater.exe"},
+          {T(1, 8, 0, 0), T(1, 17, 0, 0), kShutdown, {}, false, "updater.exe"}}},
+        {"a 1074 just after its 6006 names it, one hours newer does not",
+         {EventLogBoot(At(2, 8, 0, 0)), Reason(At(1, 22, 0, 0), "late.exe", "restart"),
+          EventLogShutdown(At(1, 19, 0, 10)), EventLogBoot(At(1, 18, 0, 0)),
+          Reason(At(1, 17, 0, 1), "updater.exe", "restart"), EventLogShutdown(At(1, 17, 0, 0)),
+          EventLogBoot(boot)},
+         {{T(2, 8, 0, 0), 0, kUnknown},
+          {T(1, 18, 0, 0), T(1, 19, 0, 10), kShutdown},
+          {T(1, 8, 0, 0), T(1, 17, 0, 0), kShutdown, {}, false, "updater.exe"}}},
         {"two users, and a second logon of the first, oldest first without repeats",
          {Logoff(At(1, 17, 0, 0), kBen), Logon(At(1, 12, 0, 0), kAnna),
           Logon(At(1, 10, 0, 0), kBen), Logon(At(1, 8, 1, 0), kAnna), EventLogBoot(boot)},
@@ -285,6 +381,74 @@ TEST(PairingRules, EachTransitionIsOneEndAndOneStart) {
                 EXPECT_EQ(session.Detail->type, "restart");
                 EXPECT_EQ(session.Detail->reason, "Operating System: Service pack (Planned)");
             }
+        }
+    }
+}
+
+TEST(PairingRules, AClockChangeBelongsToTheSessionAmongWhoseRecordsItLies) {
+    const uint32_t boot = At(1, 8, 0, 0);
+    // A virtual machine restored from a snapshot: its clock jumps 196 days inside one session.
+    const uint32_t jumped = At(197, 8, 2, 0);
+    const struct {
+        const char* what;
+        std::vector<Entry> newestFirst;
+        std::vector<std::optional<ClockChanges>> clocks;  ///< each session's, newest first
+    } cases[] = {
+        {"a jump forward inside a session",
+         {EventLogShutdown(jumped + 120), ClockSet(jumped, At(1, 8, 2, 0), jumped),
+          EventLogBoot(boot)},
+         {ClockChanges{1, kTicks * At(1, 8, 2, 0) + kHalf, kTicks * jumped + kHalf,
+                       kTicks * jumped + kHalf, 0, kTicks * (jumped - At(1, 8, 2, 0))}}},
+        {"a paused machine set forward twice: the stretch between the two is kept",
+         {EventLogShutdown(At(12, 9, 0, 0)),
+          ClockSet(At(12, 8, 0, 0), At(4, 9, 0, 0), At(12, 8, 0, 0)),
+          ClockSet(At(3, 8, 0, 0), At(2, 9, 0, 0), At(3, 8, 0, 0)), EventLogBoot(boot)},
+         {ClockChanges{
+             2, kTicks * At(2, 9, 0, 0) + kHalf, kTicks * At(3, 8, 0, 0) + kHalf,
+             kTicks * At(12, 8, 0, 0) + kHalf, kTicks * (At(4, 9, 0, 0) - At(3, 8, 0, 0)),
+             kTicks * (At(12, 8, 0, 0) - At(4, 9, 0, 0) + At(3, 8, 0, 0) - At(2, 9, 0, 0))}}},
+        {"set back between two changes: that stretch runs backwards and counts as none",
+         {EventLogShutdown(At(1, 12, 0, 0)),
+          ClockSet(At(1, 11, 0, 0), At(1, 11, 0, 0), At(1, 11, 0, 0)),
+          ClockSet(At(1, 12, 0, 0), At(1, 10, 0, 0), At(1, 12, 0, 0)), EventLogBoot(boot)},
+         {ClockChanges{2, kTicks * At(1, 10, 0, 0) + kHalf, kTicks * At(1, 12, 0, 0) + kHalf,
+                       kTicks * At(1, 11, 0, 0) + kHalf, 0, kTicks * 2 * 3600}}},
+        {"a change after a boot in the log's order lies between sessions, as one between a wake "
+         "record and its sleep",
+         {EventLogBoot(At(2, 8, 0, 0)), ClockSet(At(2, 7, 59, 0), At(2, 7, 0, 0), At(2, 7, 59, 0)),
+          Woken(At(1, 13, 0, 2), At(1, 12, 0, 1), At(1, 13, 0, 0), 4, 4),
+          ClockSet(At(1, 13, 0, 1), At(1, 12, 0, 2), At(1, 13, 0, 1)),
+          Entering(At(1, 12, 0, 0), 4, 4), EventLogBoot(boot)},
+         {std::nullopt, std::nullopt, std::nullopt}},
+        {"a change from or to a time no record can have is none",
+         {EventLogShutdown(At(1, 18, 0, 0)),
+          ClockSet(At(1, 9, 0, 0), "1601-01-01T00:00:00.0000000Z", Iso(At(1, 9, 0, 0))),
+          ClockSet(At(1, 8, 30, 0), Iso(At(1, 8, 30, 0)), "9999-12-31T23:59:59.0000000Z"),
+          EventLogBoot(boot)},
+         {std::nullopt}},
+        {"the newest session, still running, keeps its own",
+         {ClockSet(At(2, 9, 0, 0), At(2, 9, 0, 0), At(2, 10, 0, 0)), EventLogBoot(At(2, 8, 0, 0)),
+          EventLogShutdown(At(1, 18, 0, 0)), EventLogBoot(boot)},
+         {ClockChanges{1, kTicks * At(2, 9, 0, 0) + kHalf, kTicks * At(2, 10, 0, 0) + kHalf,
+                       kTicks * At(2, 10, 0, 0) + kHalf, 0, kTicks * 3600},
+          std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TSessionList history = Scan(c.newestFirst);
+        ASSERT_EQ(history.count(), c.clocks.size());
+        for (std::size_t i = 0; i < c.clocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(history[i].Clock.has_value(), c.clocks[i].has_value());
+            if (!c.clocks[i]) continue;
+            const ClockChanges& got = *history[i].Clock;
+            const ClockChanges& want = *c.clocks[i];
+            EXPECT_EQ(got.count, want.count);
+            EXPECT_EQ(got.oldestOld, want.oldestOld);
+            EXPECT_EQ(got.oldestNew, want.oldestNew);
+            EXPECT_EQ(got.newestNew, want.newestNew);
+            EXPECT_EQ(got.between, want.between);
+            EXPECT_EQ(got.shift, want.shift);
         }
     }
 }

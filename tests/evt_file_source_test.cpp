@@ -245,6 +245,50 @@ TEST(EvtFileSource, ScanEventLogPairsSessionsFromAFile) {
     EXPECT_EQ(history[2].UserName, kDomainUserName);
 }
 
+TEST(EvtFileSource, NamesAUserBySidAsTheLogsOwnShutdownRecordsDo) {
+    auto at = [](int hour) { return kT0 + static_cast<uint32_t>(hour * 3600); };
+    // A 1074 as Server 2003 writes it: the account that asked is its seventh string.
+    const auto reason = [&](int hour, std::u16string account) {
+        EventRecordEntry e{1074, at(hour), kDomainUser, 0};
+        e.strings = {u"C:\\WINDOWS\\system32\\winlogon.exe (SRV)",
+                     u"SRV",
+                     u"No title",
+                     u"0x500ff",
+                     u"restart",
+                     u"",
+                     std::move(account)};
+        return e;
+    };
+    const std::vector<EventRecordEntry> entries = {
+        {evt_id::kBoot, at(0), {}, 0},
+        {evt_id::kServiceControl, at(1), kDomainUser, 20},
+        reason(2, u"SRV\\Administrator"),
+        {evt_id::kShutdown, at(3), {}, 0},
+        {evt_id::kBoot, at(10), {}, 0},
+        {evt_id::kServiceControl, at(11), kDomainUser, 20},
+        reason(12, u""),
+        {evt_id::kShutdown, at(13), {}, 0},
+        {evt_id::kBoot, at(20), {}, 0},
+        {evt_id::kServiceControl, at(21), kDomainUser, 20},
+    };
+    ScratchFile file("named.evt");
+    WriteBytes(file.path(), BuildEvt(entries).bytes);
+    EvtFileSource source(file.path());
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+    ASSERT_EQ(history.count(), 3u);
+    // Read newest first: the newest session comes before any 1074 that names the SID.
+    EXPECT_EQ(history[0].UserName, kDomainUserName);
+    // A 1074 that names no account names nobody; the older one does, for itself and older.
+    EXPECT_EQ(history[1].UserName, kDomainUserName);
+    ASSERT_TRUE(history[1].Detail.has_value());
+    EXPECT_EQ(history[1].Detail->user, kDomainUserName);
+    EXPECT_EQ(history[2].UserName, "Administrator");
+    ASSERT_TRUE(history[2].Detail.has_value());
+    EXPECT_EQ(history[2].Detail->user, "Administrator");
+}
+
 // Moves the oldest record round the ring 4 bytes at a time, so that the wrap splits every
 // record, the end-of-file record included, at every place: fixed part, SID, closing length.
 TEST(EvtFileSource, FollowsTheWrapWhereverItSplitsARecord) {

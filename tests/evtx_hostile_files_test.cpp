@@ -96,7 +96,7 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
     ASSERT_EQ(sound.size(), kHeader + 17 * kChunk);
     const Reading whole = Read(SoundLog());
     ASSERT_EQ(whole.last, ReadStatus::End) << whole.problem;
-    ASSERT_EQ(whole.ids.size(), 5u);
+    ASSERT_EQ(whole.ids.size(), 10u);  // with its five changes of the clock
     const std::set<uint64_t> soundIds(whole.ids.begin(), whole.ids.end());
 
     const auto chunkAt = [](std::size_t i) { return kHeader + i * kChunk; };

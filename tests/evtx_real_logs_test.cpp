@@ -25,7 +25,7 @@ std::string RealLog(const std::string& name) {
 
 struct Counts {
     int boots = 0, shutdowns = 0, logons = 0, logoffs = 0, kernelBoots = 0, transitions = 0;
-    int wakes = 0, reasons = 0, unexpected = 0, unclean = 0;
+    int wakes = 0, reasons = 0, unexpected = 0, unclean = 0, clockChanges = 0;
     bool operator==(const Counts&) const = default;
 };
 
@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Counts& c) {
     return out << "6005:" << c.boots << " 6006:" << c.shutdowns << " 7001:" << c.logons
                << " 7002:" << c.logoffs << " 27:" << c.kernelBoots << " 42:" << c.transitions
                << " wake 1:" << c.wakes << " 1074:" << c.reasons << " 6008:" << c.unexpected
-               << " 41:" << c.unclean;
+               << " 41:" << c.unclean << " clock 1:" << c.clockChanges;
 }
 
 struct ReadLog {
@@ -71,6 +71,7 @@ ReadLog ReadWhole(const std::string& path) {
         if (IsEvent(record.provider, code, kUser32Shutdown)) ++c.reasons;
         if (IsEvent(record.provider, code, kEventLogUnexpected)) ++c.unexpected;
         if (IsEvent(record.provider, code, kKernelPowerUnclean)) ++c.unclean;
+        if (IsEvent(record.provider, code, kKernelClockChange)) ++c.clockChanges;
         if (IsEvent(record.provider, code, kKernelBoot)) {
             ++c.kernelBoots;
             ++log.bootTypes[record.values.bootType.value_or("none")];
@@ -80,7 +81,8 @@ ReadLog ReadWhole(const std::string& path) {
     return log;
 }
 
-// The counts are those of PROVENANCE.md, taken by an independent reading of the records; the
+// The counts are those of PROVENANCE.md, taken by an independent reading of the records (the
+// changes of the clock, which it does not count, by libevtx's listing of each file); the
 // record numbers are the records' own, where libevtx's header accessor counts from 1 on the
 // Server 2022 log.
 TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) {
@@ -92,18 +94,18 @@ TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) 
         const char* problem;  ///< part of the reason the file is incomplete; empty when complete
     } cases[] = {
         {"anotherc0ne-ws2022-System.evtx",
-         {33, 32, 43, 40, 33, 0, 0, 32, 1, 1},
+         {33, 32, 43, 40, 33, 0, 0, 32, 1, 1, 40},
          {{"0", 33}},
          70636,
          62863,
          ""},
-        {"plaso-ws2008r2-System.evtx", {8, 6, 5, 5, 0, 0, 0, 9, 1, 2}, {}, 5005, 4, ""},
-        {"plaso-win7x64-System.evtx", {5, 3, 10, 7, 0, 0, 0, 3, 2, 2}, {}, 13534, 12135, ""},
-        {"menna-zeus-win7-System.evtx", {2, 1, 1, 0, 0, 0, 0, 1, 0, 0}, {}, 571, 3, ""},
+        {"plaso-ws2008r2-System.evtx", {8, 6, 5, 5, 0, 0, 0, 9, 1, 2, 6}, {}, 5005, 4, ""},
+        {"plaso-win7x64-System.evtx", {5, 3, 10, 7, 0, 0, 0, 3, 2, 2, 23}, {}, 13618, 12135, ""},
+        {"menna-zeus-win7-System.evtx", {2, 1, 1, 0, 0, 0, 0, 1, 0, 0, 5}, {}, 649, 3, ""},
         {"nanw01-win10-System.evtx",
-         {1, 1, 33, 32, 33, 33, 33, 1, 0, 0},
+         {1, 1, 33, 32, 33, 33, 33, 1, 0, 0, 77},
          {{"0", 1}, {"1", 31}, {"2", 1}},
-         47133,
+         47156,
          44612,
          "the file is cut short: its header counts 320 chunks, it holds 22 whole ones; records "
          "47170 "

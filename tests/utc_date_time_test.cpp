@@ -43,4 +43,24 @@ TEST(ParseUtcDateTime, ReadsTheXmlDateTimesOfUtcAndNothingElse) {
     for (const auto& c : cases) EXPECT_EQ(ParseUtcDateTime(c.text), c.seconds) << c.text;
 }
 
+// Two times a millisecond apart, as a firmware's wake record writes them, must compare as such.
+TEST(ParseUtcTicks, KeepsTheFractionToTheHundredNanoseconds) {
+    constexpr int64_t kTicks = 10'000'000;
+    const struct {
+        const char* text;
+        std::optional<int64_t> ticks;
+    } cases[] = {
+        {"2021-01-04T00:00:00Z", kJan4 * kTicks},
+        {"2021-01-04T00:00:00.5Z", kJan4 * kTicks + 5'000'000},
+        {"2021-01-04T16:20:28.6129960Z", (kJan4 + 58828) * kTicks + 6'129'960},
+        {"2021-01-04T16:20:28.6119996Z", (kJan4 + 58828) * kTicks + 6'119'996},
+        {"2021-01-04T00:00:00.123456789Z", kJan4 * kTicks + 1'234'567},  // past 100 ns dropped
+        {"1601-01-01T00:00:00.0000001Z", -11644473600 * kTicks + 1},
+        {"2021-01-04T00:00:00.Z", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseUtcTicks(c.text), c.ticks) << c.text;
+    // The whole seconds are the floor, before 1970 too.
+    EXPECT_EQ(ParseUtcDateTime("1969-12-31T23:59:59.5Z"), -1);
+}
+
 }  // namespace

@@ -53,16 +53,19 @@ inline constexpr ProviderEvent kKernelPowerUnclean{"Microsoft-Windows-Kernel-Pow
 /// (8811e6df2a8e40f58a94cea26f8ebf14).
 inline constexpr ProviderEvent kSystemdSleepStart{"systemd-sleep", 0x6bbd};
 inline constexpr ProviderEvent kSystemdSleepReturn{"systemd-sleep", 0x8811};
+/// The system time was changed from kOldTime to kNewTime (UTC): by the time service, by hand,
+/// or as a virtual machine resumed from a pause or a snapshot.
+inline constexpr ProviderEvent kKernelClockChange{"Microsoft-Windows-Kernel-General", 1};
 
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
 /// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
 /// User32, the events of Windows Vista and later, and the journal's sleeps. A reader that knows
 /// providers keeps only these.
 inline constexpr ProviderEvent kSessionEvents[] = {
-    kEventLogBoot,      kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
-    kWinlogonLogoff,    kKernelBoot,         kKernelPowerTransition, kPowerWake,
-    kUser32Shutdown,    kEventLogUnexpected, kKernelPowerUnclean,    kSystemdSleepStart,
-    kSystemdSleepReturn};
+    kEventLogBoot,       kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
+    kWinlogonLogoff,     kKernelBoot,         kKernelPowerTransition, kPowerWake,
+    kUser32Shutdown,     kEventLogUnexpected, kKernelPowerUnclean,    kSystemdSleepStart,
+    kSystemdSleepReturn, kKernelClockChange};
 
 /// One value of an event: by its name in a saved .evtx, where the event data names its values,
 /// or by its place among the values (the live log's insertion strings, and an .evtx whose
@@ -93,14 +96,19 @@ inline constexpr EventValue kShutdownComment{"param6", 5};
 inline constexpr EventValue kShutdownAccount{"param7", 6};
 /// The journal's SLEEP field: suspend, hibernate, hybrid-sleep or suspend-then-hibernate.
 inline constexpr EventValue kSleepOperation{"SLEEP", 0};
+/// A clock change's times, ISO 8601 text in UTC in a saved .evtx: the new time comes first.
+inline constexpr EventValue kNewTime{"NewTime", 0};
+inline constexpr EventValue kOldTime{"OldTime", 1};
 
 /// kBootType values: 0 is a cold boot, which writes its 6005 as well.
 inline constexpr uint32_t kBootTypeFastStartup = 1;
 inline constexpr uint32_t kBootTypeResumeFromHibernation = 2;
 /// Power states of kTargetState and kEffectiveState: 1 to 4 are sleep (S1 to S3, and 4 as
 /// Windows writes it), 5 hibernation (S4), and a target of 6 with an effective 5 is the
-/// shutdown into hibernation of Fast Startup.
+/// shutdown into hibernation of Fast Startup. A target of 4 with an effective 5 is hybrid
+/// sleep: asleep in memory, with a copy on disk in case the power fails.
 inline constexpr uint32_t kPowerStateLightestSleep = 1;
+inline constexpr uint32_t kPowerStateDeepestSleep = 4;
 inline constexpr uint32_t kPowerStateHibernate = 5;
 inline constexpr uint32_t kPowerStateFastStartup = 6;
 

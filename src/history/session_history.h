@@ -36,6 +36,19 @@ struct SessionUser {
     std::string name, terminal, host;
 };
 
+/// The changes of the system time among a session's records, kept as a few sums however many
+/// there are. Times are ticks of 100 ns since 1970 UTC. The session was awake from its boot to
+/// the oldest change's old time, between each change's new time and the next one's old time,
+/// and from the newest change's new time to its end; a stretch that would run backwards counts
+/// as none.
+struct ClockChanges {
+    uint64_t count = 0;
+    int64_t oldestOld = 0, oldestNew = 0;  ///< the oldest change's old and new time
+    int64_t newestNew = 0;                 ///< the newest change's new time
+    int64_t between = 0;                   ///< ticks awake between the oldest change and the newest
+    int64_t shift = 0;  ///< how far the changes moved the clock in all, forward positive
+};
+
 /// One session: a span from a boot to the clean shutdown that ends it.
 struct TVantorData {
     /// Local time of the boot record, or 0: a 6005, or the boot of a Fast Startup or a resume
@@ -59,6 +72,8 @@ struct TVantorData {
     bool ShutdownIsLastAlive = false;
     std::optional<ShutdownDetail> Detail;  ///< why it ended, where a 1074 says so
     std::vector<SessionUser> Users;        ///< every kept user, oldest first, without repeats
+    /// The changes of the system time among its records (Kernel-General 1); nothing without.
+    std::optional<ClockChanges> Clock;
 };
 
 /// True for a record with neither time set: at most a user name, seen before the oldest boot.

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include "history/time/durations.h"
 #include "mainwindow/display_text.h"
+#include "refresh/awake_stretches.h"
 
 namespace {
 
@@ -18,7 +20,13 @@ QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
 }
 
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts) {
-    return row.clockSetBack ? FromCp936(texts.FClockSetBackTip) : QString();
+    if (row.clockSetBack) return FromCp936(texts.FClockSetBackTip);
+    if (!row.clock) return {};
+    const int64_t shift = ClockShiftSeconds(*row.clock);
+    const std::string by = FormatDuration(shift < 0 ? -shift : shift, texts.suffixes);
+    if (by.empty()) return {};
+    return FromCp936((shift > 0 ? texts.FClockForwardTip : texts.FClockBackTip) + by +
+                     texts.FClockChangeLeftOut);
 }
 
 QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {

@@ -13,7 +13,9 @@
 /// run; for a shutdown earlier than its boot, that the clock was set back.
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts);
 
-/// The run-time cell, empty for a shutdown earlier than its boot: that the clock was set back.
+/// The run-time cell: for a shutdown earlier than its boot, that the clock was set back; for a
+/// session whose clock was changed by more than a second in all, which way and by how much,
+/// and that the change is no run time.
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The status cell: why the session ended, each field of the detail that is not empty after its

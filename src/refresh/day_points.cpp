@@ -6,6 +6,7 @@
 
 #include "history/time/civil_date.h"
 #include "history/time/date_time.h"
+#include "refresh/awake_stretches.h"
 #include "refresh/hours_minutes_text.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
@@ -79,21 +80,38 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
         AddRange(unknownDays_, bootDay, DayOf(until));
         return;
     }
+    if (record.Clock) {
+        // The clock was changed: each stretch falls on the days its own clock showed.
+        for (const AwakeStretch& part : SessionStretches(record)) {
+            const int64_t end = part.from + part.seconds;
+            AddSpan(part.from, part.fromOffset.value_or(OffsetAt(part.from)), end,
+                    part.endOffset.value_or(OffsetAt(end)));
+        }
+        return;
+    }
     // Each part from the UTC instants, so that the parts add up to RunSeconds exactly.
     const int64_t from = bootLocal - record.BootOffsetSeconds;
-    const int64_t end = from + record.RunSeconds;
-    const int64_t firstMidnight = MidnightUtc(bootDay + 1, record.BootOffsetSeconds);
+    AddSpan(from, record.BootOffsetSeconds, from + record.RunSeconds, record.ShutdownOffsetSeconds);
+}
+
+int32_t DayTally::OffsetAt(int64_t utc) {
+    return localTime_.OffsetSecondsAt(
+        static_cast<uint32_t>(std::clamp<int64_t>(utc, 0, UINT32_MAX)));
+}
+
+void DayTally::AddSpan(int64_t from, int32_t fromOffset, int64_t end, int32_t endOffset) {
+    const int64_t firstDay = DayOf(from + fromOffset);
+    const int64_t firstMidnight = MidnightUtc(firstDay + 1, fromOffset);
     if (end <= firstMidnight) {
-        At(bootDay).seconds += end - from;
+        At(firstDay).seconds += end - from;
         return;
     }
     // Offsets that disagree with the zone rule cannot move the last day before the first.
-    const int64_t shutdownDay = std::max(bootDay + 1, DayOf(UnixSeconds(record.ShutdownTime, 0)));
-    const int64_t lastMidnight =
-        std::clamp(MidnightUtc(shutdownDay, record.ShutdownOffsetSeconds), firstMidnight, end);
-    At(bootDay).seconds += firstMidnight - from;
-    At(shutdownDay).seconds += end - lastMidnight;
-    if (shutdownDay > bootDay + 1) AddRange(wholeDays_, bootDay + 1, shutdownDay - 1);
+    const int64_t lastDay = std::max(firstDay + 1, DayOf(end + endOffset));
+    const int64_t lastMidnight = std::clamp(MidnightUtc(lastDay, endOffset), firstMidnight, end);
+    At(firstDay).seconds += firstMidnight - from;
+    At(lastDay).seconds += end - lastMidnight;
+    if (lastDay > firstDay + 1) AddRange(wholeDays_, firstDay + 1, lastDay - 1);
 }
 
 std::vector<DayPoint> DayTally::Days() {

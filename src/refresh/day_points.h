@@ -26,8 +26,10 @@ enum class ChartPeriod { Day, Week, Month };
 /// taken between the UTC instants of its boot, of the midnights the zone rule gives and of its
 /// end, so that a day of 23 or 25 hours gets what the clock on the wall showed, and the parts
 /// of a session add up to its RunSeconds. Sleep and hibernation end a session, so they count
-/// for nothing. Each session costs the same however many days it spans: the whole days between
-/// its first and its last are counted as a range, and spelled out only once, by Days().
+/// for nothing; a session whose clock was changed counts its SessionStretches, each on the days
+/// its clock showed, so that a jump of the clock fills no day. Each session costs the same however
+/// many days it spans: the whole days between its first and its last are counted as a range, and
+/// spelled out only once, by Days().
 class DayTally {
   public:
     explicit DayTally(LocalTimeRule localTime) : localTime_(localTime) {}
@@ -43,6 +45,11 @@ class DayTally {
   private:
     /// The UTC second at which local day `day` begins.
     int64_t MidnightUtc(int64_t day, int32_t nearOffset);
+    /// The zone rule's offset at a UTC second, held within the records' range.
+    int32_t OffsetAt(int64_t utc);
+    /// Adds the seconds from UTC from to end (from <= end), the local offsets at its two ends
+    /// given, to the days they fall on.
+    void AddSpan(int64_t from, int32_t fromOffset, int64_t end, int32_t endOffset);
     /// Adds one to the count of days firstDay to lastDay (firstDay <= lastDay) in ranges.
     static void AddRange(std::map<int64_t, int64_t>& ranges, int64_t firstDay, int64_t lastDay);
     DayPoint& At(int64_t day);

@@ -56,6 +56,9 @@ inline constexpr std::string_view kRunSecondsKey = "run_seconds";
 /// (docs/report-keys.md tells each value).
 inline constexpr std::string_view kEndKindKey = "end_kind";
 inline constexpr std::string_view kUsersKey = "users";
+/// How far the clock was changed while the session ran, in whole seconds (forward positive),
+/// time the run time leaves out; null in JSON and empty in CSV where it never was.
+inline constexpr std::string_view kClockChangeKey = "clock_change_seconds";
 /// Why it ended: one object in JSON, two fields in CSV.
 inline constexpr std::string_view kShutdownDetailKey = "shutdown_detail";
 inline constexpr std::string_view kShutdownByKey = "shutdown_by";

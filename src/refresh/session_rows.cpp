@@ -2,6 +2,7 @@
 
 #include "history/time/date_time.h"
 #include "history/time/durations.h"
+#include "refresh/awake_stretches.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ TDateTime ShutdownUtc(const TVantorData& record) {
 }  // namespace
 
 bool ClockSetBack(const TVantorData& record) {
-    if (!IsTimeSet(record.BootTime) || !IsTimeSet(record.ShutdownTime)) return false;
+    if (!IsTimeSet(record.BootTime) || !IsTimeSet(record.ShutdownTime) || record.Clock) {
+        return false;
+    }
     const TDateTime boot = BootUtc(record), shutdown = ShutdownUtc(record);
     // Less than a whole second back is the rounding of two equal stamps.
     return shutdown < boot && WholeSecondsBetween(boot, shutdown) > 0;
@@ -62,13 +65,16 @@ void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const V
         if (EndedUnexpectedly(record)) row.marker = SessionMarker::Abnormal;
         row.clockSetBack = ClockSetBack(record);
         // From the UTC instants: a session across a change of daylight saving keeps its length.
-        if (!row.clockSetBack) {
+        if (record.Clock) {
+            record.RunSeconds = SessionStretches(record).Seconds();
+        } else if (!row.clockSetBack) {
             record.RunSeconds = WholeSecondsBetween(BootUtc(record), ShutdownUtc(record));
         }
     } else if (newest) {
         record.Status =
             origin == LogOrigin::Saved ? texts.FStatusRunningWhenSaved : texts.FStatusRunning;
-        record.End = SessionEnd::Running;
+        // A newest session that ended without its boot in the log keeps the kind of its end.
+        if (!shutDown) record.End = SessionEnd::Running;
     } else {
         row.marker = SessionMarker::Abnormal;
         record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
@@ -79,6 +85,7 @@ void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const V
     row.status = record.Status;
     row.shutdownIsLastAlive = shutDown && record.ShutdownIsLastAlive;
     row.detail = record.Detail;
+    row.clock = record.Clock;
     row.users = record.Users;
 }
 

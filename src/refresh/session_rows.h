@@ -29,6 +29,7 @@ struct SessionRow {
     /// cannot be paired into a span and the session has no run time.
     bool clockSetBack = false;
     std::optional<ShutdownDetail> detail;  ///< why the session ended
+    std::optional<ClockChanges> clock;     ///< the changes of the clock among its records
     std::vector<SessionUser> users;        ///< every user, oldest first
 };
 
@@ -48,16 +49,19 @@ struct SessionListFill {
 };
 
 /// True for a record with both times whose shutdown is at least a second earlier than its boot,
-/// by their UTC instants: the clock was set back between them.
+/// by their UTC instants: the clock was set back between them, with no record of the change
+/// among its own (whose stretches give its run time).
 bool ClockSetBack(const TVantorData& record);
 
 /// Completes one record as CompleteSessions completes each: its RunSeconds and Status, and its
 /// row, every field of which is written. newest tells whether it is the first record; a newest
-/// record without both times is the running session, and its End becomes Running; its status
-/// is 正常,运行中... in a live log and 保存日志时仍在运行 in a saved one. A session with both
-/// times has its run time, a last-alive end among them, unless its shutdown is earlier than its
-/// boot (clockSetBack: RunSeconds 0 and an empty run time); its status tells how it ended (睡眠,
-/// 休眠, 非正常关机 for an unexpected end, else 正常关机).
+/// record without both times is the running session; its status is 正常,运行中... in a live log
+/// and 保存日志时仍在运行 in a saved one, and its End becomes Running unless it has a shutdown
+/// (its boot older than the log), whose End it keeps. A session with both times has its run
+/// time, a last-alive end among them: the seconds of its SessionStretches where its clock was
+/// changed, else from boot to shutdown unless its shutdown is earlier than its boot
+/// (clockSetBack: RunSeconds 0 and an empty run time); its status tells how it ended (睡眠, 休眠,
+/// 非正常关机 for an unexpected end, else 正常关机).
 void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
                      char timeSeparator, SessionRow& row);
 

@@ -34,6 +34,11 @@ struct VantorTexts {
     std::string FUserHost;
     /// The run-time cell's tooltip of a session whose shutdown is earlier than its boot.
     std::string FClockSetBackTip;
+    /// The run-time cell's tooltip of a session whose clock was changed while it ran: set
+    /// forward or back, the change as a duration, then that it was left out of the run time.
+    std::string FClockForwardTip;
+    std::string FClockBackTip;
+    std::string FClockChangeLeftOut;
     /// The tips of the per-day chart's bars: a day with no known run time, and one with some
     /// known and some not.
     std::string FUnknownRunTime;

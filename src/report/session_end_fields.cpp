@@ -1,5 +1,6 @@
 #include "report/session_end_fields.h"
 
+#include "refresh/awake_stretches.h"
 #include "refresh/session_columns.h"
 #include "report/csv_field.h"
 #include "report/json_text.h"
@@ -62,10 +63,17 @@ void AppendEndFieldsJson(std::string& text, const TVantorData& record) {
     AppendDetailJson(text, record.Detail);
     AppendJsonKey(text, kUsersKey);
     AppendUsersJson(text, record.Users);
+    AppendJsonKey(text, kClockChangeKey);
+    if (record.Clock) {
+        AppendJsonNumber(text, ClockShiftSeconds(*record.Clock));
+    } else {
+        AppendJsonNull(text);
+    }
 }
 
 void AppendEndFieldNames(std::string& line) {
-    for (std::string_view key : {kEndKindKey, kShutdownByKey, kShutdownReasonKey, kUsersKey}) {
+    for (std::string_view key :
+         {kEndKindKey, kShutdownByKey, kShutdownReasonKey, kUsersKey, kClockChangeKey}) {
         line += ',';
         line += key;
     }
@@ -81,4 +89,6 @@ void AppendEndFields(std::string& line, const TVantorData& record, CsvTarget tar
                    target);
     line += ',';
     AppendCsvField(line, UserNames(record.Users), target);
+    line += ',';
+    if (record.Clock) AppendCsvNumber(line, ClockShiftSeconds(*record.Clock));
 }

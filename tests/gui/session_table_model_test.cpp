@@ -147,6 +147,13 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
     SessionRow setBack = TwoRows()[0];
     setBack.runTime.clear();
     setBack.clockSetBack = true;
+    // A virtual machine restored from a snapshot: its clock 196 days and 3 minutes ahead.
+    SessionRow jumped = TwoRows()[0];
+    jumped.clock = ClockChanges{1, 0, 0, 0, 0, (196 * 86400 + 180) * int64_t{10'000'000}};
+    SessionRow setBackAMinute = jumped;
+    setBackAMinute.clock->shift = -60 * int64_t{10'000'000} - 3;
+    SessionRow resynced = jumped;
+    resynced.clock->shift = 54'000;  // 5.4 ms: no tip
     const struct {
         const char* what;
         SessionRow row;
@@ -163,6 +170,11 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
         {"a clock set back", setBack, SessionTableModel::RunTime,
          "关机时间早于开机时间：时钟被调回"},
         {"a run time", plain, SessionTableModel::RunTime, ""},
+        {"a clock set forward while it ran", jumped, SessionTableModel::RunTime,
+         "运行期间时钟被调快了 196 天3 分，调整的时间不计入运行时长"},
+        {"a clock set back while it ran", setBackAMinute, SessionTableModel::RunTime,
+         "运行期间时钟被调慢了 60 秒，调整的时间不计入运行时长"},
+        {"a clock set right by milliseconds", resynced, SessionTableModel::RunTime, ""},
         {"no detail", plain, SessionTableModel::Status, ""},
         {"no users", plain, SessionTableModel::User, ""},
         {"the boot cell", restarted, SessionTableModel::Boot, ""},

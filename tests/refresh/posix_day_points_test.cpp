@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,19 @@ uint32_t Wall(int year, int month, int day, int hour, int minute = 0) {
 struct Span {
     uint32_t boot = 0, shutdown = 0;  ///< UTC stamps; 0 for none
     SessionEnd end = SessionEnd::Shutdown;
+    std::optional<ClockChanges> clock = std::nullopt;
 };
+
+/// One change of the clock, from one UTC stamp to another, as the scan keeps it.
+ClockChanges ChangedClock(uint32_t oldTime, uint32_t newTime) {
+    constexpr int64_t kTicks = 10'000'000;
+    return {1,
+            oldTime * kTicks,
+            newTime * kTicks,
+            newTime * kTicks,
+            0,
+            (int64_t{newTime} - oldTime) * kTicks};
+}
 
 /// A history newest first, as a scan of this computer's zone leaves it, completed.
 TSessionList History(const std::vector<Span>& newestFirst) {
@@ -55,6 +68,7 @@ TSessionList History(const std::vector<Span>& newestFirst) {
             r.ShutdownTime = StampToLocal(s.shutdown, r.ShutdownOffsetSeconds);
         }
         r.End = s.end;
+        r.Clock = s.clock;
     }
     CompleteSessions(history, DefaultVantorTexts(), ':');
     return history;
@@ -142,6 +156,42 @@ TEST(DayPoints, SplitsSessionsAtLocalMidnight) {
     for (const auto& c : cases) EXPECT_EQ(DaysOf(c.newestFirst), c.days) << c.what;
 }
 
+TEST(DayPoints, AJumpOfTheClockFillsNoDay) {
+    ScopedTimeZone tz(kZone);
+    const uint32_t boot = Wall(2024, 3, 5, 23, 58), jumpedFrom = Wall(2024, 3, 6, 0, 2);
+    const uint32_t jumpedTo = Wall(2024, 9, 17, 8, 0);
+    // A virtual machine restored from a snapshot: four minutes awake, 196 days by its clock.
+    const std::vector<Day> days =
+        DaysOf({{boot, jumpedTo + 120, SessionEnd::Shutdown, ChangedClock(jumpedFrom, jumpedTo)}});
+    ASSERT_EQ(days.size(), 197u);
+    EXPECT_EQ(days.front(), (Day{"2024-03-05", 120}));
+    EXPECT_EQ(days[1], (Day{"2024-03-06", 120}));
+    EXPECT_EQ(days.back(), (Day{"2024-09-17", 120}));
+    for (std::size_t i = 2; i + 1 < days.size(); ++i) EXPECT_EQ(days[i].seconds, 0) << i;
+}
+
+TEST(DayPoints, SplitsAtMidnightWhereTheClocksChangeAtMidnight) {
+    // Santiago de Chile changes its clocks at midnight: on 2024-04-07 00:00 they went back to
+    // 04-06 23:00, so 04-06 had 25 hours; on 2024-09-08 00:00 forward to 01:00, so 09-08 had 23.
+    ScopedTimeZone tz("America/Santiago");
+    const struct {
+        const char* what;
+        std::vector<Span> newestFirst;
+        std::vector<Day> days;
+    } cases[] = {
+        {"back at midnight",
+         {{Wall(2024, 4, 6, 22), Wall(2024, 4, 7, 2)}},
+         {{"2024-04-06", 3 * H}, {"2024-04-07", 2 * H}}},
+        {"forward at midnight, which never came",
+         {{Wall(2024, 9, 7, 22), Wall(2024, 9, 8, 3)}},
+         {{"2024-09-07", 2 * H}, {"2024-09-08", 2 * H}}},
+        {"a whole day of 23 hours",
+         {{Wall(2024, 9, 7, 12), Wall(2024, 9, 9, 12)}},
+         {{"2024-09-07", 12 * H}, {"2024-09-08", 23 * H}, {"2024-09-09", 12 * H}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DaysOf(c.newestFirst), c.days) << c.what;
+}
+
 TEST(DayPoints, GroupsByWeekFromMondayAndByMonth) {
     ScopedTimeZone tz(kZone);
     // Wednesday 2024-01-31 12:00 to Monday 2024-02-05 06:00, and an unknown end on 2024-03-01.
@@ -168,6 +218,15 @@ TEST(DayPoints, GroupsByWeekFromMondayAndByMonth) {
         EXPECT_EQ(Printed(GroupDays(days, c.period), c.period), c.groups)
             << static_cast<int>(c.period);
     }
+    // A week whose one unknown day is its Wednesday, known days before and after it.
+    const std::vector<DayPoint> midWeek =
+        DayPoints(History({{Wall(2024, 3, 8, 9), Wall(2024, 3, 8, 10)},
+                           {Wall(2024, 3, 6, 23), Wall(2024, 3, 7, 1)},
+                           {Wall(2024, 3, 6, 20), 0, SessionEnd::Unexpected},
+                           {Wall(2024, 3, 4, 9), Wall(2024, 3, 4, 10)}}),
+                  LocalTimeRule::ThisComputer());
+    EXPECT_EQ(Printed(GroupDays(midWeek, ChartPeriod::Week), ChartPeriod::Week),
+              (std::vector<Day>{{"2024-03-04", 4 * H, true}}));
 }
 
 TEST(PeriodChartPoints, TipsNameTheDateAndTheTimeInHoursAndMinutes) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "history/time/date_time.h"
 #include "shared/text_encoding.h"
 
@@ -124,6 +127,9 @@ TEST(CompleteSessions, TellsHowEachSessionEnded) {
          SessionEnd::Unknown, false},
         {"running", Ended(boot, 0, SessionEnd::Unknown), true, 0, "正常,运行中...", 0,
          SessionEnd::Running, false},
+        // Its boot older than the log: the status is the running one's, its end its own.
+        {"newest, a shutdown without its boot", Ended(0, end, SessionEnd::Shutdown), true, 0,
+         "正常,运行中...", 0, SessionEnd::Shutdown, false},
         {"sleep without its boot", Ended(0, end, SessionEnd::Sleep), false, 1, "无开机记录", 0,
          SessionEnd::Sleep, false},
         {"last alive without its boot", Ended(0, end, SessionEnd::Unexpected, true), false, 1,
@@ -262,6 +268,64 @@ TEST(CompleteSessions, AShutdownEarlierThanItsBootHasNoRunTime) {
         EXPECT_EQ(Cp936ToUtf8(fill.rows[1].status), "正常关机") << c.what;
         EXPECT_EQ(fill.rows[1].runTime.empty(), c.runSeconds <= 1) << c.what;
         EXPECT_FALSE(fill.rows[2].clockSetBack) << c.what;
+    }
+}
+
+/// Changes of the clock of 2024-03-DAY (UTC, offset 0), given oldest first as (old, new) pairs
+/// of hours, as the scan sums them (ClockChanges).
+ClockChanges Changes(std::initializer_list<std::pair<double, double>> oldestFirst) {
+    const auto ticks = [](int day, double hours) {
+        return int64_t{10'000'000} * UnixSeconds(Local(day, 0, 0), 0) +
+               static_cast<int64_t>(hours * 3600 * 10'000'000);
+    };
+    ClockChanges clock;
+    // The scan meets them newest first.
+    std::vector<std::pair<double, double>> newestFirst(oldestFirst);
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    for (const auto& [oldTime, newTime] : newestFirst) {
+        const int64_t o = ticks(9, oldTime), n = ticks(9, newTime);
+        if (clock.count == 0) clock.newestNew = n;
+        if (clock.count > 0 && clock.oldestOld > n) clock.between += clock.oldestOld - n;
+        clock.oldestOld = o;
+        clock.oldestNew = n;
+        clock.shift += n - o;
+        ++clock.count;
+    }
+    return clock;
+}
+
+TEST(CompleteSessions, AClockChangedInsideASessionLeavesItsStretchesAsItsRunTime) {
+    const struct {
+        const char* what;
+        double end;  ///< hours after 2024-03-09 00:00 by the changed clock
+        ClockChanges clock;
+        int64_t runSeconds;
+    } cases[] = {
+        // Booted at 09:00 in every case.
+        {"a jump of a snapshot's restore, 196 days ahead", 196 * 24 + 9.1,
+         Changes({{9.05, 196 * 24 + 9.05}}), 360},
+        {"a paused machine set forward twice", 9 * 24, Changes({{10, 30}, {31, 200}}),
+         3600 + 3600 + (9 * 24 - 200) * 3600},
+        {"set back an hour: the hour is not lost", 12, Changes({{11, 10}}), 4 * 3600},
+        {"a resync of a few milliseconds changes nothing", 10, Changes({{9.5, 9.5000014}}), 3600},
+        {"a change stamped before the boot: its stretch counts none", 10, Changes({{8.5, 9.5}}),
+         1800},
+        {"set back past the boot: a run time all the same", 10, Changes({{9.5, 7}}),
+         1800 + 3 * 3600},
+        // Server 2008 R2 at its start: set back from 11:00 to 08:59:59, its 6005 stamped 09:00
+        // by the new clock before the log wrote the change.
+        {"a boot stamped just after the new time came after the change", 9.25,
+         Changes({{11, 9 - 1 / 3600.0}}), 900},
+    };
+    for (const auto& c : cases) {
+        TVantorData record = Session(Local(9, 9, 0), Local(9, 0, 0) + c.end / 24);
+        record.End = SessionEnd::Shutdown;
+        record.Clock = c.clock;
+        TSessionList h = History({Session(Local(30, 8, 0), 0), record});
+        const SessionListFill fill = CompleteSessions(h, Texts(), ':');
+        EXPECT_EQ(h[1].RunSeconds, c.runSeconds) << c.what;
+        EXPECT_FALSE(fill.rows[1].clockSetBack) << c.what;
+        EXPECT_EQ(fill.rows[1].clock.has_value(), true) << c.what;
     }
 }
 

@@ -60,6 +60,7 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"end_kind", "running"},
                                                         {"shutdown_detail", nullptr},
                                                         {"users", nlohmann::ordered_json::array()},
+                                                        {"clock_change_seconds", nullptr},
                                                         {"boot_iso", "2024-03-10T08:00:00+08:00"},
                                                         {"boot_utc", 1710028800},
                                                         {"shutdown_iso", nullptr},
@@ -137,9 +138,9 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
     const ReportRun csv = Report({"--format=csv", "--offset=480", file.path()});
     ASSERT_EQ(csv.status, 0);
     const std::string rows =
-        "0,2024-03-10 08:00:00,,,,保存日志时仍在运行,0,running,,,\r\n"
-        "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600,shutdown,,,\r\n"
-        "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna\r\n";
+        "0,2024-03-10 08:00:00,,,,保存日志时仍在运行,0,running,,,,\r\n"
+        "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600,shutdown,,,,\r\n"
+        "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna,\r\n";
     EXPECT_EQ(csv.out, kCsvHeader + rows);
 
     const ReportRun table = Report({"--offset", "480", file.path()});
@@ -295,7 +296,7 @@ TEST(ReportCsv, QuotesFieldsWithQuotesAndLineBreaks) {
         ASSERT_EQ(csv.status, 0) << csv.err;
         EXPECT_EQ(csv.out, std::string(kCsvHeader) +
                                "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时," + c.field +
-                               ",正常关机,10800,shutdown,,," + c.field + "\r\n");
+                               ",正常关机,10800,shutdown,,," + c.field + ",\r\n");
     }
 }
 

@@ -43,11 +43,12 @@ TEST(SessionEndFields, NamesEachEndKind) {
     };
     for (const auto& c : cases) {
         const Json session = JsonFields(EndedAs(c.end));
-        EXPECT_EQ(
-            session,
-            (Json{{"end_kind", c.name}, {"shutdown_detail", nullptr}, {"users", Json::array()}}))
+        EXPECT_EQ(session, (Json{{"end_kind", c.name},
+                                 {"shutdown_detail", nullptr},
+                                 {"users", Json::array()},
+                                 {"clock_change_seconds", nullptr}}))
             << c.name;
-        EXPECT_EQ(CsvFields(EndedAs(c.end)), std::string(",") + c.name + ",,,") << c.name;
+        EXPECT_EQ(CsvFields(EndedAs(c.end)), std::string(",") + c.name + ",,,,") << c.name;
     }
 }
 
@@ -68,10 +69,11 @@ TEST(SessionEndFields, CarryTheDetailAndEveryUser) {
                                {"comment", "张, nightly"}}},
                              {"users",
                               {{{"name", "anna"}, {"terminal", "tty1"}, {"host", ""}},
-                               {{"name", "张"}, {"terminal", "pts/0"}, {"host", "10.0.0.2"}}}}}));
+                               {{"name", "张"}, {"terminal", "pts/0"}, {"host", "10.0.0.2"}}}},
+                             {"clock_change_seconds", nullptr}}));
     EXPECT_EQ(CsvFields(r),
               ",shutdown,C:\\Windows\\servicing\\TrustedInstaller.exe (WS22); NT AUTHORITY\\SYSTEM,"
-              "Operating System: Service pack (Planned),anna; 张");
+              "Operating System: Service pack (Planned),anna; 张,");
 }
 
 TEST(SessionEndFields, CsvKeepsEachPartInItsPlaceAndQuotes) {
@@ -81,14 +83,14 @@ TEST(SessionEndFields, CsvKeepsEachPartInItsPlaceAndQuotes) {
         std::vector<SessionUser> users;
         const char* fields;
     } cases[] = {
-        {"no process", {"", "PC\\anna", "", "", ""}, {}, ",sleep,; PC\\anna,,"},
-        {"no user", {"winlogon.exe", "", "", "", ""}, {}, ",sleep,winlogon.exe; ,,"},
-        {"only a comment", {"", "", "", "", "why"}, {}, ",sleep,,,"},
+        {"no process", {"", "PC\\anna", "", "", ""}, {}, ",sleep,; PC\\anna,,,"},
+        {"no user", {"winlogon.exe", "", "", "", ""}, {}, ",sleep,winlogon.exe; ,,,"},
+        {"only a comment", {"", "", "", "", "why"}, {}, ",sleep,,,,"},
         {"a reason with a comma and a quote",
          {"p", "u", "", "Other, \"planned\"", ""},
          {},
-         ",sleep,p; u,\"Other, \"\"planned\"\"\","},
-        {"users with a comma", {}, {{"a,b", "", ""}, {"c", "", ""}}, ",sleep,,,\"a,b; c\""},
+         ",sleep,p; u,\"Other, \"\"planned\"\"\",,"},
+        {"users with a comma", {}, {{"a,b", "", ""}, {"c", "", ""}}, ",sleep,,,\"a,b; c\","},
     };
     for (const auto& c : cases) {
         TVantorData r = EndedAs(SessionEnd::Sleep);
@@ -101,7 +103,7 @@ TEST(SessionEndFields, CsvKeepsEachPartInItsPlaceAndQuotes) {
     }
     std::string header;
     AppendEndFieldNames(header);
-    EXPECT_EQ(header, ",end_kind,shutdown_by,shutdown_reason,users");
+    EXPECT_EQ(header, ",end_kind,shutdown_by,shutdown_reason,users,clock_change_seconds");
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct EventValues {
     std::optional<std::string> shutdownComment;     ///< kShutdownComment
     std::optional<std::string> shutdownAccount;     ///< kShutdownAccount
     std::optional<std::string> sleepOperation;      ///< kSleepOperation
+    std::optional<std::string> newTime;             ///< kNewTime
+    std::optional<std::string> oldTime;             ///< kOldTime
 };
 
 /// One record of a log as its reader hands it to the scan. The values, the binary data and the
@@ -46,7 +48,8 @@ struct LogEvent {
     /// nothing where the log numbers none.
     std::optional<uint64_t> recordNumber;
     /// The SID, in its string form, of the record's user where the log writes it so (a saved
-    /// .evtx); empty elsewhere, where user alone names that user.
+    /// .evtx) or its reader gives it beside user (a saved .evt); empty elsewhere, where user
+    /// alone names that user.
     std::string userSid;
     /// The account name of the record's user where the log names the user otherwise: the live
     /// log's lookup of its SID, an .evt record's SID by OfflineAccountName, a login record's
@@ -97,6 +100,8 @@ inline constexpr EventValueField kEventValueFields[] = {
      &EventValues::shutdownAccount},
     {event_codes::kSystemdSleepStart.code, event_codes::kSleepOperation,
      &EventValues::sleepOperation},
+    {event_codes::kKernelClockChange.code, event_codes::kNewTime, &EventValues::newTime},
+    {event_codes::kKernelClockChange.code, event_codes::kOldTime, &EventValues::oldTime},
 };
 
 /// Fills the values that events of event's code carry, each with what textOf gives for its

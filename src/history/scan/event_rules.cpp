@@ -48,6 +48,7 @@ constexpr Rule kRules[] = {
     {kKernelPowerUnclean, SessionEvent::Unclean, Match::Provider},
     {kSystemdSleepStart, SessionEvent::SleepStart, Match::Provider},
     {kSystemdSleepReturn, SessionEvent::SleepReturn, Match::Provider},
+    {kKernelClockChange, SessionEvent::ClockChange, Match::Provider},
 };
 
 constexpr bool SameEvent(const ProviderEvent& a, const ProviderEvent& b) {
@@ -88,12 +89,14 @@ SessionEvent ClassifyRecord(const LogEvent& event) {
 
 SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
                          std::optional<uint32_t> effectiveState) {
-    if (!effectiveState || *effectiveState < kPowerStateLightestSleep ||
-        *effectiveState > kPowerStateHibernate) {
-        return SessionEnd::Unknown;
-    }
-    if (*effectiveState < kPowerStateHibernate) return SessionEnd::Sleep;
-    return targetState == kPowerStateFastStartup ? SessionEnd::FastStartup : SessionEnd::Hibernate;
+    const auto isState = [](std::optional<uint32_t> state, uint32_t deepest) {
+        return state && *state >= kPowerStateLightestSleep && *state <= deepest;
+    };
+    if (!isState(effectiveState, kPowerStateHibernate)) return SessionEnd::Unknown;
+    const uint32_t state =
+        isState(targetState, kPowerStateFastStartup) ? *targetState : *effectiveState;
+    if (state == kPowerStateFastStartup) return SessionEnd::FastStartup;
+    return state == kPowerStateHibernate ? SessionEnd::Hibernate : SessionEnd::Sleep;
 }
 
 SessionEnd TransitionEnd(const LogEvent& event) {
@@ -105,7 +108,14 @@ SessionEnd SleepOperationEnd(const LogEvent& event) {
     return event.values.sleepOperation == "hibernate" ? SessionEnd::Hibernate : SessionEnd::Sleep;
 }
 
-std::optional<uint32_t> TimeValue(std::string_view text) {
+bool EntersHibernation(const LogEvent& event) {
+    return NumberValue(event.values.effectiveState) == kPowerStateHibernate;
+}
+
+namespace {
+
+/// The text without the marks of text direction.
+std::string WithoutDirectionMarks(std::string_view text) {
     std::string bare;
     for (std::size_t i = 0; i < text.size(); ++i) {
         // U+200E and U+200F in UTF-8: E2 80 8E and E2 80 8F.
@@ -116,16 +126,44 @@ std::optional<uint32_t> TimeValue(std::string_view text) {
             bare += text[i];
         }
     }
-    return RecordTime(ParseUtcDateTime(bare));
+    return bare;
+}
+
+std::optional<int64_t> TicksValue(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return TimeValueTicks(*text);
+}
+
+}  // namespace
+
+std::optional<uint32_t> TimeValue(std::string_view text) {
+    return RecordTime(ParseUtcDateTime(WithoutDirectionMarks(text)));
+}
+
+std::optional<int64_t> TimeValueTicks(std::string_view text) {
+    return ParseUtcTicks(WithoutDirectionMarks(text));
 }
 
 WakeRecord ReadWake(const LogEvent& event) {
     const std::optional<std::string>& sleep = event.values.sleepTime;
     const std::optional<std::string>& wake = event.values.wakeTime;
+    const std::optional<int64_t> sleepTicks = TicksValue(sleep), wakeTicks = TicksValue(wake);
     return {sleep ? TimeValue(*sleep) : std::nullopt, wake ? TimeValue(*wake) : std::nullopt,
-            sleep && wake && *sleep == *wake,
+            sleepTicks && wakeTicks && *wakeTicks <= *sleepTicks,
             PowerStateEnd(NumberValue(event.values.wakeTargetState),
                           NumberValue(event.values.wakeEffectiveState))};
+}
+
+std::optional<ClockChange> ReadClockChange(const LogEvent& event) {
+    // Within the records' own range of stamps, so that no change can spread a session's days
+    // over millennia.
+    const auto inRange = [](std::optional<int64_t> ticks) {
+        return ticks && *ticks >= 0 && *ticks / kTicksPerSecond <= int64_t{UINT32_MAX};
+    };
+    const std::optional<int64_t> oldTime = TicksValue(event.values.oldTime);
+    const std::optional<int64_t> newTime = TicksValue(event.values.newTime);
+    if (!inRange(oldTime) || !inRange(newTime)) return std::nullopt;
+    return ClockChange{*oldTime, *newTime};
 }
 
 std::optional<uint32_t> LastAliveTime(const LogEvent& event) {

@@ -24,17 +24,21 @@ enum class SessionEvent {
     Logoff,          ///< Winlogon 7002: its UserSid is the user of a session with no logon
     SleepStart,      ///< the journal's systemd-sleep goes to sleep: an end, as a 42 is
     SleepReturn,     ///< the journal's systemd-sleep is back: a start, as a wake record is
+    ClockChange,     ///< Kernel-General 1: the system time was changed while the system ran
 };
 
 /// What event is, by its event code and provider: 6005, 6006, 6008, 1074 and 7035 whichever
 /// source wrote them; a Kernel-Boot 27 of a Fast Startup or a resume from hibernation (BootType
 /// 1 or 2), since neither writes a 6005; a Kernel-Power 42 into sleep or hibernation
 /// (EffectiveState 1 to 5), since neither writes a 6006; Power-Troubleshooter 1, Kernel-Power
-/// 41, Winlogon 7001 and 7002 the user, and the journal's systemd-sleep messages.
+/// 41, Kernel-General 1, Winlogon 7001 and 7002 the user, and the journal's systemd-sleep
+/// messages.
 SessionEvent ClassifyRecord(const LogEvent& event);
 
-/// How a transition into these power states ends a session: EffectiveState 1 to 4 sleep, 5
-/// hibernation, or Fast Startup where TargetState is 6; Unknown for any other or none.
+/// How a transition into these power states ends a session: nothing known unless
+/// EffectiveState is 1 to 5; then by TargetState where it names a state, 6 Fast Startup, 5
+/// hibernation, 1 to 4 sleep (hybrid sleep, a target of 4 with an effective 5, among them);
+/// else by EffectiveState, 1 to 4 sleep and 5 hibernation.
 SessionEnd PowerStateEnd(std::optional<uint32_t> targetState,
                          std::optional<uint32_t> effectiveState);
 
@@ -46,21 +50,38 @@ SessionEnd TransitionEnd(const LogEvent& event);
 /// each of those keeps the system in memory at first.
 SessionEnd SleepOperationEnd(const LogEvent& event);
 
+/// True for a Kernel-Power 42 whose EffectiveState is 5: the system wrote its memory to disk
+/// (hibernation, Fast Startup or hybrid sleep).
+bool EntersHibernation(const LogEvent& event);
+
 /// What a Power-Troubleshooter 1 tells: when the system left the working state and
 /// when it came back (UTC seconds, each nothing when its value is no time from 1970 to 2106),
-/// whether the two values are the same text (as when the firmware woke the system only to
-/// hibernate it), and as what the session before ended, by PowerStateEnd of its states.
+/// whether its wake is no later than its sleep, compared as instants to the 100 ns (as when
+/// the firmware woke the system only to hibernate it, or the system woke for a moment), and
+/// as what the session before ended, by PowerStateEnd of its states.
 struct WakeRecord {
     std::optional<uint32_t> sleep, wake;
-    bool sameTimes = false;
+    bool wakeNotAfterSleep = false;
     SessionEnd end = SessionEnd::Unknown;
 };
 WakeRecord ReadWake(const LogEvent& event);
+
+/// A Kernel-General 1's change of the system time, in ticks of 100 ns since 1970 UTC.
+struct ClockChange {
+    int64_t oldTime = 0, newTime = 0;
+};
+/// The change a Kernel-General 1 tells; nothing when either of its times is no time from 1970
+/// to 2106, the range of the records' own stamps.
+std::optional<ClockChange> ReadClockChange(const LogEvent& event);
 
 /// The UTC seconds of a time value of an event: ISO 8601 text in UTC as a saved .evtx gives it,
 /// the marks of text direction (U+200E, U+200F, or '?' where a code page has none for them)
 /// left out; nothing for other text or a time outside 1970 to 2106.
 std::optional<uint32_t> TimeValue(std::string_view text);
+
+/// The same time value to the 100 ns, in ticks since 1970 UTC (negative before it); nothing
+/// for other text.
+std::optional<int64_t> TimeValueTicks(std::string_view text);
 
 /// The last moment a 6008 says the system was known to run, in UTC seconds: the
 /// second SYSTEMTIME of its binary data. Nothing without 32 bytes of data, a field out of range

@@ -12,18 +12,31 @@ namespace {
 // How close records of one moment lie. A 6008 or 41 is written at most this long after the
 // boot it follows starts (the 41 at the start of the kernel, before the 6005).
 constexpr uint32_t kBootRecordsSeconds = 600;
-// A 1074 is written up to this long after the end it asks for, by its stamp.
+// A 1074 is written up to this long after the end it asks for, by its stamp; the 1074s of one
+// end (the request, then winlogon's own) lie this close together.
 constexpr uint32_t kReasonAfterEndSeconds = 60;
 // The most users a session keeps.
 constexpr std::size_t kMaxSessionUsers = 64;
 // The firmware's wake that only hibernates a sleeping system enters hibernation within this
-// long of its Power-Troubleshooter 1.
+// long of its Power-Troubleshooter 1, whose record may come before or after the 42's.
 constexpr uint32_t kFirmwareWakeSeconds = 60;
+
+/// True when two stamps lie at most seconds apart, in either order.
+bool Near(uint32_t a, uint32_t b, uint32_t seconds) { return (a > b ? a - b : b - a) <= seconds; }
+
+/// a + b, held at the bounds of 64 bits where it would pass them: a hostile log's times cannot
+/// overflow a sum.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
 
 /// The rules' view of the history: they only ever change its last record, the oldest session
 /// so far, or append one behind it. Records arrive newest first, so the wake of a transition
 /// comes before its entry, and one transition can write two records of each: they are merged
-/// while nothing else lies between them.
+/// while nothing else lies between them. A wake record whose wake is no later than its sleep is
+/// held until the next record says whether the firmware only woke the system to hibernate it.
 class Pairing {
   public:
     Pairing(TSessionList& history, LocalTimeRule& localTime)
@@ -31,6 +44,7 @@ class Pairing {
 
     /// A 6005.
     void Boot(uint32_t stamp) {
+        ReleaseWake();
         Settle();
         const auto unexpected = std::exchange(pendingUnexpected_, std::nullopt);
         StartSession(stamp, Start::Boot);
@@ -39,6 +53,7 @@ class Pairing {
 
     /// A Kernel-Boot 27: its time stays where a Power-Troubleshooter 1 of the same wake gave one.
     void TransitionBoot(uint32_t stamp) {
+        ReleaseWake();
         if (start_ == Start::WakeRecord && (!pendingEnd_ || pendingEnd_->stamp <= stamp)) {
             SetBoot(stamp);
             start_ = Start::None;
@@ -51,35 +66,43 @@ class Pairing {
     /// A Power-Troubleshooter 1: the wake starts a session unless a 27 of the same wake did, and
     /// its sleep time ends the one before unless a 42 gives that end.
     void Wake(uint32_t stamp, const WakeRecord& wake) {
-        if (IsFirmwareWake(stamp, wake)) {
-            // The hibernation was entered from sleep: the session ended as it went to sleep.
-            TVantorData& last = history_.last();
-            last.ShutdownTime = 0;
-            last.ShutdownOffsetSeconds = 0;
-            last.End = SessionEnd::Unknown;
-            ended_ = End::None;
-            if (wake.sleep) pendingEnd_ = PendingEnd{*wake.sleep, wake.end};
+        ReleaseWake();
+        if (wake.wakeNotAfterSleep) {
+            if (HibernationJustEntered(stamp)) {
+                // The 42 read last, its newer neighbour, was the firmware's: undo its end.
+                TVantorData& last = history_.last();
+                last.ShutdownTime = 0;
+                last.ShutdownOffsetSeconds = 0;
+                last.End = SessionEnd::Unknown;
+                ended_ = End::None;
+                SkipFirmwareWake(wake);
+            } else {
+                heldWake_ = HeldWake{stamp, wake};
+            }
             return;
         }
-        if (start_ == Start::KernelBoot && (!wake.sleep || *wake.sleep <= bootStamp_)) {
-            start_ = Start::None;
-        } else {
-            Settle();
-            if (wake.wake) StartSession(*wake.wake, Start::WakeRecord);
-        }
-        if (wake.sleep) pendingEnd_ = PendingEnd{*wake.sleep, wake.end};
+        Woken(wake);
     }
 
     /// A Kernel-Power 42: the end of the transition whose wake was read last, at its own time.
     /// One with no wake or boot before the next is a transition that did not happen.
-    void PowerEntry(uint32_t stamp, SessionEnd end) {
+    /// hibernates: it wrote memory to disk (EntersHibernation).
+    void PowerEntry(uint32_t stamp, SessionEnd end, bool hibernates) {
+        if (heldWake_ && hibernates && Near(stamp, heldWake_->stamp, kFirmwareWakeSeconds)) {
+            // The firmware's hibernation of a sleeping system, its wake record the newer.
+            SkipFirmwareWake(std::exchange(heldWake_, std::nullopt)->wake);
+            return;
+        }
+        ReleaseWake();
         pendingEnd_.reset();
         if (ended_ == End::Entry && !IsTimeSet(history_.last().BootTime)) return;
         EndSession(stamp, end, End::Entry);
+        entryHibernates_ = hibernates;
     }
 
     /// A 6006.
     void Shutdown(uint32_t stamp) {
+        ReleaseWake();
         Settle();
         EndSession(stamp, SessionEnd::Shutdown, End::Clean);
     }
@@ -87,6 +110,7 @@ class Pairing {
     /// A 6008 or 41: the session before the boot it follows ended unexpectedly, at lastAlive
     /// where it says.
     void Unexpected(uint32_t stamp, std::optional<uint32_t> lastAlive) {
+        ReleaseWake();
         Settle();
         if (ended_ == End::Unexpected) {
             // The other record of the same boot.
@@ -101,19 +125,44 @@ class Pairing {
         if (!pendingUnexpected_ || !*pendingUnexpected_) pendingUnexpected_ = lastAlive;
     }
 
-    /// A 1074: the detail of the end it asked for, the one read last or the next; where two ask
-    /// for one end, the later.
+    /// A 1074: the detail of the end it asked for, the one read last or the next. Where several
+    /// ask for one end (the request, then winlogon's own a moment later), the oldest, which
+    /// names who asked.
     void Reason(uint32_t stamp, ShutdownDetail detail) {
+        ReleaseWake();
         if (!history_.empty() && ended_ != End::None && !IsTimeSet(history_.last().BootTime) &&
-            !history_.last().Detail && stamp <= uint64_t{endStamp_} + kReasonAfterEndSeconds) {
+            stamp <= uint64_t{endStamp_} + kReasonAfterEndSeconds &&
+            (!history_.last().Detail || uint64_t{stamp} + kReasonAfterEndSeconds >= detailStamp_)) {
             history_.last().Detail = std::move(detail);
+            detailStamp_ = stamp;
             return;
         }
-        if (!pendingReason_) pendingReason_ = PendingReason{stamp, std::move(detail)};
+        pendingReason_ = PendingReason{stamp, std::move(detail)};
+    }
+
+    /// A Kernel-General 1 among the records of the session read last, whose boot is still to
+    /// come: the newest session, or one whose end was read. One between sessions (after a
+    /// boot, or between a wake record and the sleep it ended) belongs to none.
+    void ClockChanged(const ClockChange& change) {
+        ReleaseWake();
+        if (history_.empty()) Append();
+        TVantorData& last = history_.last();
+        if (IsTimeSet(last.BootTime)) return;
+        ClockChanges& clock = last.Clock ? *last.Clock : last.Clock.emplace();
+        if (clock.count == 0) {
+            clock.newestNew = change.newTime;
+        } else if (clock.oldestOld > change.newTime) {
+            clock.between = SaturatingAdd(clock.between, clock.oldestOld - change.newTime);
+        }
+        clock.oldestOld = change.oldTime;
+        clock.oldestNew = change.newTime;
+        clock.shift = SaturatingAdd(clock.shift, SaturatingAdd(change.newTime, -change.oldTime));
+        ++clock.count;
     }
 
     /// A logon (ServiceUser, Logon): the earliest of the session is its user.
     void Logon(uint32_t stamp, SessionUser user) {
+        ReleaseWake();
         ToSessionOf(stamp);
         TVantorData& last = history_.last();
         if (!lastUserLoggedOn_) last.Users.clear();
@@ -124,12 +173,16 @@ class Pairing {
     /// A logoff names the user only of a session with no logon, as after a resume with the user
     /// still logged on; among several, the earliest.
     void Logoff(uint32_t stamp, SessionUser user) {
+        ReleaseWake();
         ToSessionOf(stamp);
         if (!lastUserLoggedOn_) AddUser(history_.last(), std::move(user));
     }
 
     /// The log has no older record.
-    void Finish() { Settle(); }
+    void Finish() {
+        ReleaseWake();
+        Settle();
+    }
 
     /// True when all the log gave is users, before any boot or end: one record, without times.
     bool OnlyUsers() const {
@@ -151,12 +204,39 @@ class Pairing {
         uint32_t stamp;
         ShutdownDetail detail;
     };
+    struct HeldWake {
+        uint32_t stamp;
+        WakeRecord wake;
+    };
 
-    bool IsFirmwareWake(uint32_t stamp, const WakeRecord& wake) const {
-        return wake.sameTimes && ended_ == End::Entry &&
-               history_.last().End == SessionEnd::Hibernate &&
-               !IsTimeSet(history_.last().BootTime) && endStamp_ >= stamp &&
-               endStamp_ - stamp <= kFirmwareWakeSeconds;
+    /// A wake record as the wake it tells of.
+    void Woken(const WakeRecord& wake) {
+        if (start_ == Start::KernelBoot && (!wake.sleep || *wake.sleep <= bootStamp_)) {
+            start_ = Start::None;
+        } else {
+            Settle();
+            if (wake.wake) StartSession(*wake.wake, Start::WakeRecord);
+        }
+        if (wake.sleep) pendingEnd_ = PendingEnd{*wake.sleep, wake.end};
+    }
+
+    /// The held wake record, now that the record after it is no hibernation of the firmware's:
+    /// the system did wake, if only for a moment.
+    void ReleaseWake() {
+        if (heldWake_) Woken(std::exchange(heldWake_, std::nullopt)->wake);
+    }
+
+    /// True when the record read last among those that count was a 42 into hibernation this
+    /// close to stamp, and gave the session its end.
+    bool HibernationJustEntered(uint32_t stamp) const {
+        return ended_ == End::Entry && entryHibernates_ && !IsTimeSet(history_.last().BootTime) &&
+               Near(endStamp_, stamp, kFirmwareWakeSeconds);
+    }
+
+    /// Passes over the firmware's wake and its hibernation: the session ended as the system
+    /// went to sleep, which the older 42 tells, else the wake record's sleep time.
+    void SkipFirmwareWake(const WakeRecord& wake) {
+        if (wake.sleep) pendingEnd_ = PendingEnd{*wake.sleep, wake.end};
     }
 
     /// Writes the end a Power-Troubleshooter 1 gave, now that no 42 of its transition follows.
@@ -181,8 +261,9 @@ class Pairing {
         last.BootOffsetSeconds = localTime_.OffsetSecondsAt(stamp);
         last.BootTime = StampToLocal(stamp, last.BootOffsetSeconds);
         bootStamp_ = stamp;
-        // A last-alive time from before the boot is stale, as it can be across a hibernation.
-        if (last.ShutdownIsLastAlive && endStamp_ < stamp) {
+        // A last-alive time not after the boot is stale, as it can be across a hibernation, or
+        // tells nothing, as one the very second of the boot.
+        if (last.ShutdownIsLastAlive && endStamp_ <= stamp) {
             last.ShutdownTime = 0;
             last.ShutdownOffsetSeconds = 0;
             last.ShutdownIsLastAlive = false;
@@ -207,6 +288,7 @@ class Pairing {
         pendingUnexpected_.reset();
         if (pendingReason_ && uint64_t{stamp} + kReasonAfterEndSeconds >= pendingReason_->stamp) {
             last.Detail = std::move(pendingReason_->detail);
+            detailStamp_ = pendingReason_->stamp;
         }
         pendingReason_.reset();
     }
@@ -271,6 +353,9 @@ class Pairing {
     Start start_ = Start::None;
     End ended_ = End::None;
     uint32_t bootStamp_ = 0, endStamp_ = 0;  ///< UTC of the last record's boot and end
+    uint32_t detailStamp_ = 0;               ///< the stamp of the 1074 of its Detail
+    bool entryHibernates_ = false;           ///< its end came from a 42 into hibernation
+    std::optional<HeldWake> heldWake_;       ///< a wake record no later than its sleep
     std::optional<PendingEnd> pendingEnd_;   ///< a wake's sleep time, for the session before it
     /// A 6008 or 41 read before the 6005 of its boot, with its last-alive time where it has one.
     std::optional<std::optional<uint32_t>> pendingUnexpected_;
@@ -324,13 +409,13 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
                 pairing.TransitionBoot(stamp);
                 break;
             case SessionEvent::PowerEntry:
-                pairing.PowerEntry(stamp, TransitionEnd(event));
+                pairing.PowerEntry(stamp, TransitionEnd(event), EntersHibernation(event));
                 break;
             case SessionEvent::PowerWake:
                 pairing.Wake(stamp, ReadWake(event));
                 break;
             case SessionEvent::SleepStart:
-                pairing.PowerEntry(stamp, SleepOperationEnd(event));
+                pairing.PowerEntry(stamp, SleepOperationEnd(event), false);
                 break;
             case SessionEvent::SleepReturn: {
                 // The return is written as the system is back: its own time is the wake.
@@ -352,6 +437,11 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
             case SessionEvent::Logon:
                 if (std::optional<SessionUser> user = KeptUser(kind, event, source)) {
                     pairing.Logon(stamp, std::move(*user));
+                }
+                break;
+            case SessionEvent::ClockChange:
+                if (const std::optional<ClockChange> change = ReadClockChange(event)) {
+                    pairing.ClockChanged(*change);
                 }
                 break;
             case SessionEvent::Logoff:

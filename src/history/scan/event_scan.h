@@ -22,13 +22,13 @@ struct ScanOutcome {
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts
-/// (event_rules.h) writes a boot time, an end (its time and kind), why it ended or a user into
-/// the oldest session so far or into a new one behind it. A transition into sleep or
-/// hibernation and back is one end and one start, from whichever of its records the log holds.
-/// Boot and shutdown times are local by the offset localTime gives for their UTC stamp, kept
-/// beside them. End stays Unknown where the log tells nothing of it, and is never Running.
-/// RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan whose
-/// source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
+/// (event_rules.h) writes a boot time, an end (its time and kind), why it ended, a user or a
+/// change of the clock (its Clock) into the oldest session so far or into a new one behind it. A
+/// transition into sleep or hibernation and back is one end and one start, from whichever of its
+/// records the log holds. Boot and shutdown times are local by the offset localTime gives for their
+/// UTC stamp, kept beside them. End stays Unknown where the log tells nothing of it, and is never
+/// Running. RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan
+/// whose source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
 /// opened, where given, is called once the log has opened, before its first record is read.
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const std::function<void()>& opened = {});

@@ -118,6 +118,7 @@ bool EvtFileSource::Recognises(std::span<const uint8_t> head) {
 bool EvtFileSource::Open() {
     ring_.reset();
     problems_.clear();
+    accounts_.clear();
     readable_ = false;
 
     std::ifstream file;
@@ -167,6 +168,22 @@ bool EvtFileSource::Open() {
     oldestNumber_ = liveLeft_ == 0 && eof.oldestNumber == 0 ? eof.nextNumber : eof.oldestNumber;
     readable_ = true;
     return true;
+}
+
+void EvtFileSource::LearnLoggedAccount(const LogEvent& event) {
+    // A log names a handful of accounts; a hostile one cannot make the list grow without bound.
+    constexpr std::size_t kMaxLoggedSids = 4096;
+    const std::optional<std::string>& account = event.values.shutdownAccount;
+    if (event.userSid.empty() || !account || WithoutDomain(*account).empty()) return;
+    if (accounts_.size() < kMaxLoggedSids && !accounts_.contains(event.userSid)) {
+        accounts_[event.userSid].push_back(*account);
+    }
+}
+
+std::span<const std::string> EvtFileSource::LoggedAccountsOfSid(std::string_view sid) {
+    const auto found = accounts_.find(sid);
+    if (found == accounts_.end()) return {};
+    return found->second;
 }
 
 ReadStatus EvtFileSource::ReadOlder(LogEvent& event) {
@@ -226,8 +243,18 @@ ReadStatus EvtFileSource::ReadOlder(LogEvent& event) {
             event.binary.emplace(data->begin(), data->end());
         }
     }
-    if (RulesReadUser(event)) event.user = UserName(h, start);
+    if (event.Code() == event_codes::kUser32Shutdown.code) {
+        SetUser(event, h, start);
+        LearnLoggedAccount(event);
+    } else if (RulesReadUser(event)) {
+        SetUser(event, h, start);
+    }
     return ReadStatus::Record;
+}
+
+void EvtFileSource::SetUser(LogEvent& event, const EventRecordHeader& header, uint64_t start) {
+    event.user = UserName(header, start);
+    if (event.user != kNoAccountName) event.userSid = nameSidText_;
 }
 
 std::string_view EvtFileSource::UserName(const EventRecordHeader& header, uint64_t start) {
@@ -244,6 +271,7 @@ std::string_view EvtFileSource::UserName(const EventRecordHeader& header, uint64
     if (!std::equal(sid->begin(), sid->end(), nameSid_.begin(), nameSid_.end())) {
         nameSid_.assign(sid->begin(), sid->end());
         name_ = OfflineAccountName(*sid);
+        nameSidText_ = SidToString(*sid);
     }
     return name_;
 }

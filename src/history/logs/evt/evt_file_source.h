@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,12 +50,19 @@ class EvtFileSource : public EventSource {
     /// The record's number, event identifier and time come from its fixed part; where the rules
     /// read them (LogEvent), its values are its insertion strings at their places as UTF-8, its
     /// binary data its RecordData (each where it is whole), and its user the OfflineAccountName
-    /// of its user SID, "N/A" when it has none or the SID is invalid. Saved logs come from
-    /// other computers, so no lookup.
+    /// of its user SID, "N/A" when it has none or the SID is invalid, with that SID in its
+    /// string form as its userSid (for a 1074 always), so that the rules can name it by the
+    /// log's own 1074s. Saved logs come from other computers, so no lookup.
     ReadStatus ReadOlder(LogEvent& event) override;
 
     const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "evt"; }
+
+    /// The account the newest User32 1074 read so far with a named account (DOMAIN\name) gives
+    /// for sid, the SID that asked for it; none when none read names it. The file is read once,
+    /// newest first, so a record older than a 1074 of its user is named as a saved .evtx names
+    /// it, a newer one by its SID. Valid until the next Open.
+    std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
 
   private:
     /// Refuses the file at Open for problem: false.
@@ -69,6 +78,10 @@ class EvtFileSource : public EventSource {
     /// The OfflineAccountName of the user SID of the record whose fixed part is header, which
     /// starts at start, valid until the next call; "N/A" when it has none or the SID is invalid.
     std::string_view UserName(const EventRecordHeader& header, uint64_t start);
+    /// Sets user and userSid of event from the user SID of the record that starts at start.
+    void SetUser(LogEvent& event, const EventRecordHeader& header, uint64_t start);
+    /// Keeps the account a 1074 gives its user's SID, where none newer gave one.
+    void LearnLoggedAccount(const LogEvent& event);
 
     std::string path_;
     ReadProblems problems_;
@@ -81,4 +94,7 @@ class EvtFileSource : public EventSource {
     std::vector<uint8_t> recordBytes_;  ///< the record read last whose values were asked for
     std::vector<uint8_t> nameSid_;      ///< the SID UserName named last
     std::string name_;                  ///< its OfflineAccountName
+    std::string nameSidText_;           ///< its string form
+    /// The newest named account of each SID the 1074s give, at most kMaxLoggedSids of them.
+    std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
 };
