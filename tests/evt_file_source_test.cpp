@@ -278,12 +278,12 @@ TEST(EvtFileSource, NamesAUserBySidAsTheLogsOwnShutdownRecordsDo) {
     const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
     ASSERT_EQ(history.count(), 3u);
-    // Read newest first: the newest session comes before any 1074 that names the SID.
-    EXPECT_EQ(history[0].UserName, kDomainUserName);
-    // A 1074 that names no account names nobody; the older one does, for itself and older.
-    EXPECT_EQ(history[1].UserName, kDomainUserName);
+    // The newest session too, read before any 1074 that names the SID; and a 1074 that names
+    // no account is named by the one that does.
+    EXPECT_EQ(history[0].UserName, "Administrator");
+    EXPECT_EQ(history[1].UserName, "Administrator");
     ASSERT_TRUE(history[1].Detail.has_value());
-    EXPECT_EQ(history[1].Detail->user, kDomainUserName);
+    EXPECT_EQ(history[1].Detail->user, "Administrator");
     EXPECT_EQ(history[2].UserName, "Administrator");
     ASSERT_TRUE(history[2].Detail.has_value());
     EXPECT_EQ(history[2].Detail->user, "Administrator");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "shared/little_endian.h"
 
 namespace {
+
+// The SIDs of the accounts of a computer or a domain, which only the log itself can name.
+constexpr std::string_view kAccountSidPrefix = "S-1-5-21-";
 
 // The file header (ELF_LOGFILE_HEADER), 32-bit fields: its size at both ends, the signature,
 // the format version, where the end-of-file record was last written, and where the buffer
@@ -120,6 +124,7 @@ bool EvtFileSource::Open() {
     problems_.clear();
     accounts_.clear();
     readable_ = false;
+    learnedAhead_ = false;
 
     std::ifstream file;
     uint64_t size = 0;
@@ -180,7 +185,26 @@ void EvtFileSource::LearnLoggedAccount(const LogEvent& event) {
     }
 }
 
+void EvtFileSource::LearnLoggedAccountsAhead() {
+    // Each newer record keeps its own account from the reading proper; the reading ahead
+    // adds the accounts of the older 1074s.
+    learnedAhead_ = true;
+    EvtFileSource ahead(path_);
+    if (!ahead.Open()) return;
+    ahead.learnedAhead_ = true;  // it learns as it reads
+    // Read to its end or its first damage: a damaged record stops the reading proper there too.
+    LogEvent event;
+    while (!Cancelled() && ahead.ReadOlder(event) == ReadStatus::Record) {
+    }
+    accounts_.merge(ahead.accounts_);
+}
+
 std::span<const std::string> EvtFileSource::LoggedAccountsOfSid(std::string_view sid) {
+    // Only an account of a computer or a domain has no name of its own (OfflineAccountName):
+    // the log is read ahead for such accounts alone, once, and only when one is asked for.
+    if (!learnedAhead_ && readable_ && sid.starts_with(kAccountSidPrefix)) {
+        LearnLoggedAccountsAhead();
+    }
     const auto found = accounts_.find(sid);
     if (found == accounts_.end()) return {};
     return found->second;

@@ -58,10 +58,11 @@ class EvtFileSource : public EventSource {
     const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "evt"; }
 
-    /// The account the newest User32 1074 read so far with a named account (DOMAIN\name) gives
-    /// for sid, the SID that asked for it; none when none read names it. The file is read once,
-    /// newest first, so a record older than a 1074 of its user is named as a saved .evtx names
-    /// it, a newer one by its SID. Valid until the next Open.
+    /// The account the newest User32 1074 of the log with a named account (DOMAIN\name) gives
+    /// for sid, the SID that asked for it; none when none names it. Asked for an account of a
+    /// computer or a domain (S-1-5-21-…) for the first time since the Open, it reads the log
+    /// ahead once, in a reader of its own, so that every record of that user is named as a
+    /// saved .evtx names it, however much newer it is than the 1074. Valid until the next Open.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
 
   private:
@@ -82,6 +83,8 @@ class EvtFileSource : public EventSource {
     void SetUser(LogEvent& event, const EventRecordHeader& header, uint64_t start);
     /// Keeps the account a 1074 gives its user's SID, where none newer gave one.
     void LearnLoggedAccount(const LogEvent& event);
+    /// Reads the log ahead once, in a reader of its own, for the accounts its 1074s give.
+    void LearnLoggedAccountsAhead();
 
     std::string path_;
     ReadProblems problems_;
@@ -91,6 +94,7 @@ class EvtFileSource : public EventSource {
     uint32_t due_ = 0;           ///< the record number the next older record must have
     uint32_t oldestNumber_ = 0;  ///< the oldest live record's number, from the end-of-file record
     bool readable_ = false;      ///< opened, and no failure since
+    bool learnedAhead_ = false;  ///< the 1074s' accounts were read ahead since the Open
     std::vector<uint8_t> recordBytes_;  ///< the record read last whose values were asked for
     std::vector<uint8_t> nameSid_;      ///< the SID UserName named last
     std::string name_;                  ///< its OfflineAccountName
