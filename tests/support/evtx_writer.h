@@ -34,6 +34,8 @@ class EvtxBinaryXmlWriter {
     void Le(uint64_t v, std::size_t size);
     void FragmentHeader();
     void Open(const std::string& name, bool attributes = false);
+    /// An element without attributes whose name is written elsewhere in the chunk, at name.
+    void OpenNamedAt(std::size_t name);
     void Attribute(const std::string& name, bool more = false);
     void CloseStart();
     void CloseEmpty();

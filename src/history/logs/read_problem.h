@@ -48,6 +48,7 @@ enum class ProblemCode : uint16_t {
     EvtxNestedTooDeep,           ///< numbers: the depth allowed
     EvtxSubstitutionPastValues,  ///< numbers: the value's place, the values given
     EvtxTooManySteps,            ///< numbers: the steps a record may take
+    EvtxEventTooLarge,           ///< numbers: the bytes a record's event may hold
     EvtxClosesUnopened,
     EvtxChunkHeaderChecksum,  ///< leads into what the damage loses
     EvtxFreeSpaceOutside,     ///< numbers: the free space offset; leads into what the damage loses
@@ -94,6 +95,10 @@ enum class ProblemCode : uint16_t {
     EvtxRecordsDoNotParse,    ///< numbers: the records, the first of them, its file offset; leads
                               ///< into why the first does not
     EvtxRecordsLeftOut,       ///< numbers: the records
+    EvtxChunkKeepsTooMuch,    ///< numbers: the chunk, its file offset, the bytes its kept events
+                              ///< may hold, the events left out, the first and last of them
+    EvtxFileKeepsTooMuch,     ///< numbers: the bytes the file's kept events may hold, the events
+                              ///< left out, the first of them
     EvtxMoreFaults,           ///< numbers: the faults not told
     EvtxHeaderFieldCutShort,  ///< numbers: as EvtxFragmentHeaderCutShort, from the structure's
                               ///< start

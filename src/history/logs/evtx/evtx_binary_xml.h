@@ -19,10 +19,12 @@ class ByteCursor;
 /// and a record's substitution values are only read where a step of the rules' fields takes
 /// them.
 ///
-/// Bounded by construction: elements are walked without recursion, values of binary XML nest
-/// through a call each, and elements and values together nest at most kEvtxMaxDepth deep; a
-/// record takes at most kEvtxRecordSteps steps, however often its templates and values are
-/// used, and the chunk's templates together at most kEvtxChunkTemplateBytes bytes. Every size,
+/// Bounded by construction (the bounds of evtx_layout.h): elements are walked without recursion,
+/// values of binary XML nest through a call each, and elements and values together nest at most
+/// kEvtxMaxDepth deep; a record takes at most kEvtxRecordSteps steps, however often its
+/// templates and values are used, and its event holds at most kEvtxEventBytes bytes, however
+/// often a string array or a template repeats its values; the chunk's templates take at most
+/// kEvtxChunkTemplateBytes bytes of definitions. Every size,
 /// offset and count is checked against the record (or, for a template kept elsewhere in the
 /// chunk, against the chunk) before it is used.
 class EvtxBinaryXml {
@@ -95,7 +97,3 @@ class EvtxBinaryXml {
     uint64_t templateBytes_ = 0;
     std::vector<Value> values_;  ///< the values of the template instances being run, innermost last
 };
-
-inline constexpr int kEvtxMaxDepth = 64;
-inline constexpr uint64_t kEvtxRecordSteps = 1 << 17;
-inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * kEvtxChunkSize;

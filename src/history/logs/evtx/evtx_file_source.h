@@ -99,8 +99,9 @@ class EvtxFileSource : public EventSource {
     void ReadAll();
     /// Reads the records of a sound chunk, the index-th of the file.
     void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<ShutdownAccount>& shutdowns);
-    /// Keeps event when it matters, the account a shutdown record gives in shutdowns.
-    void Keep(EvtxEvent&& event, std::vector<ShutdownAccount>& shutdowns);
+    /// Keeps event, of record id, when it matters and the events kept leave room for it; the
+    /// account a shutdown record gives in shutdowns.
+    void Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAccount>& shutdowns);
     /// Tells the chunks in lost, whose records lie between after and before.
     void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
     /// A fault of the file: a problem, or one followed by its cause and what it lost; each
@@ -121,6 +122,13 @@ class EvtxFileSource : public EventSource {
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
     std::vector<ReadProblems> faults_;
     uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
+    /// The bytes the events kept of the chunk being read hold, and those of the whole file.
+    uint64_t chunkKept_ = 0, fileKept_ = 0;
+    /// Events that matter left out for a bound of what is kept: how many, the first and last.
+    struct LeftOut {
+        uint64_t count = 0, first = 0, last = 0;
+    };
+    LeftOut chunkLeftOut_, fileLeftOut_;
     /// The first record that does not parse: its identifier and file offset, and why.
     uint64_t firstUnparsedId_ = 0, firstUnparsedOffset_ = 0;
     ReadProblem firstUnparsed_;
