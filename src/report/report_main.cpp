@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "report/progress_line.h"
 #include "report/report_formats.h"
 #include "report/report_output.h"
+#include "report/scan_status.h"
 #include "report/standard_streams.h"
 #include "report/terminal_text.h"
 #include "shared/UPub_Version.h"
@@ -23,9 +25,10 @@
 namespace {
 
 constexpr char kExitStatuses[] =
-    "Exit status: 0 done; 1 the log cannot be opened or is not a log, or the report cannot be\n"
-    "written (without a word when the reader of a pipe went away, as with | head); 2 a usage\n"
-    "error; 3 reading stopped at a damaged record (the sessions read before it are printed).\n"
+    "Exit status: 0 done; 1 the log cannot be opened or is not a log, memory ran out while\n"
+    "reading it, or the report cannot be written (without a word when the reader of a pipe\n"
+    "went away, as with | head); 2 a usage error; 3 reading stopped at a damaged record (the\n"
+    "sessions read before it are printed).\n"
     "On Windows a console gets the report through its Unicode call, so Chinese shows right on\n"
     "any code page; a file or a pipe gets UTF-8.";
 
@@ -52,11 +55,6 @@ CommandLineSyntax ReportCommandLineSyntax() {
 }
 
 namespace {
-
-// A line on stderr about the file named name, whose control characters show as escapes.
-void Say(std::ostream& err, const std::string& name, const std::string& what) {
-    err << "vantor-report: " << EscapeControlCharacters(name) << ": " << what << '\n';
-}
 
 // A usage error: one line, and where the options are told.
 int UsageFailure(const std::string& what, std::ostream& err) {
@@ -92,7 +90,7 @@ std::unique_ptr<EventSource> OpenLog(const LogChoice& choice, const std::string&
     if (choice.kind == LogKind::StandardInput) {
         std::string problem = "no standard input to read";
         if (in == nullptr || !spool.Fill(*in, problem)) {
-            Say(err, name, problem);
+            SayOfLog(err, name, problem);
             return nullptr;
         }
     }
@@ -104,7 +102,7 @@ std::unique_ptr<EventSource> OpenLog(const LogChoice& choice, const std::string&
         // Not a fault of the log named: this system keeps no journal.
         err << "vantor-report: " << reason << '\n';
     } else if (!source) {
-        Say(err, name, reason);
+        SayOfLog(err, name, reason);
     } else if (choice.kind == LogKind::ThisComputer) {
         // This computer may keep more than one kind of log: say which one is read.
         err << "vantor-report: reading " << EscapeControlCharacters(name) << " (" << source->Kind()
@@ -118,7 +116,7 @@ bool OpenOutput(const std::string& path, std::ofstream& file, std::ostream& err)
     errno = 0;
     file.open(NativePath(path), std::ios::binary | std::ios::trunc);
     if (file.is_open()) return true;
-    Say(err, path, "cannot write: " + LastWriteFailure().reason);
+    SayOfLog(err, path, "cannot write: " + LastWriteFailure().reason);
     return false;
 }
 
@@ -141,20 +139,6 @@ ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const 
         source,          localTime, offset, DefaultVantorTexts(), RegionalTimeSeparator(),
         choice.Origin(), path,      csv,    line.filter};
     return line.output.format->write(input, target);
-}
-
-// The exit status of a finished scan, its problem or remark told on err.
-int ScanStatus(const ScanOutcome& scan, const std::string& name, std::ostream& err) {
-    if (!scan.opened) {
-        Say(err, name, ProblemsText(scan.problem, ProblemLanguage::English));
-        return kExitCannotOpen;
-    }
-    if (!scan.complete) {
-        Say(err, name, "reading stopped: " + ProblemsText(scan.problem, ProblemLanguage::English));
-        return kExitDamaged;
-    }
-    if (!scan.remark.empty()) Say(err, name, ProblemsText(scan.remark, ProblemLanguage::English));
-    return kExitDone;
 }
 
 }  // namespace
@@ -185,6 +169,11 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         return ScanStatus(scan, name, err);
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) err << "vantor-report: " << e.what() << '\n';
+        return kExitCannotOpen;
+    } catch (const std::bad_alloc&) {
+        err << "vantor-report: "
+            << ProblemText({ProblemCode::OutOfMemory, {}, {}, {}}, ProblemLanguage::English)
+            << '\n';
         return kExitCannotOpen;
     }
 }

@@ -230,8 +230,9 @@ TEST(ReportCommandLine, PrintsHelpAndVersionAndTakesOffsetsAsWholeMinutes) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* status :
-         {"Exit status: 0 done", "1 the log cannot be opened or is not a log, or the report cannot",
-          "2 a usage\nerror", "3 reading stopped at a damaged record"}) {
+         {"Exit status: 0 done",
+          "1 the log cannot be opened or is not a log, memory ran out while\nreading it",
+          "2 a usage error", "3 reading stopped at a damaged record"}) {
         EXPECT_NE(help.out.find(status), std::string::npos) << status << " in\n" << help.out;
     }
     // The kinds of saved log it reads, and each format with what it prints.

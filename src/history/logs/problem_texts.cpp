@@ -44,7 +44,7 @@ constexpr ProblemSentence kSentences[] = {
     {ProblemCode::ReadingStopped, "reading was stopped",
      "\xB6\xC1\xC8\xA1\xB1\xBB\xD6\xD0\xD6\xB9"},
     // "内存不足，无法读完日志"
-    {ProblemCode::OutOfMemory, "no memory for a record",
+    {ProblemCode::OutOfMemory, "not enough memory to read the log",
      "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3\xA3\xAC\xCE\xDE\xB7\xA8\xB6\xC1\xCD\xEA\xC8\xD5\xD6\xBE"},
     // "块内偏移 {0x} 处的片段头不完整：需要 {1} 字节，只剩 {2} 字节"
     {ProblemCode::EvtxFragmentHeaderCutShort, "a fragment header cut short at chunk offset {0x}",
