@@ -128,6 +128,26 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
          {{Code::EvtxChunkDamaged, {1, ChunkAt(1)}},
           {Code::EvtxFreeSpaceOutside, {0x20000}},
           {Code::EvtxRecordsLost, {4, 6}}}},
+        {"a free space offset one past the chunk, in a chunk that keeps no checksums",
+         [] {
+             return Damaged([](auto& c) {
+                 c[1][120] = 0x04;
+                 PutLe32(c[1], 48, 0x10001);
+             });
+         },
+         {{Code::EvtxChunkDamaged, {1, ChunkAt(1)}},
+          {Code::EvtxFreeSpaceOutside, {0x10001}},
+          {Code::EvtxRecordsLost, {4, 6}}}},
+        {"a free space offset inside the chunk's header, in a chunk that keeps no checksums",
+         [] {
+             return Damaged([](auto& c) {
+                 c[1][120] = 0x04;
+                 PutLe32(c[1], 48, kRecord - 1);
+             });
+         },
+         {{Code::EvtxChunkDamaged, {1, ChunkAt(1)}},
+          {Code::EvtxFreeSpaceOutside, {kRecord - 1}},
+          {Code::EvtxRecordsLost, {4, 6}}}},
         {"a header that numbers its records downwards",
          [] {
              return Damaged([](auto& c) {
@@ -185,6 +205,16 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
          },
          {{Code::EvtxChunkRecordFault, {1, ChunkAt(1)}},
           {Code::EvtxRecordSizePast, {kRecord, 0x20000}},
+          {Code::EvtxRecordsLost, {4, 6}}}},
+        {"a record shorter than its header and closing size",
+         [] {
+             return Damaged([](auto& c) {
+                 PutLe32(c[1], kRecord + 4, 27);
+                 SealEvtxChunk(c[1]);
+             });
+         },
+         {{Code::EvtxChunkRecordFault, {1, ChunkAt(1)}},
+          {Code::EvtxRecordSizePast, {kRecord, 27}},
           {Code::EvtxRecordsLost, {4, 6}}}},
         {"a record that does not repeat its size",
          [] {
@@ -245,6 +275,25 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
          },
          {{Code::EvtxRecordDoesNotParse, {4, ChunkAt(1) + kRecord}},
           {Code::EvtxValueCountPastRecord, {0x40000002, CountOfValues(ThreeChunks()[1])}}}},
+        {"a record whose event would hold more than an event may",
+         [] { return BuildEvtx({StringArrayBomb(1800, 16384)}); },
+         {{Code::EvtxRecordDoesNotParse, {1, ChunkAt(0) + kRecord}},
+          {Code::EvtxEventTooLarge, {1 << 20}}}},
+        {"template definitions that take more than a chunk's may",
+         [] { return BuildEvtx({OverlappingTemplates()}); },
+         [] {
+             const Bytes chunk = OverlappingTemplates();
+             std::size_t at = kRecord;
+             for (int record = 1; record < 10; ++record) at += Le32(chunk, at + 4);
+             return Told{{Code::EvtxRecordDoesNotParse, {10, ChunkAt(0) + at}},
+                         {Code::EvtxTemplatesTooLarge, {8 * kChunk}}};
+         }()},
+        {"a chunk of events that would hold more than a chunk's may",
+         [] { return BuildEvtx({StringArrayBomb(100, 144, 6)}); },
+         {{Code::EvtxChunkKeepsTooMuch, {0, ChunkAt(0), 4 << 20, 3, 4, 6}}}},
+        {"a file of events that would hold more than a file's may",
+         [] { return BuildEvtx(StringArrayBombs(24, 100, 144, 3)); },
+         {{Code::EvtxFileKeepsTooMuch, {64 << 20, 72 - 63, 64}}}},
         {"a record that counts with no time from 1970 on",
          [] {
              return BuildEvtx(EvtxChunksOf({{"EventLog", 6005, 1, -100}}));

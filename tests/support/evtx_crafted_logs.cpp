@@ -208,3 +208,35 @@ std::vector<uint8_t> FanOutBomb(int uses, int elements, std::size_t nuls) {
     });
     return chunk.Finish();
 }
+
+std::vector<std::vector<uint8_t>> StringArrayBombs(int chunks, int elements, std::size_t nuls,
+                                                   int records) {
+    std::vector<std::vector<uint8_t>> bombs;
+    for (int c = 0; c < chunks; ++c) {
+        bombs.push_back(
+            StringArrayBomb(elements, nuls, records, 1 + static_cast<uint64_t>(c * records)));
+    }
+    return bombs;
+}
+
+std::vector<uint8_t> OverlappingTemplates() {
+    // Each word is a definition's next offset, a part of its GUID, its length, or its binary
+    // XML, whose first byte ends it at once.
+    constexpr uint32_t kLength = 0xEA00;
+    constexpr int kDefinitions = 9, kWordsEach = 6;
+    EvtxChunkWriter chunk;
+    std::size_t words = 0;
+    AddOrThrow(chunk, 1, [&](EvtxBinaryXmlWriter& xml) {
+        PlainEvent(xml, 1);
+        words = xml.Here();
+        for (int i = 0; i < kDefinitions + kWordsEach; ++i) xml.Le(kLength, 4);
+    });
+    for (uint64_t id = 2; id < 2 + kDefinitions; ++id) {
+        AddOrThrow(chunk, id, [&](EvtxBinaryXmlWriter& xml) {
+            xml.FragmentHeader();
+            xml.TemplateReference(words + 4 * (id - 2));
+            xml.Values({});
+        });
+    }
+    return chunk.Finish();
+}

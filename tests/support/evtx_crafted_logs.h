@@ -31,3 +31,12 @@ std::vector<uint8_t> StringArrayBomb(int elements, std::size_t nuls, int records
 /// array of nuls NULs, and record 2, an EventLog 6005 whose EventData takes its value 0 uses
 /// times: a value of binary XML that instantiates the cached template with such an array.
 std::vector<uint8_t> FanOutBomb(int uses, int elements, std::size_t nuls);
+
+/// Chunks of StringArrayBomb(elements, nuls, records), their records numbered on from 1.
+std::vector<std::vector<uint8_t>> StringArrayBombs(int chunks, int elements, std::size_t nuls,
+                                                   int records = 1);
+
+/// A chunk of record 1, a plain EventLog 6005 followed by words that read as the headers of
+/// template definitions 59,904 bytes long four bytes apart, and records 2 to 10, each an
+/// instance of the next of them: together more than a chunk's templates may take.
+std::vector<uint8_t> OverlappingTemplates();

@@ -141,6 +141,12 @@ void EvtxBinaryXmlWriter::Substitution(uint16_t index, uint8_t type, bool option
     Byte(type);
 }
 
+void EvtxBinaryXmlWriter::EntityReference(const std::string& name) {
+    Byte(0x09);
+    Le(Here() + 4, 4);
+    Name(name);
+}
+
 std::size_t EvtxBinaryXmlWriter::InlineTemplate(
     const std::function<void(EvtxBinaryXmlWriter&)>& body) {
     Byte(0x0C);

@@ -42,6 +42,8 @@ class EvtxBinaryXmlWriter {
     void End();
     void Text(const std::string& ascii);
     void Substitution(uint16_t index, uint8_t type, bool optional = false);
+    /// A reference to the entity of that name ("lt", "amp", ...), its name in place.
+    void EntityReference(const std::string& name);
     void EndOfFragment() { Byte(0x00); }
     /// A template instance with its definition in place, the body writing the definition's
     /// binary XML; gives the definition's offset.

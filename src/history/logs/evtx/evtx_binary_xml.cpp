@@ -501,7 +501,9 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
 
 bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth, Walk& walk) {
     if (!walk.inAttribute) {
-        if (optional && (value.type == kEvtxNullValue || value.size == 0)) {
+        // Only a null value leaves its element out: an empty one keeps the place of the values
+        // after it.
+        if (optional && value.type == kEvtxNullValue) {
             walk.fieldEmptyOptional = true;
         } else {
             walk.fieldContent = true;
@@ -519,7 +521,8 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
     if (target == Target::None) return true;
     const std::span<const uint8_t> bytes = chunk_.subspan(value.at, value.size);
     if (target == Target::Binary) {
-        if (value.type == kEvtxBinaryValue && walk.event.binary) {
+        // The first Binary is the event's; another leaves it as it is.
+        if (value.type == kEvtxBinaryValue && walk.field == Name::Binary) {
             if (!walk.Hold(bytes.size())) return false;
             walk.event.binary->insert(walk.event.binary->end(), bytes.begin(), bytes.end());
         }
