@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh SECONDS: builds the libFuzzer targets with clang, writes their seeds and runs
 # every target for SECONDS on a fresh copy of its seeds, several at once. Exits 1 when a target
-# finds a crash, a sanitizer fault, a leak, a hang or runaway memory; the input that shows it is
+# finds a crash, a sanitizer fault, a leak, a hang or a memory bomb; the input that shows it is
 # kept in build-fuzz/findings/ and the target's log in build-fuzz/logs/.
 set -euo pipefail
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
@@ -46,7 +46,10 @@ run_target() {
   # short is refused at once. At least 64 KiB, room for logs of a hundred records and more.
   local largest
   largest=$(find "$corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
-  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  # An input may take at most 512 MiB, and no allocation 256 MiB or more: the readers hold far
+  # less by construction (docs/hostile-files.md), so one that makes them hold more is a finding.
+  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 \
+    -timeout=10 \
     -max_len="$(( ${largest:-0} > 65536 ? largest : 65536 ))" \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus/$target" \
     >"$logs/$target.log" 2>&1
