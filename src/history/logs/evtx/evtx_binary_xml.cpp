@@ -71,8 +71,8 @@ struct EvtxBinaryXml::Walk {
     // The provider's UTF-16 value, turned into text only for an event that is wanted.
     std::span<const uint8_t> providerUnits;
     std::optional<int64_t> fileTime;  // when TimeCreated is a FILETIME
-    // The Data or Binary element open, and whether it holds only optional substitutions
-    // without a value, with which it is left out, as its rendering leaves it out.
+    // The Data or Binary element open, and whether it holds only optional substitutions of
+    // null values, with which it is left out, as its rendering leaves it out.
     Name field = Name::Other;
     bool fieldEmptyOptional = false, fieldContent = false;
     uint64_t steps = 0;

@@ -33,7 +33,9 @@ inline constexpr std::size_t kEvtxMostFaultsTold = 8;
 /// the file's own checks show: a checksum that fails (file header, a chunk's header, a chunk's
 /// records), a block that is not a chunk among the chunks in use, a record that does not
 /// parse or breaks a bound of EvtxBinaryXml, records missing from a chunk's own range, a chunk
-/// that repeats the records of another, a file cut short. Each is told with what was lost.
+/// that repeats the records of another, a file cut short. So are events that matter past what
+/// a chunk's or the file's kept events may hold (kEvtxChunkKeptBytes, kEvtxFileKeptBytes), which
+/// are left out. Each is told with what was lost.
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
