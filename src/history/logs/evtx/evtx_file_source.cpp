@@ -85,6 +85,7 @@ bool EvtxFileSource::Open() {
     next_ = 0;
     accounts_.clear();
     faults_.clear();
+    untold_ = 0;
     unparsed_ = unplaced_ = 0;
     chunkKept_ = fileKept_ = 0;
     chunkLeftOut_ = fileLeftOut_ = {};
@@ -142,6 +143,12 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
 
 void EvtxFileSource::Fault(ReadProblems fault) {
     for (ReadProblem& problem : fault) problem.file = path_;
+    // Those past the ones told are only counted: a file of damaged records, a fault each, holds
+    // no more for it.
+    if (faults_.size() == kEvtxMostFaultsTold) {
+        ++untold_;
+        return;
+    }
     faults_.push_back(std::move(fault));
 }
 
@@ -274,11 +281,11 @@ void EvtxFileSource::ReadAll() {
         Fault({Made(EvtxFileKeepsTooMuch,
                     {kEvtxFileKeptBytes, fileLeftOut_.count, fileLeftOut_.first})});
     }
-    for (std::size_t i = 0; i < faults_.size() && i < kEvtxMostFaultsTold; ++i) {
-        problems_.insert(problems_.end(), faults_[i].begin(), faults_[i].end());
+    for (const ReadProblems& fault : faults_) {
+        problems_.insert(problems_.end(), fault.begin(), fault.end());
     }
-    if (faults_.size() > kEvtxMostFaultsTold) {
-        problems_.push_back({EvtxMoreFaults, {faults_.size() - kEvtxMostFaultsTold}, {}, path_});
+    if (untold_ > 0) {
+        problems_.push_back({EvtxMoreFaults, {untold_}, {}, path_});
     }
 }
 

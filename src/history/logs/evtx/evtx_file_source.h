@@ -122,7 +122,8 @@ class EvtxFileSource : public EventSource {
     std::size_t next_ = 0;    ///< the next of kept_ to give
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
-    std::vector<ReadProblems> faults_;
+    std::vector<ReadProblems> faults_;      ///< the first kEvtxMostFaultsTold
+    uint64_t untold_ = 0;                   ///< the faults after them
     uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
     /// The bytes the events kept of the chunk being read hold, and those of the whole file.
     uint64_t chunkKept_ = 0, fileKept_ = 0;
