@@ -24,9 +24,9 @@ class ByteCursor;
 /// kEvtxMaxDepth deep; a record takes at most kEvtxRecordSteps steps, however often its
 /// templates and values are used, and its event holds at most kEvtxEventBytes bytes, however
 /// often a string array or a template repeats its values; the chunk's templates take at most
-/// kEvtxChunkTemplateBytes bytes of definitions. Every size,
-/// offset and count is checked against the record (or, for a template kept elsewhere in the
-/// chunk, against the chunk) before it is used.
+/// kEvtxChunkTemplateBytes bytes of definitions. Every size, offset and count is checked against
+/// the record (or, for a template kept elsewhere in the chunk, against the chunk) before it is
+/// used.
 class EvtxBinaryXml {
   public:
     /// chunk: the whole 64 KiB chunk, which must outlive this; offsets are the chunk's own.

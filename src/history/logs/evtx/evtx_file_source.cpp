@@ -41,8 +41,9 @@ ReadProblem ChunkProblem(ProblemCode code, uint64_t index, std::vector<uint64_t>
 uint64_t KeptBytes(const EvtxEvent& event) {
     uint64_t bytes = sizeof(EvtxEvent) + event.provider.size() + event.channel.size() +
                      event.userSid.size() + event.values.capacity() * sizeof(EvtxEvent::Value);
-    for (const EvtxEvent::Value& value : event.values)
+    for (const EvtxEvent::Value& value : event.values) {
         bytes += value.name.size() + value.text.size();
+    }
     return bytes + (event.binary ? event.binary->size() : 0);
 }
 
@@ -54,7 +55,7 @@ ReadProblem RecordsLost(uint64_t first, uint64_t last) {
 /// What the file's reading loses with the chunk at a place, or several: the records after the
 /// sound chunk before (after) and before the sound chunk after (before), where known.
 ReadProblem LostBetween(std::optional<uint64_t> after, std::optional<uint64_t> before) {
-    if (after && before && *after<*before&& * before - *after> 1) {
+    if (after && before && *before > *after && *before - *after > 1) {
         return RecordsLost(*after + 1, *before - 1);
     }
     if (after) return Made(EvtxRecordsAfterLost, {*after});
@@ -296,10 +297,10 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
     // The next record the chunk's range holds; none once its last, which may be the last
     // number there is, was read.
     std::optional<uint64_t> expected = first;
-    const auto missing = [&](uint64_t last) {
-        Fault({*expected == last
-                   ? Made(EvtxRecordMissing, {last, index, ChunkOffset(index)})
-                   : Made(EvtxRecordsMissing, {*expected, last, index, ChunkOffset(index)})});
+    const auto missing = [&](uint64_t upTo) {
+        Fault({*expected == upTo
+                   ? Made(EvtxRecordMissing, {upTo, index, ChunkOffset(index)})
+                   : Made(EvtxRecordsMissing, {*expected, upTo, index, ChunkOffset(index)})});
     };
     ReadProblem problem;
     for (std::size_t at = kEvtxChunkHeaderSize; at < chunk.FreeSpace();) {
