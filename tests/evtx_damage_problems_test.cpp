@@ -294,6 +294,16 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
         {"a file of events that would hold more than a file's may",
          [] { return BuildEvtx(StringArrayBombs(24, 100, 144, 3)); },
          {{Code::EvtxFileKeepsTooMuch, {64 << 20, 72 - 63, 64}}}},
+        {"a zeroed chunk after one that ends at the last record number there is",
+         [] {
+             std::vector<Bytes> chunks =
+                 EvtxChunksOf({{"EventLog", 6005, UINT64_MAX - 1, 1700000000},
+                               {"EventLog", 6006, UINT64_MAX, 1700000060}});
+             chunks.push_back(Bytes(kChunk, 0));
+             chunks.push_back(ThreeChunks()[0]);
+             return BuildEvtx(chunks);
+         },
+         {{Code::EvtxNotAChunk, {1, ChunkAt(1)}}, {Code::EvtxRecordsAfterLost, {UINT64_MAX}}}},
         {"a record that counts with no time from 1970 on",
          [] {
              return BuildEvtx(EvtxChunksOf({{"EventLog", 6005, 1, -100}}));
