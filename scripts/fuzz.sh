@@ -37,6 +37,9 @@ for log in "$real_logs"/*.[Ee][Vv][Tt][Xx]; do
 done
 
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# AddressSanitizer holds up to 256 MiB of freed memory back by default, which the memory limit
+# below would count as the input's: 32 MiB leaves the limit to what a reader holds.
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 run_target() {
   local target=$1
