@@ -39,6 +39,13 @@ std::size_t CountOfValues(const Bytes& chunk) {
     return definition + 24 + Le32(chunk, definition + 20);
 }
 
+/// The file offset of the n-th record (from 1) of the first chunk of a file.
+uint64_t RecordOffset(const Bytes& chunk, int n) {
+    std::size_t at = kRecord;
+    for (int record = 1; record < n; ++record) at += Le32(chunk, at + 4);
+    return ChunkAt(0) + at;
+}
+
 /// The file of ThreeChunks after change did its damage to them, the file header counting
 /// counted chunks when given.
 Bytes Damaged(const std::function<void(std::vector<Bytes>&)>& change,
@@ -281,16 +288,16 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
           {Code::EvtxEventTooLarge, {1 << 20}}}},
         {"template definitions that take more than a chunk's may",
          [] { return BuildEvtx({OverlappingTemplates()}); },
-         [] {
-             const Bytes chunk = OverlappingTemplates();
-             std::size_t at = kRecord;
-             for (int record = 1; record < 10; ++record) at += Le32(chunk, at + 4);
-             return Told{{Code::EvtxRecordDoesNotParse, {10, ChunkAt(0) + at}},
-                         {Code::EvtxTemplatesTooLarge, {8 * kChunk}}};
-         }()},
+         {{Code::EvtxRecordDoesNotParse, {10, RecordOffset(OverlappingTemplates(), 10)}},
+          {Code::EvtxTemplatesTooLarge, {8 * kChunk}}}},
         {"a chunk of events that would hold more than a chunk's may",
          [] { return BuildEvtx({StringArrayBomb(100, 144, 6)}); },
-         {{Code::EvtxChunkKeepsTooMuch, {0, ChunkAt(0), 4 << 20, 3, 4, 6}}}},
+         {{Code::EvtxRecordsDoNotParse, {2, 5, RecordOffset(StringArrayBomb(100, 144, 6), 5)}},
+          {Code::EvtxChunkEventsTooLarge, {4 << 20}}}},
+        {"a chunk of records that would take more steps than a chunk's may",
+         [] { return BuildEvtx({ManySteps(140, 4000)}); },
+         {{Code::EvtxRecordsDoNotParse, {9, 132, RecordOffset(ManySteps(140, 4000), 132)}},
+          {Code::EvtxChunkTooManySteps, {1 << 20}}}},
         {"a file of events that would hold more than a file's may",
          [] { return BuildEvtx(StringArrayBombs(24, 100, 144, 3)); },
          {{Code::EvtxFileKeepsTooMuch, {64 << 20, 72 - 63, 64}}}},

@@ -389,9 +389,15 @@ TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
          "would hold more than 1048576 bytes"},
         {"a chunk of events that together hold more than a chunk's may",
          [] { return BuildEvtx({StringArrayBomb(100, 144, 6)}); },
-         {3, 2, 1},
-         "chunk 0 at offset 0x1000: its records of boots, shutdowns or users would hold more than "
-         "4194304 bytes; 3 of them, from record 4 to record 6, were left out"},
+         {4, 3, 2, 1},
+         "2 records do not parse, the first record 5 at offset 0x1FFE does not parse: its chunk's "
+         "records would hold more than 4194304 bytes together"},
+        {"a chunk of records that together take more steps than a chunk's may",
+         [] { return BuildEvtx({ManySteps(140, 4000)}); },
+         {},
+         "9 records do not parse, the first record 132 at offset 0xE5B6 does not parse: its "
+         "chunk's "
+         "records take more than 1048576 steps together"},
         {"chunks of events that together hold more than a file's may",
          [] { return BuildEvtx(StringArrayBombs(24, 100, 144, 3)); }, Downwards(kFileKeptLast, 1),
          "the file's records of boots, shutdowns or users would hold more than 67108864 bytes; "},

@@ -240,3 +240,28 @@ std::vector<uint8_t> OverlappingTemplates() {
     }
     return chunk.Finish();
 }
+
+std::vector<uint8_t> ManySteps(int records, int elements) {
+    EvtxChunkWriter chunk;
+    std::size_t definition = 0;
+    for (uint64_t id = 1; id <= static_cast<uint64_t>(records); ++id) {
+        AddOrThrow(chunk, id, [&](EvtxBinaryXmlWriter& xml) {
+            xml.FragmentHeader();
+            if (id == 1) {
+                definition = xml.InlineTemplate([&](EvtxBinaryXmlWriter& t) {
+                    const std::size_t name = t.Here() + 11;
+                    t.Open("x");
+                    t.End();
+                    for (int i = 1; i < elements; ++i) {
+                        t.OpenNamedAt(name);
+                        t.End();
+                    }
+                });
+            } else {
+                xml.TemplateReference(definition);
+            }
+            xml.Values({});
+        });
+    }
+    return chunk.Finish();
+}

@@ -40,3 +40,8 @@ std::vector<std::vector<uint8_t>> StringArrayBombs(int chunks, int elements, std
 /// template definitions 59,904 bytes long four bytes apart, and records 2 to 10, each an
 /// instance of the next of them: together more than a chunk's templates may take.
 std::vector<uint8_t> OverlappingTemplates();
+
+/// A chunk of records 1 to records, each an instance of one template, defined in the first, of
+/// elements elements one after another (all of one name written once) and nothing the rules
+/// read: steps that hold nothing.
+std::vector<uint8_t> ManySteps(int records, int elements);

@@ -49,6 +49,8 @@ enum class ProblemCode : uint16_t {
     EvtxSubstitutionPastValues,  ///< numbers: the value's place, the values given
     EvtxTooManySteps,            ///< numbers: the steps a record may take
     EvtxEventTooLarge,           ///< numbers: the bytes a record's event may hold
+    EvtxChunkTooManySteps,       ///< numbers: the steps a chunk's records may take together
+    EvtxChunkEventsTooLarge,     ///< numbers: the bytes a chunk's records' events may hold
     EvtxClosesUnopened,
     EvtxChunkHeaderChecksum,  ///< leads into what the damage loses
     EvtxFreeSpaceOutside,     ///< numbers: the free space offset; leads into what the damage loses
@@ -95,8 +97,6 @@ enum class ProblemCode : uint16_t {
     EvtxRecordsDoNotParse,    ///< numbers: the records, the first of them, its file offset; leads
                               ///< into why the first does not
     EvtxRecordsLeftOut,       ///< numbers: the records
-    EvtxChunkKeepsTooMuch,    ///< numbers: the chunk, its file offset, the bytes its kept events
-                              ///< may hold, the events left out, the first and last of them
     EvtxFileKeepsTooMuch,     ///< numbers: the bytes the file's kept events may hold, the events
                               ///< left out, the first of them
     EvtxMoreFaults,           ///< numbers: the faults not told

@@ -77,6 +77,8 @@ struct EvtxBinaryXml::Walk {
     bool fieldEmptyOptional = false, fieldContent = false;
     uint64_t steps = 0;
     uint64_t held = 0;  // the bytes the event and the fields' texts hold
+    // What the chunk's records read before took: steps, and bytes held.
+    uint64_t chunkSteps = 0, chunkHeld = 0;
     // Whether the event's fields are still taken: not once its identifier is one not wanted.
     bool (*wanted)(uint16_t) = nullptr;
     bool collecting = true;
@@ -109,15 +111,23 @@ struct EvtxBinaryXml::Walk {
     }
 
     bool TakeStep() {
-        if (++steps <= kEvtxRecordSteps) return true;
-        return Fail(ProblemCode::EvtxTooManySteps, {kEvtxRecordSteps});
+        if (++steps > kEvtxRecordSteps) {
+            return Fail(ProblemCode::EvtxTooManySteps, {kEvtxRecordSteps});
+        }
+        if (chunkSteps + steps > kEvtxChunkSteps) {
+            return Fail(ProblemCode::EvtxChunkTooManySteps, {kEvtxChunkSteps});
+        }
+        return true;
     }
 
     /// Counts bytes more that the event holds; false once it holds more than it may.
     bool Hold(std::size_t bytes) {
         held += bytes;
-        if (held <= kEvtxEventBytes) return true;
-        return Fail(ProblemCode::EvtxEventTooLarge, {kEvtxEventBytes});
+        if (held > kEvtxEventBytes) return Fail(ProblemCode::EvtxEventTooLarge, {kEvtxEventBytes});
+        if (chunkHeld + held > kEvtxChunkEventBytes) {
+            return Fail(ProblemCode::EvtxChunkEventsTooLarge, {kEvtxChunkEventBytes});
+        }
+        return true;
     }
 
     Target Here() const {
@@ -577,11 +587,15 @@ bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
                            ReadProblem& problem, bool (*wanted)(uint16_t code)) {
     Walk walk(event, problem);
     walk.wanted = wanted;
+    walk.chunkSteps = chunkSteps_;
+    walk.chunkHeld = chunkHeld_;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
     if (walk.collecting) walk.TakeProvider();
     event.eventId = walk.EventId();
     event.recordId = walk.RecordId();
     event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
+    chunkSteps_ += walk.steps;
+    chunkHeld_ += walk.held;
     return decoded;
 }

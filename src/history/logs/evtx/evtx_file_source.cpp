@@ -88,8 +88,8 @@ bool EvtxFileSource::Open() {
     faults_.clear();
     untold_ = 0;
     unparsed_ = unplaced_ = 0;
-    chunkKept_ = fileKept_ = 0;
-    chunkLeftOut_ = fileLeftOut_ = {};
+    fileKept_ = 0;
+    leftOut_ = {};
     if (ReadProblem opening;
         !stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, opening)) {
         return Refuse(std::move(opening));
@@ -214,13 +214,6 @@ void EvtxFileSource::ReadAll() {
         ranges[first] = {last, i};
         TellLost(lost, first);
         ReadChunk(i, chunk, shutdowns);
-        if (chunkLeftOut_.count > 0) {
-            Fault({ChunkProblem(EvtxChunkKeepsTooMuch, i,
-                                {kEvtxChunkKeptBytes, chunkLeftOut_.count, chunkLeftOut_.first,
-                                 chunkLeftOut_.last})});
-        }
-        chunkLeftOut_ = {};
-        chunkKept_ = 0;
         lastRead = last;
     }
     ReportProgress(whole, whole);
@@ -278,9 +271,8 @@ void EvtxFileSource::ReadAll() {
              firstUnparsed_});
     }
     if (unplaced_ > 0) Fault({Made(EvtxRecordsLeftOut, {unplaced_})});
-    if (fileLeftOut_.count > 0) {
-        Fault({Made(EvtxFileKeepsTooMuch,
-                    {kEvtxFileKeptBytes, fileLeftOut_.count, fileLeftOut_.first})});
+    if (leftOut_.count > 0) {
+        Fault({Made(EvtxFileKeepsTooMuch, {kEvtxFileKeptBytes, leftOut_.count, leftOut_.first})});
     }
     for (const ReadProblems& fault : faults_) {
         problems_.insert(problems_.end(), fault.begin(), fault.end());
@@ -349,15 +341,10 @@ void EvtxFileSource::Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAc
     const auto code = static_cast<uint16_t>(*event.eventId & 0xFFFF);
     if (!IsSessionEvent(event.provider, code)) return;
     const uint64_t bytes = KeptBytes(event);
-    LeftOut* over = chunkKept_ + bytes > kEvtxChunkKeptBytes ? &chunkLeftOut_
-                    : fileKept_ + bytes > kEvtxFileKeptBytes ? &fileLeftOut_
-                                                             : nullptr;
-    if (over != nullptr) {
-        if (over->count++ == 0) over->first = id;
-        over->last = id;
+    if (fileKept_ + bytes > kEvtxFileKeptBytes) {
+        if (leftOut_.count++ == 0) leftOut_.first = id;
         return;
     }
-    chunkKept_ += bytes;
     fileKept_ += bytes;
     Kept kept{code, 0, std::move(event)};
     if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId &&

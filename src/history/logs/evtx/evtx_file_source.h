@@ -34,8 +34,8 @@ inline constexpr std::size_t kEvtxMostFaultsTold = 8;
 /// records), a block that is not a chunk among the chunks in use, a record that does not
 /// parse or breaks a bound of EvtxBinaryXml, records missing from a chunk's own range, a chunk
 /// that repeats the records of another, a file cut short. So are events that matter past what
-/// a chunk's or the file's kept events may hold (kEvtxChunkKeptBytes, kEvtxFileKeptBytes), which
-/// are left out. Each is told with what was lost.
+/// the file's kept events may hold (kEvtxFileKeptBytes), which are left out. Each is told with
+/// what was lost.
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
@@ -125,13 +125,13 @@ class EvtxFileSource : public EventSource {
     std::vector<ReadProblems> faults_;      ///< the first kEvtxMostFaultsTold
     uint64_t untold_ = 0;                   ///< the faults after them
     uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
-    /// The bytes the events kept of the chunk being read hold, and those of the whole file.
-    uint64_t chunkKept_ = 0, fileKept_ = 0;
-    /// Events that matter left out for a bound of what is kept: how many, the first and last.
+    uint64_t fileKept_ = 0;                 ///< the bytes the events kept hold
+    /// Events that matter left out once the file's kept events hold all they may: how many, and
+    /// the first of them.
     struct LeftOut {
-        uint64_t count = 0, first = 0, last = 0;
+        uint64_t count = 0, first = 0;
     };
-    LeftOut chunkLeftOut_, fileLeftOut_;
+    LeftOut leftOut_;
     /// The first record that does not parse: its identifier and file offset, and why.
     uint64_t firstUnparsedId_ = 0, firstUnparsedOffset_ = 0;
     ReadProblem firstUnparsed_;

@@ -112,6 +112,9 @@ inline constexpr uint64_t kEvtxRecordSteps = 1 << 17;
 inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * kEvtxChunkSize;
 // The bytes one record's event holds while it is read: its texts, values and binary data.
 inline constexpr uint64_t kEvtxEventBytes = 1 << 20;
-// The bytes the events kept of one chunk hold together, and those of the whole file.
-inline constexpr uint64_t kEvtxChunkKeptBytes = 4 << 20;
+// The steps and the bytes of events of all the records of one chunk together, so that neither
+// what the chunk keeps nor the time it takes grows with the count of its records.
+inline constexpr uint64_t kEvtxChunkSteps = 1 << 20;
+inline constexpr uint64_t kEvtxChunkEventBytes = 4 << 20;
+// The bytes the events kept of the whole file hold together.
 inline constexpr uint64_t kEvtxFileKeptBytes = 64 << 20;
