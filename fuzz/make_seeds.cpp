@@ -229,6 +229,16 @@ void EvtxSeeds(const SeedDir& dir) {
     dir.Add("deep-values", BuildEvtx({NestedValues(1, 100)}));
     dir.Add("reused-template", BuildEvtx({NestedValues(1000, 5)}));
     dir.Add("deep-template-reused", BuildEvtx({NestedValues(1, 32, 1100)}));
+    // Memory bombs the reader bounds, for the fuzzer to vary: a string array repeated by many
+    // elements, a cached template fanned out, events that keep more than a chunk may, and
+    // template definitions overlapping one another.
+    dir.Add("string-array-bomb", BuildEvtx({StringArrayBomb(1800, 16384)}));
+    dir.Add("fan-out-bomb", BuildEvtx({FanOutBomb(8000, 4, 8000)}));
+    dir.Add("kept-bomb", BuildEvtx({StringArrayBomb(100, 144, 6)}));
+    dir.Add("overlapping-templates", BuildEvtx({OverlappingTemplates()}));
+    dir.Add("last-record-numbers",
+            BuildEvtx(EvtxChunksOf({{"EventLog", 6005, UINT64_MAX - 1, kDay},
+                                    {"EventLog", 6006, UINT64_MAX, kDay + 60}})));
 }
 
 // The input of fuzz_version_macro: the version's length, the version, then the text.

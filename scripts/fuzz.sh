@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh SECONDS: builds the libFuzzer targets with clang, writes their seeds and runs
 # every target for SECONDS on a fresh copy of its seeds, several at once. Exits 1 when a target
-# finds a crash, a sanitizer fault, a leak, a hang or runaway memory; the input that shows it is
+# finds a crash, a sanitizer fault, a leak, a hang or a memory bomb; the input that shows it is
 # kept in build-fuzz/findings/ and the target's log in build-fuzz/logs/.
 set -euo pipefail
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
@@ -37,6 +37,9 @@ for log in "$real_logs"/*.[Ee][Vv][Tt][Xx]; do
 done
 
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# AddressSanitizer holds up to 256 MiB of freed memory back by default, which the memory limit
+# below would count as the input's: 32 MiB leaves the limit to what a reader holds.
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 run_target() {
   local target=$1
@@ -46,7 +49,10 @@ run_target() {
   # short is refused at once. At least 64 KiB, room for logs of a hundred records and more.
   local largest
   largest=$(find "$corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
-  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  # An input may take at most 512 MiB, and no allocation 256 MiB or more: the readers hold far
+  # less by construction (docs/hostile-files.md), so one that makes them hold more is a finding.
+  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 \
+    -timeout=10 \
     -max_len="$(( ${largest:-0} > 65536 ? largest : 65536 ))" \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus/$target" \
     >"$logs/$target.log" 2>&1

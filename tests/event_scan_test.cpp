@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,48 @@ TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.problem, ReadProblems{{ProblemCode::ReadingStopped}});
     ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), ""}});
+}
+
+TEST(ScanEventLog, EndsWithOutOfMemoryWhereverAnAllocationFailsAndKeepsNothing) {
+    /// Throws std::bad_alloc from Open, or from ReadOlder once it has given records.
+    class ExhaustedSource : public ScriptedSource {
+      public:
+        ExhaustedSource(std::vector<Entry> entries, int throwAfter)
+            : ScriptedSource(std::move(entries)), throwAfter_(throwAfter) {}
+        bool Open() override {
+            if (throwAfter_ < 0) throw std::bad_alloc();
+            return ScriptedSource::Open();
+        }
+        ReadStatus ReadOlder(LogEvent& record) override {
+            if (reads_++ == throwAfter_) throw std::bad_alloc();
+            return ScriptedSource::ReadOlder(record);
+        }
+
+      private:
+        int throwAfter_, reads_ = 0;
+    };
+    const struct {
+        const char* what;
+        int throwAfter;
+        bool opened;
+    } cases[] = {
+        {"in opening", -1, false},
+        {"at the first record", 0, true},
+        {"after a session was read", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExhaustedSource source({Down(2, 18, 0), Boot(2, 8, 0), Down(1, 18, 0), Boot(1, 8, 0)},
+                               c.throwAfter);
+        TSessionList history;
+        const ScanOutcome outcome = ScanEventLog(source, LocalTimeRule::Fixed(0), history);
+        EXPECT_EQ(outcome.opened, c.opened);
+        EXPECT_FALSE(outcome.complete);
+        EXPECT_TRUE(outcome.outOfMemory);
+        EXPECT_EQ(outcome.problem, ReadProblems{{ProblemCode::OutOfMemory}});
+        EXPECT_TRUE(outcome.remark.empty());
+        EXPECT_TRUE(history.empty());
+    }
 }
 
 TEST(ScanEventLog, StopsAtTheNextRecordOnceCancelledAndTellsWhenTheLogOpened) {

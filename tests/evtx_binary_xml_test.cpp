@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,98 @@ TEST(EvtxBinaryXml, ReadsTheEventDataAsItsRenderingShowsIt) {
     EXPECT_EQ(*FindEventValue(event, event_codes::kLogonUserSid), "S-1-5-18");
 }
 
+Bytes PlainFragment(const Body& body) {
+    Bytes bytes;
+    EvtxBinaryXmlWriter xml(bytes, 0);
+    xml.FragmentHeader();
+    body(xml);
+    xml.EndOfFragment();
+    return bytes;
+}
+
+TEST(EvtxBinaryXml, ReadsTheEdgesOfTheEventDataAsItsRenderingShowsThem) {
+    const struct {
+        const char* what;
+        Body body;
+        std::vector<std::pair<uint8_t, Bytes>> values;
+        std::vector<std::string> texts;  ///< of the Data elements, in order
+        std::optional<Bytes> binary;
+    } cases[] = {
+        {"a string array without a NUL at its end keeps its last string",
+         InEventData([](EvtxBinaryXmlWriter& t) {
+             t.Open("Data");
+             t.CloseStart();
+             t.Substitution(0, 0x81);
+             t.End();
+         }),
+         {{0x81, Utf16(std::string("a\0bc", 4))}},
+         {"a", "bc"},
+         std::nullopt},
+        {"an optional value of no bytes keeps its place, empty",
+         InEventData([](EvtxBinaryXmlWriter& t) {
+             Data(t, 0, true);
+             Data(t, 1);
+         }),
+         {{0x01, {}}, {0x01, Utf16("x")}},
+         {"", "x"},
+         std::nullopt},
+        {"an optional null value leaves its element out",
+         InEventData([](EvtxBinaryXmlWriter& t) {
+             Data(t, 0, true);
+             Data(t, 1);
+         }),
+         {{0x00, {}}, {0x01, Utf16("x")}},
+         {"x"},
+         std::nullopt},
+        {"a second Binary leaves the first as it is",
+         InEventData([](EvtxBinaryXmlWriter& t) {
+             for (uint16_t value : {0, 1}) {
+                 t.Open("Binary");
+                 t.CloseStart();
+                 t.Substitution(value, 0x0E);
+                 t.End();
+             }
+         }),
+         {{0x0E, {0x01, 0x02}}, {0x0E, {0x03}}},
+         {},
+         Bytes{0x01, 0x02}},
+        {"binary XML inside a Data element is no text of it",
+         InEventData([](EvtxBinaryXmlWriter& t) {
+             t.Open("Data");
+             t.CloseStart();
+             t.Substitution(0, 0x21);
+             t.End();
+             Data(t, 1);
+         }),
+         {{0x21, PlainFragment([](EvtxBinaryXmlWriter& f) { f.Text("zz"); })}, {0x01, Utf16("x")}},
+         {"", "x"},
+         std::nullopt},
+        {"entity references, each its character",
+         InEventData([](EvtxBinaryXmlWriter& t) {
+             t.Open("Data");
+             t.CloseStart();
+             for (const char* entity : {"lt", "gt", "amp", "quot", "apos"}) {
+                 t.EntityReference(entity);
+             }
+             t.End();
+         }),
+         {},
+         {"<>&\"'"},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool parsed = false;
+        ReadProblem problem;
+        const EvtxEvent event = Decoded(c.body, c.values, parsed, &problem);
+        EXPECT_TRUE(parsed) << ProblemText(problem, ProblemLanguage::English);
+        std::vector<std::string> texts;
+        for (const auto& v : event.values) texts.push_back(v.text);
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(event.binary, c.binary);
+    }
+}
+
 TEST(EvtxBinaryXml, RefusesWhatDoesNotParseWithWhatAndWhere) {
     const struct {
         const char* what;
@@ -118,6 +211,32 @@ TEST(EvtxBinaryXml, RefusesWhatDoesNotParseWithWhatAndWhere) {
          InEventData([](EvtxBinaryXmlWriter& t) { Data(t, 3); }),
          {{0x01, Utf16("x")}},
          ProblemCode::EvtxSubstitutionPastValues},
+        {"a substitution right after the last value",
+         InEventData([](EvtxBinaryXmlWriter& t) { Data(t, 1); }),
+         {{0x01, Utf16("x")}},
+         ProblemCode::EvtxSubstitutionPastValues},
+        {"a text whose bytes, not its units, pass the template",
+         [](EvtxBinaryXmlWriter& t) {
+             t.Byte(0x05);
+             t.Byte(0x01);
+             t.Le(20, 2);
+             for (int i = 0; i < 20; ++i) t.Byte('a');
+         },
+         {},
+         ProblemCode::EvtxTextPastItsEnd},
+        {"an element's name in place running past its template",
+         [](EvtxBinaryXmlWriter& t) {
+             t.Byte(0x01);
+             t.Le(0xFFFF, 2);
+             t.Le(0, 4);
+             t.Le(t.Here() + 4, 4);
+             t.Le(0, 4);    // the next name
+             t.Le(0, 2);    // its hash
+             t.Le(200, 2);  // units, of which the template holds a few
+             t.Le('E', 2);
+         },
+         {},
+         ProblemCode::EvtxElementNameOutside},
         {"an element closed that is not open",
          [](EvtxBinaryXmlWriter& t) { t.End(); },
          {},

@@ -39,6 +39,13 @@ std::size_t CountOfValues(const Bytes& chunk) {
     return definition + 24 + Le32(chunk, definition + 20);
 }
 
+/// The file offset of the n-th record (from 1) of the first chunk of a file.
+uint64_t RecordOffset(const Bytes& chunk, int n) {
+    std::size_t at = kRecord;
+    for (int record = 1; record < n; ++record) at += Le32(chunk, at + 4);
+    return ChunkAt(0) + at;
+}
+
 /// The file of ThreeChunks after change did its damage to them, the file header counting
 /// counted chunks when given.
 Bytes Damaged(const std::function<void(std::vector<Bytes>&)>& change,
@@ -128,6 +135,26 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
          {{Code::EvtxChunkDamaged, {1, ChunkAt(1)}},
           {Code::EvtxFreeSpaceOutside, {0x20000}},
           {Code::EvtxRecordsLost, {4, 6}}}},
+        {"a free space offset one past the chunk, in a chunk that keeps no checksums",
+         [] {
+             return Damaged([](auto& c) {
+                 c[1][120] = 0x04;
+                 PutLe32(c[1], 48, 0x10001);
+             });
+         },
+         {{Code::EvtxChunkDamaged, {1, ChunkAt(1)}},
+          {Code::EvtxFreeSpaceOutside, {0x10001}},
+          {Code::EvtxRecordsLost, {4, 6}}}},
+        {"a free space offset inside the chunk's header, in a chunk that keeps no checksums",
+         [] {
+             return Damaged([](auto& c) {
+                 c[1][120] = 0x04;
+                 PutLe32(c[1], 48, kRecord - 1);
+             });
+         },
+         {{Code::EvtxChunkDamaged, {1, ChunkAt(1)}},
+          {Code::EvtxFreeSpaceOutside, {kRecord - 1}},
+          {Code::EvtxRecordsLost, {4, 6}}}},
         {"a header that numbers its records downwards",
          [] {
              return Damaged([](auto& c) {
@@ -185,6 +212,16 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
          },
          {{Code::EvtxChunkRecordFault, {1, ChunkAt(1)}},
           {Code::EvtxRecordSizePast, {kRecord, 0x20000}},
+          {Code::EvtxRecordsLost, {4, 6}}}},
+        {"a record shorter than its header and closing size",
+         [] {
+             return Damaged([](auto& c) {
+                 PutLe32(c[1], kRecord + 4, 27);
+                 SealEvtxChunk(c[1]);
+             });
+         },
+         {{Code::EvtxChunkRecordFault, {1, ChunkAt(1)}},
+          {Code::EvtxRecordSizePast, {kRecord, 27}},
           {Code::EvtxRecordsLost, {4, 6}}}},
         {"a record that does not repeat its size",
          [] {
@@ -245,6 +282,35 @@ TEST(EvtxDamageProblems, EachDamageIsToldByItsCodesAndNumbersAndInChineseWords) 
          },
          {{Code::EvtxRecordDoesNotParse, {4, ChunkAt(1) + kRecord}},
           {Code::EvtxValueCountPastRecord, {0x40000002, CountOfValues(ThreeChunks()[1])}}}},
+        {"a record whose event would hold more than an event may",
+         [] { return BuildEvtx({StringArrayBomb(1800, 16384)}); },
+         {{Code::EvtxRecordDoesNotParse, {1, ChunkAt(0) + kRecord}},
+          {Code::EvtxEventTooLarge, {1 << 20}}}},
+        {"template definitions that take more than a chunk's may",
+         [] { return BuildEvtx({OverlappingTemplates()}); },
+         {{Code::EvtxRecordDoesNotParse, {10, RecordOffset(OverlappingTemplates(), 10)}},
+          {Code::EvtxTemplatesTooLarge, {8 * kChunk}}}},
+        {"a chunk of events that would hold more than a chunk's may",
+         [] { return BuildEvtx({StringArrayBomb(100, 144, 6)}); },
+         {{Code::EvtxRecordsDoNotParse, {2, 5, RecordOffset(StringArrayBomb(100, 144, 6), 5)}},
+          {Code::EvtxChunkEventsTooLarge, {4 << 20}}}},
+        {"a chunk of records that would take more steps than a chunk's may",
+         [] { return BuildEvtx({ManySteps(140, 4000)}); },
+         {{Code::EvtxRecordsDoNotParse, {9, 132, RecordOffset(ManySteps(140, 4000), 132)}},
+          {Code::EvtxChunkTooManySteps, {1 << 20}}}},
+        {"a file of events that would hold more than a file's may",
+         [] { return BuildEvtx(StringArrayBombs(24, 100, 144, 3)); },
+         {{Code::EvtxFileKeepsTooMuch, {64 << 20, 72 - 63, 64}}}},
+        {"a zeroed chunk after one that ends at the last record number there is",
+         [] {
+             std::vector<Bytes> chunks =
+                 EvtxChunksOf({{"EventLog", 6005, UINT64_MAX - 1, 1700000000},
+                               {"EventLog", 6006, UINT64_MAX, 1700000060}});
+             chunks.push_back(Bytes(kChunk, 0));
+             chunks.push_back(ThreeChunks()[0]);
+             return BuildEvtx(chunks);
+         },
+         {{Code::EvtxNotAChunk, {1, ChunkAt(1)}}, {Code::EvtxRecordsAfterLost, {UINT64_MAX}}}},
         {"a record that counts with no time from 1970 on",
          [] {
              return BuildEvtx(EvtxChunksOf({{"EventLog", 6005, 1, -100}}));

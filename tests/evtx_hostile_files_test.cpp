@@ -25,6 +25,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr std::size_t kHeader = 4096, kChunk = 65536;
+// The deepest values of binary XML that NestedValues may nest, each a call of its own.
+constexpr int kValuesDeepest = 62;
+// The newest record kept of StringArrayBombs(24, 100, 144, 3) before the file holds all it may.
+constexpr uint64_t kFileKeptLast = 63;
 
 // A Windows 7 log that reads without fault: its header counts 6 chunks, the file holds 17
 // (the others were never used).
@@ -83,6 +87,24 @@ std::size_t FirstTemplateValues(const Bytes& b) {
     const std::size_t after = instance - chunk + 10;
     const uint32_t definition = Le32(b, instance + 6);
     return chunk + (definition == after ? after + 24 + Le32(b, chunk + definition + 20) : after);
+}
+
+/// Records 1 to 3, plain, elements nested depth deep inside the second's EventData.
+Bytes SecondNested(int depth) {
+    EvtxChunkWriter chunk;
+    for (uint64_t id = 1; id <= 3; ++id) {
+        chunk.AddRecord(id, 1700000000, [id, depth](EvtxBinaryXmlWriter& xml) {
+            PlainEvent(xml, id, id == 2 ? depth : 0);
+        });
+    }
+    return BuildEvtx({chunk.Finish()});
+}
+
+/// Record numbers newest first, from newest down to oldest.
+std::vector<uint64_t> Downwards(uint64_t newest, uint64_t oldest) {
+    std::vector<uint64_t> ids;
+    for (uint64_t id = newest; id >= oldest && id != 0; --id) ids.push_back(id);
+    return ids;
 }
 
 Bytes Cut(Bytes bytes, std::size_t size) {
@@ -314,15 +336,7 @@ TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
          {9, 8, 7, 6, 5, 3, 2, 1},
          "does not parse: a template of 1073741826 values at chunk offset "},
         {"elements nested 1,100 deep",
-         [] {
-             EvtxChunkWriter chunk;
-             for (uint64_t id = 1; id <= 3; ++id) {
-                 chunk.AddRecord(id, 1700000000, [id](EvtxBinaryXmlWriter& xml) {
-                     PlainEvent(xml, id, id == 2 ? 1100 : 0);
-                 });
-             }
-             return BuildEvtx({chunk.Finish()});
-         },
+         [] { return SecondNested(1100); },
          {3, 1},
          "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
          "deep"},
@@ -340,6 +354,60 @@ TEST(EvtxHostileFiles, MadeUpLogsReadWithinTheirBoundsAndTellTheirDamage) {
          [] { return BuildEvtx({NestedValues(1000, 5)}); },
          {3, 1},
          "record 2 at offset 0x13A6 does not parse: its binary XML takes more than 131072 steps"},
+        // Event and the elements inside it: as deep as elements may nest, and one deeper.
+        {"elements nested 64 deep", [] { return SecondNested(63); }, {3, 2, 1}, ""},
+        {"elements nested 65 deep",
+         [] { return SecondNested(64); },
+         {3, 1},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
+        {"values of binary XML nested as deep as they may, record 2 no event",
+         [] { return BuildEvtx({NestedValues(1, kValuesDeepest)}); },
+         {3, 1},
+         ""},
+        {"values of binary XML nested one deeper than they may",
+         [] { return BuildEvtx({NestedValues(1, kValuesDeepest + 1)}); },
+         {3, 1},
+         "record 2 at offset 0x13A6 does not parse: its elements and values nest more than 64 "
+         "deep"},
+        {"template definitions overlapping in one record, more bytes than a chunk's may take",
+         [] { return BuildEvtx({OverlappingTemplates()}); },
+         {1},
+         "does not parse: the chunk's templates take more than 524288 bytes"},
+        {"a string array of 16,384 NULs under 1,800 Data elements",
+         [] { return BuildEvtx({StringArrayBomb(1800, 16384)}); },
+         {},
+         "record 1 at offset 0x1200 does not parse: its event would hold more than 1048576 bytes"},
+        {"a cached template fanned out through values of binary XML",
+         [] { return BuildEvtx({FanOutBomb(8000, 4, 8000)}); },
+         {},
+         "record 2 at offset 0x12A8 does not parse: its event would hold more than 1048576 bytes"},
+        {"six chunks of such string arrays",
+         [] { return BuildEvtx(StringArrayBombs(6, 1800, 16384)); },
+         {},
+         "6 records do not parse, the first record 1 at offset 0x1200 does not parse: its event "
+         "would hold more than 1048576 bytes"},
+        {"a chunk of events that together hold more than a chunk's may",
+         [] { return BuildEvtx({StringArrayBomb(100, 144, 6)}); },
+         {4, 3, 2, 1},
+         "2 records do not parse, the first record 5 at offset 0x1FFE does not parse: its chunk's "
+         "records would hold more than 4194304 bytes together"},
+        {"a chunk of records that together take more steps than a chunk's may",
+         [] { return BuildEvtx({ManySteps(140, 4000)}); },
+         {},
+         "9 records do not parse, the first record 132 at offset 0xE5B6 does not parse: its "
+         "chunk's "
+         "records take more than 1048576 steps together"},
+        {"chunks of events that together hold more than a file's may",
+         [] { return BuildEvtx(StringArrayBombs(24, 100, 144, 3)); }, Downwards(kFileKeptLast, 1),
+         "the file's records of boots, shutdowns or users would hold more than 67108864 bytes; "},
+        {"a sound chunk numbered up to the last record number there is",
+         [] {
+             return BuildEvtx(EvtxChunksOf({{"EventLog", 6005, UINT64_MAX - 1, 1700000000},
+                                            {"EventLog", 6006, UINT64_MAX, 1700000060}}));
+         },
+         {UINT64_MAX, UINT64_MAX - 1},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,6 +53,35 @@ TEST(EvtxValues, WritesEachTypeAsTheEventsXmlDoes) {
          {0xE5, 0x07, 1, 0, 1, 0, 4, 0, 10, 0, 58, 0, 35, 0, 0x7B, 0},
          "2021-01-04T10:58:35.123Z"},
         {"SYSTEMTIME of no date", 0x12, Bytes(16, 0), nullptr},
+        {"FILETIME before 1970: the second before it and a half",
+         0x11,
+         {0xC0, 0x34, 0xF2, 0xD4, 0xDE, 0xB1, 0x9D, 0x01},
+         "1969-12-31T23:59:59.500000000Z"},
+        {"FILETIME of its first instant", 0x11, Bytes(8, 0), "1601-01-01T00:00:00.000000000Z"},
+        {"SYSTEMTIME at the last millisecond of a day",
+         0x12,
+         {0xE5, 0x07, 1, 0, 1, 0, 4, 0, 23, 0, 59, 0, 59, 0, 0xE7, 0x03},
+         "2021-01-04T23:59:59.999Z"},
+        {"SYSTEMTIME of hour 24",
+         0x12,
+         {0xE5, 0x07, 1, 0, 1, 0, 4, 0, 24, 0, 0, 0, 0, 0, 0, 0},
+         nullptr},
+        {"SYSTEMTIME of minute 60",
+         0x12,
+         {0xE5, 0x07, 1, 0, 1, 0, 4, 0, 0, 0, 60, 0, 0, 0, 0, 0},
+         nullptr},
+        {"SYSTEMTIME of second 60",
+         0x12,
+         {0xE5, 0x07, 1, 0, 1, 0, 4, 0, 0, 0, 0, 0, 60, 0, 0, 0},
+         nullptr},
+        {"SYSTEMTIME of millisecond 1000",
+         0x12,
+         {0xE5, 0x07, 1, 0, 1, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0xE8, 0x03},
+         nullptr},
+        {"SYSTEMTIME of February 30",
+         0x12,
+         {0xE5, 0x07, 2, 0, 1, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         nullptr},
         {"SID", 0x13, {1, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0}, "S-1-5-18"},
         {"SID with bytes after it", 0x13, {1, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0, 0}, nullptr},
         {"hex int32", 0x14, {0x2A, 0, 0, 0}, "0x0000002a"},
@@ -67,6 +96,16 @@ TEST(EvtxValues, WritesEachTypeAsTheEventsXmlDoes) {
         EXPECT_EQ(written, c.text != nullptr);
         EXPECT_EQ(text, written ? "<" + std::string(c.text) : "<");
     }
+}
+
+TEST(EvtxValues, CountsFileTimeSecondsDownwardsOnBothSidesOf1970) {
+    constexpr uint64_t k1970 = 116444736000000000;  // 1970-01-01 in 100 ns from 1601
+    EXPECT_EQ(EvtxFileTimeSeconds(k1970), 0);
+    EXPECT_EQ(EvtxFileTimeSeconds(k1970 + 9999999), 0);
+    EXPECT_EQ(EvtxFileTimeSeconds(k1970 - 1), -1);
+    EXPECT_EQ(EvtxFileTimeSeconds(k1970 - 10000000), -1);
+    EXPECT_EQ(EvtxFileTimeSeconds(k1970 - 10000001), -2);
+    EXPECT_EQ(EvtxFileTimeSeconds(0), -11644473600);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <chrono>
+#include <new>
 
 namespace {
 
@@ -42,17 +43,26 @@ void BackgroundScan::read(const SourceFactory& openSource, const Work& work) {
     const auto post = [this](auto emitIt) {
         QMetaObject::invokeMethod(this, emitIt, Qt::QueuedConnection);
     };
-    const std::unique_ptr<EventSource> source = openSource();
-    source->SetCancel(&cancel_);
-    // A source may tell its progress at every record: the window hears of it a few times a
-    // second at most, and of its end always.
-    auto lastTold = std::chrono::steady_clock::now() - kProgressEvery;
-    source->SetProgress([&](uint64_t done, uint64_t total) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastTold < kProgressEvery && done != total) return;
-        lastTold = now;
-        post([this, done, total] { emit progressed(done, total); });
-    });
-    work(*source, [&] { post([this] { emit opened(); }); });
+    try {
+        const std::unique_ptr<EventSource> source = openSource();
+        source->SetCancel(&cancel_);
+        // A source may tell its progress at every record: the window hears of it a few times a
+        // second at most, and of its end always.
+        auto lastTold = std::chrono::steady_clock::now() - kProgressEvery;
+        source->SetProgress([&](uint64_t done, uint64_t total) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastTold < kProgressEvery && done != total) return;
+            lastTold = now;
+            post([this, done, total] { emit progressed(done, total); });
+        });
+        work(*source, [&] { post([this] { emit opened(); }); });
+    } catch (const std::bad_alloc&) {
+        // What was read goes, to leave memory for the notice; the end is told all the same.
+        sessions_.clear();
+        fill_ = RefreshFill{};
+        outcome_ = ScanOutcome{};
+        outcome_.outOfMemory = true;
+        outcome_.problem = {ReadProblem{ProblemCode::OutOfMemory, {}, {}, {}}};
+    }
     post([this] { emit finished(); });
 }

@@ -49,7 +49,8 @@ class BackgroundScan : public QObject {
     ~BackgroundScan() override;
 
     /// Once a Refresh has finished: how the read ended, the sessions read (newest first,
-    /// completed) and their fill.
+    /// completed) and their fill. Memory running out on the reading thread, in any work, ends
+    /// the read with outcome().outOfMemory and nothing read kept.
     const ScanOutcome& outcome() const { return outcome_; }
     TSessionList& sessions() { return sessions_; }
     RefreshFill& fill() { return fill_; }

@@ -18,6 +18,11 @@ QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const Lis
                    .arg(logName, QString::number(listed.count)) +
                ReasonText(scan.remark) + QStringLiteral("。");
     }
+    if (scan.outOfMemory) {
+        return (keptPrevious ? QStringLiteral("内存不足，无法读完“%1”，窗口仍显示上次读到的会话。")
+                             : QStringLiteral("内存不足，无法读完“%1”，没有会话可以显示。"))
+            .arg(logName);
+    }
     QString notice;
     if (!scan.opened && keptPrevious && !shownName.isEmpty()) {
         notice = QStringLiteral("无法打开“%1”，窗口仍显示“%2”的会话。").arg(logName, shownName);

@@ -21,5 +21,6 @@ QString ReasonText(std::span<const ReadProblem> problems);
 /// shows, followed by the reader's reason (ReasonText). keptPrevious tells that the log
 /// could not be opened and the sessions of an earlier Refresh are still shown; shownName names
 /// their log when it is another than logName (one chosen in its place could not be opened).
+/// Memory running out (scan.outOfMemory) is told as that, never as damage.
 QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const ListedSessions& listed,
                       bool keptPrevious, const QString& shownName = {});

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <new>
 
 #include "report/report_output.h"
 #include "shared/native_path.h"
@@ -17,12 +18,15 @@ bool ExportReport(ReportInput input, ReportKind kind, const std::string& path,
     }
     try {
         const ScanOutcome scan = ReportFormatOf(kind).write(input, file);
-        if (!scan.opened) {
+        if (!scan.opened || scan.outOfMemory) {
             problems = scan.problem;
             return false;
         }
     } catch (const ReportWriteError&) {
         problems = {SystemErrorProblem(ProblemCode::CannotWrite, errno, path)};
+        return false;
+    } catch (const std::bad_alloc&) {
+        problems = {ReadProblem{ProblemCode::OutOfMemory, {}, {}, {}}};
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "report/progress_line.h"
 #include "report/report_formats.h"
 #include "report/report_output.h"
+#include "report/scan_status.h"
 #include "report/standard_streams.h"
 #include "report/terminal_text.h"
 #include "shared/UPub_Version.h"
@@ -24,9 +26,9 @@ namespace {
 
 constexpr char kExitStatuses[] =
     "Exit status: 0 done; 1 the log cannot be opened or is not a log (a journal without entries\n"
-    "too), or the report cannot be written (without a word when the reader of a pipe went away,\n"
-    "as with | head); 2 a usage error; 3 reading stopped at a damaged record (the sessions read\n"
-    "before it are printed).\n"
+    "too), memory ran out while reading it, or the report cannot be written (without a word when\n"
+    "the reader of a pipe went away, as with | head); 2 a usage error;\n"
+    "3 reading stopped at a damaged record (the sessions read before it are printed).\n"
     "On Windows a console gets the report through its Unicode call, so Chinese shows right on\n"
     "any code page; a file or a pipe gets UTF-8.";
 
@@ -54,21 +56,6 @@ CommandLineSyntax ReportCommandLineSyntax() {
 }
 
 namespace {
-
-// Where the messages go, each line led by the name of the program that prints the report: the
-// window prints it too, without a display.
-struct Messages {
-    std::ostream& err;
-    const std::string& program;
-
-    /// err, the program's name written at the start of a line.
-    std::ostream& Line() const { return err << program << ": "; }
-};
-
-// A line about the file named name, whose control characters show as escapes.
-void Say(const Messages& tell, const std::string& name, const std::string& what) {
-    tell.Line() << EscapeControlCharacters(name) << ": " << what << '\n';
-}
 
 // A usage error: one line, and where the options are told.
 int UsageFailure(const std::string& what, const Messages& tell) {
@@ -156,20 +143,6 @@ ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const 
     return line.output.format->write(input, target);
 }
 
-// The exit status of a finished scan, its problem or remark told.
-int ScanStatus(const ScanOutcome& scan, const std::string& name, const Messages& tell) {
-    if (!scan.opened) {
-        Say(tell, name, ProblemsText(scan.problem, ProblemLanguage::English));
-        return kExitCannotOpen;
-    }
-    if (!scan.complete) {
-        Say(tell, name, "reading stopped: " + ProblemsText(scan.problem, ProblemLanguage::English));
-        return kExitDamaged;
-    }
-    if (!scan.remark.empty()) Say(tell, name, ProblemsText(scan.remark, ProblemLanguage::English));
-    return kExitDone;
-}
-
 }  // namespace
 
 int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -203,6 +176,11 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         return ScanStatus(scan, name, tell);
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) tell.Line() << e.what() << '\n';
+        return kExitCannotOpen;
+    } catch (const std::bad_alloc&) {
+        tell.Line()
+            << ProblemText({ProblemCode::OutOfMemory, {}, {}, {}}, ProblemLanguage::English)
+            << '\n';
         return kExitCannotOpen;
     }
 }

@@ -17,9 +17,10 @@ struct ReportStreams {
 /// vantor-report [-f table|csv|json] [--offset MINUTES] [-o OUT] [--since DATE] [--until DATE]
 /// [-n N] [--bom] [FILE]: one Refresh of FILE (of standard input for "-" or, without FILE, when
 /// it is a pipe; else of the local system log) printed to out or OUT, while it is read. Returns the
-/// exit status: 0 done, 1 the source cannot be opened or is no recognised log, or out refused a
-/// write (with no message when the reader of a pipe went away), 2 a usage error (also "-" with
-/// standard input closed), 3 reading stopped
+/// exit status: 0 done, 1 the source cannot be opened or is no recognised log, memory ran out
+/// (std::bad_alloc) while reading it or writing the report, or out refused a write (with no
+/// message when the reader of a pipe went away), 2 a usage error (also "-" with standard input
+/// closed), 3 reading stopped
 /// at a damaged record (the sessions read are still printed). Messages go to err, one line each.
 int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
               const ReportStreams& streams = {});

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <new>
 
 #include "gui_fixtures.h"
 #include "history/logs/log_file.h"
@@ -133,6 +135,39 @@ TEST(FormVantorNotice, SaysWhereADamagedLogStopsTheList) {
         EXPECT_TRUE(notice.contains(QStringLiteral("最早的一条在 ") + c.boots.back()))
             << c.name << ": " << notice.toStdString();
         EXPECT_TRUE(notice.endsWith(Reason(reason))) << c.name << ": " << notice.toStdString();
+    }
+}
+
+TEST(FormVantorNotice, SaysMemoryRanOutRatherThanDamageWhereverAnAllocationFails) {
+    /// Gives its first record, then throws std::bad_alloc.
+    class ExhaustedSource : public ScriptedSource {
+      public:
+        ExhaustedSource() : ScriptedSource(FiveSessionLog()) {}
+        ReadStatus ReadOlder(LogEvent& record) override {
+            if (reads_++ == 1) throw std::bad_alloc();
+            return ScriptedSource::ReadOlder(record);
+        }
+
+      private:
+        int reads_ = 0;
+    };
+    const struct {
+        const char* what;
+        TFormVantor::SourceFactory factory;
+    } cases[] = {
+        {"while the log is read",
+         []() -> std::unique_ptr<EventSource> { return std::make_unique<ExhaustedSource>(); }},
+        {"while its source is made",
+         []() -> std::unique_ptr<EventSource> { throw std::bad_alloc(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormVantor w(c.factory, QStringLiteral("big.evtx"));
+        AwaitRead(w);
+        EXPECT_EQ(w.RzLWMsg->model()->rowCount(), 0);
+        ASSERT_TRUE(NoticeShown(w));
+        EXPECT_EQ(w.LabNotice->text(),
+                  QStringLiteral("内存不足，无法读完“big.evtx”，没有会话可以显示。"));
     }
 }
 

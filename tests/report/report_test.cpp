@@ -232,7 +232,8 @@ TEST(ReportCommandLine, PrintsHelpAndVersionAndTakesOffsetsAsWholeMinutes) {
     EXPECT_EQ(help.err, "");
     for (const char* status :
          {"Exit status: 0 done", "1 the log cannot be opened or is not a log (a journal without",
-          "or the report cannot", "2 a usage error", "3 reading stopped at a damaged record"}) {
+          "memory ran out while reading it", "or the report cannot", "2 a usage error",
+          "3 reading stopped at a damaged record"}) {
         EXPECT_NE(help.out.find(status), std::string::npos) << status << " in\n" << help.out;
     }
     // The kinds of saved log it reads, and each format with what it prints.

@@ -85,6 +85,14 @@ void EvtxBinaryXmlWriter::Open(const std::string& name, bool attributes) {
     }
 }
 
+void EvtxBinaryXmlWriter::OpenNamedAt(std::size_t name) {
+    open_.push_back({out_.size(), 0});
+    Byte(0x01);
+    Le(0xFFFF, 2);
+    Le(0, 4);
+    Le(name, 4);
+}
+
 void EvtxBinaryXmlWriter::CloseStart() {
     if (!open_.empty() && open_.back().attributes != 0) {
         Put(out_, open_.back().attributes - 4, out_.size() - open_.back().attributes, 4);
@@ -131,6 +139,12 @@ void EvtxBinaryXmlWriter::Substitution(uint16_t index, uint8_t type, bool option
     Byte(optional ? 0x0E : 0x0D);
     Le(index, 2);
     Byte(type);
+}
+
+void EvtxBinaryXmlWriter::EntityReference(const std::string& name) {
+    Byte(0x09);
+    Le(Here() + 4, 4);
+    Name(name);
 }
 
 std::size_t EvtxBinaryXmlWriter::InlineTemplate(

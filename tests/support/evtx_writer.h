@@ -34,12 +34,16 @@ class EvtxBinaryXmlWriter {
     void Le(uint64_t v, std::size_t size);
     void FragmentHeader();
     void Open(const std::string& name, bool attributes = false);
+    /// An element without attributes whose name is written elsewhere in the chunk, at name.
+    void OpenNamedAt(std::size_t name);
     void Attribute(const std::string& name, bool more = false);
     void CloseStart();
     void CloseEmpty();
     void End();
     void Text(const std::string& ascii);
     void Substitution(uint16_t index, uint8_t type, bool optional = false);
+    /// A reference to the entity of that name ("lt", "amp", ...), its name in place.
+    void EntityReference(const std::string& name);
     void EndOfFragment() { Byte(0x00); }
     /// A template instance with its definition in place, the body writing the definition's
     /// binary XML; gives the definition's offset.

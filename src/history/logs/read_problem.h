@@ -48,6 +48,9 @@ enum class ProblemCode : uint16_t {
     EvtxNestedTooDeep,           ///< numbers: the depth allowed
     EvtxSubstitutionPastValues,  ///< numbers: the value's place, the values given
     EvtxTooManySteps,            ///< numbers: the steps a record may take
+    EvtxEventTooLarge,           ///< numbers: the bytes a record's event may hold
+    EvtxChunkTooManySteps,       ///< numbers: the steps a chunk's records may take together
+    EvtxChunkEventsTooLarge,     ///< numbers: the bytes a chunk's records' events may hold
     EvtxClosesUnopened,
     EvtxChunkHeaderChecksum,  ///< leads into what the damage loses
     EvtxFreeSpaceOutside,     ///< numbers: the free space offset; leads into what the damage loses
@@ -94,6 +97,8 @@ enum class ProblemCode : uint16_t {
     EvtxRecordsDoNotParse,    ///< numbers: the records, the first of them, its file offset; leads
                               ///< into why the first does not
     EvtxRecordsLeftOut,       ///< numbers: the records
+    EvtxFileKeepsTooMuch,     ///< numbers: the bytes the file's kept events may hold, the events
+                              ///< left out, the first of them
     EvtxMoreFaults,           ///< numbers: the faults not told
     EvtxHeaderFieldCutShort,  ///< numbers: as EvtxFragmentHeaderCutShort, from the structure's
                               ///< start

@@ -1,6 +1,7 @@
 #include "history/scan/event_scan.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -376,15 +377,12 @@ ReadProblem NothingToShow(const EventSource& source, uint64_t recordsRead, bool 
     return {ProblemCode::NoSessionRecords};
 }
 
-}  // namespace
-
-ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
-                         const std::function<void()>& opened) {
-    history.clear();
-    ScanOutcome outcome;
+/// ScanEventLog, but for running out of memory.
+void Scan(EventSource& source, LocalTimeRule localTime, TSessionList& history,
+          const std::function<void()>& opened, ScanOutcome& outcome) {
     if (!source.Open()) {
         outcome.problem = source.Problems();
-        return outcome;
+        return;
     }
     outcome.opened = true;
     if (opened) opened();
@@ -465,6 +463,25 @@ ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionL
         outcome.remark = {NothingToShow(source, recordsRead, pairing.OnlyUsers())};
     } else {
         outcome.remark = source.Problems();
+    }
+}
+
+}  // namespace
+
+ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
+                         const std::function<void()>& opened) {
+    history.clear();
+    ScanOutcome outcome;
+    try {
+        Scan(source, localTime, history, opened, outcome);
+    } catch (const std::bad_alloc&) {
+        // What was read goes, so that the memory it held lets the program say why.
+        history.clear();
+        const bool wasOpened = outcome.opened;
+        outcome = ScanOutcome{};
+        outcome.opened = wasOpened;
+        outcome.outOfMemory = true;
+        outcome.problem = {ReadProblem{ProblemCode::OutOfMemory, {}, {}, {}}};
     }
     return outcome;
 }

@@ -19,6 +19,9 @@ struct ScanOutcome {
     /// A word on a log read to its end, empty when there is none: what its reader skipped, or
     /// why it gives no session (OtherChannel, OnlyLogins, NoSessionRecords, NoRecords).
     ReadProblems remark;
+    /// True when memory ran out while reading: problem is OutOfMemory, history is left empty and
+    /// complete false.
+    bool outOfMemory = false;
 };
 
 /// Empties history and rebuilds it from source, newest record first: each record that counts
@@ -30,5 +33,7 @@ struct ScanOutcome {
 /// Running. RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan
 /// whose source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
 /// opened, where given, is called once the log has opened, before its first record is read.
+/// Running out of memory (std::bad_alloc) anywhere in opening, reading or pairing ends the scan
+/// with outOfMemory set.
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const std::function<void()>& opened = {});

@@ -71,17 +71,22 @@ struct EvtxBinaryXml::Walk {
     // The provider's UTF-16 value, turned into text only for an event that is wanted.
     std::span<const uint8_t> providerUnits;
     std::optional<int64_t> fileTime;  // when TimeCreated is a FILETIME
-    // The Data or Binary element open, and whether it holds only optional substitutions
-    // without a value, with which it is left out, as its rendering leaves it out.
+    // The Data or Binary element open, and whether it holds only optional substitutions of
+    // null values, with which it is left out, as its rendering leaves it out.
     Name field = Name::Other;
     bool fieldEmptyOptional = false, fieldContent = false;
     uint64_t steps = 0;
+    uint64_t held = 0;  // the bytes the event and the fields' texts hold
+    // What the chunk's records read before took: steps, and bytes held.
+    uint64_t chunkSteps = 0, chunkHeld = 0;
     // Whether the event's fields are still taken: not once its identifier is one not wanted.
     bool (*wanted)(uint16_t) = nullptr;
     bool collecting = true;
 
     void TakeProvider() {
+        const std::size_t before = event.provider.size();
         AppendUtf16AsUtf8(event.provider, providerUnits.data(), providerUnits.size() / 2);
+        held += event.provider.size() - before;
         providerUnits = {};
     }
 
@@ -106,8 +111,23 @@ struct EvtxBinaryXml::Walk {
     }
 
     bool TakeStep() {
-        if (++steps <= kEvtxRecordSteps) return true;
-        return Fail(ProblemCode::EvtxTooManySteps, {kEvtxRecordSteps});
+        if (++steps > kEvtxRecordSteps) {
+            return Fail(ProblemCode::EvtxTooManySteps, {kEvtxRecordSteps});
+        }
+        if (chunkSteps + steps > kEvtxChunkSteps) {
+            return Fail(ProblemCode::EvtxChunkTooManySteps, {kEvtxChunkSteps});
+        }
+        return true;
+    }
+
+    /// Counts bytes more that the event holds; false once it holds more than it may.
+    bool Hold(std::size_t bytes) {
+        held += bytes;
+        if (held > kEvtxEventBytes) return Fail(ProblemCode::EvtxEventTooLarge, {kEvtxEventBytes});
+        if (chunkHeld + held > kEvtxChunkEventBytes) {
+            return Fail(ProblemCode::EvtxChunkEventsTooLarge, {kEvtxChunkEventBytes});
+        }
+        return true;
     }
 
     Target Here() const {
@@ -163,22 +183,26 @@ struct EvtxBinaryXml::Walk {
         }
     }
 
-    void Open(Name name) {
+    bool Open(Name name) {
         if (field != Name::Other) fieldContent = true;
         ++depth;
         inAttribute = false;
-        if (depth > kRulesDepth) return;
+        if (depth > kRulesDepth) return true;
         path[depth] = name;
         if (collecting && depth == kRulesDepth && path[1] == Name::Event &&
             path[2] == Name::EventData) {
-            if (name == Name::Data) event.values.emplace_back();
-            if (name == Name::Binary && event.binary) return;
+            if (name == Name::Data) {
+                if (!Hold(sizeof(EvtxEvent::Value))) return false;
+                event.values.emplace_back();
+            }
+            if (name == Name::Binary && event.binary) return true;
             if (name == Name::Binary) event.binary.emplace();
             if (name == Name::Data || name == Name::Binary) {
                 field = name;
                 fieldEmptyOptional = fieldContent = false;
             }
         }
+        return true;
     }
 
     bool Close() {
@@ -453,7 +477,7 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
                 if (walk.depth + valueDepth >= kEvtxMaxDepth) {
                     return walk.Fail(ProblemCode::EvtxNestedTooDeep, {kEvtxMaxDepth});
                 }
-                walk.Open(step.name);
+                if (!walk.Open(step.name)) return false;
                 break;
             case Step::Kind::Attribute:
                 walk.inAttribute = true;
@@ -468,6 +492,7 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
             case Step::Kind::Text:
                 if (!walk.inAttribute) walk.fieldContent = true;
                 if (std::string* text = walk.TextOf(walk.Here())) {
+                    if (!walk.Hold(step.length)) return false;
                     text->append(tmpl.texts, step.text, step.length);
                 }
                 break;
@@ -486,7 +511,9 @@ bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t co
 
 bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth, Walk& walk) {
     if (!walk.inAttribute) {
-        if (optional && (value.type == kEvtxNullValue || value.size == 0)) {
+        // Only a null value leaves its element out: an empty one keeps the place of the values
+        // after it.
+        if (optional && value.type == kEvtxNullValue) {
             walk.fieldEmptyOptional = true;
         } else {
             walk.fieldContent = true;
@@ -504,7 +531,9 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
     if (target == Target::None) return true;
     const std::span<const uint8_t> bytes = chunk_.subspan(value.at, value.size);
     if (target == Target::Binary) {
-        if (value.type == kEvtxBinaryValue && walk.event.binary) {
+        // The first Binary is the event's; another leaves it as it is.
+        if (value.type == kEvtxBinaryValue && walk.field == Name::Binary) {
+            if (!walk.Hold(bytes.size())) return false;
             walk.event.binary->insert(walk.event.binary->end(), bytes.begin(), bytes.end());
         }
         return true;
@@ -530,9 +559,14 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
         for (std::size_t begin = 0, i = 0; i < units; ++i) {
             const bool last = i + 1 == units;
             if (ReadLe16(bytes.data() + 2 * i) != 0 && !last) continue;
-            if (begin > 0) walk.event.values.push_back({name, ""});
-            AppendUtf16AsUtf8(walk.event.values.back().text, bytes.data() + 2 * begin,
-                              i + (last ? 1 : 0) - begin);
+            if (begin > 0) {
+                if (!walk.Hold(sizeof(EvtxEvent::Value) + name.size())) return false;
+                walk.event.values.push_back({name, ""});
+            }
+            std::string& text = walk.event.values.back().text;
+            const std::size_t before = text.size();
+            AppendUtf16AsUtf8(text, bytes.data() + 2 * begin, i + (last ? 1 : 0) - begin);
+            if (!walk.Hold(text.size() - before)) return false;
             begin = i + 1;
         }
         return true;
@@ -542,19 +576,26 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
         walk.providerUnits = bytes;
         return true;
     }
-    if (std::string* text = walk.TextOf(target)) AppendEvtxValueText(*text, value.type, bytes);
-    return true;
+    std::string* text = walk.TextOf(target);
+    if (text == nullptr) return true;
+    const std::size_t before = text->size();
+    AppendEvtxValueText(*text, value.type, bytes);
+    return walk.Hold(text->size() - before);
 }
 
 bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
                            ReadProblem& problem, bool (*wanted)(uint16_t code)) {
     Walk walk(event, problem);
     walk.wanted = wanted;
+    walk.chunkSteps = chunkSteps_;
+    walk.chunkHeld = chunkHeld_;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
     if (walk.collecting) walk.TakeProvider();
     event.eventId = walk.EventId();
     event.recordId = walk.RecordId();
     event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
+    chunkSteps_ += walk.steps;
+    chunkHeld_ += walk.held;
     return decoded;
 }

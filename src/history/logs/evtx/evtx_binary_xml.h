@@ -19,12 +19,15 @@ class ByteCursor;
 /// and a record's substitution values are only read where a step of the rules' fields takes
 /// them.
 ///
-/// Bounded by construction: elements are walked without recursion, values of binary XML nest
-/// through a call each, and elements and values together nest at most kEvtxMaxDepth deep; a
-/// record takes at most kEvtxRecordSteps steps, however often its templates and values are
-/// used, and the chunk's templates together at most kEvtxChunkTemplateBytes bytes. Every size,
-/// offset and count is checked against the record (or, for a template kept elsewhere in the
-/// chunk, against the chunk) before it is used.
+/// Bounded by construction (the bounds of evtx_layout.h): elements are walked without recursion,
+/// values of binary XML nest through a call each, and elements and values together nest at most
+/// kEvtxMaxDepth deep; a record takes at most kEvtxRecordSteps steps, however often its
+/// templates and values are used, and its event holds at most kEvtxEventBytes bytes, however
+/// often a string array or a template repeats its values; the chunk's records together take at
+/// most kEvtxChunkSteps steps and hold at most kEvtxChunkEventBytes bytes while they are read,
+/// and its templates at most kEvtxChunkTemplateBytes bytes of definitions. Every size, offset and
+/// count is checked against the record (or, for a template kept elsewhere in the chunk, against the
+/// chunk) before it is used.
 class EvtxBinaryXml {
   public:
     /// chunk: the whole 64 KiB chunk, which must outlive this; offsets are the chunk's own.
@@ -93,9 +96,6 @@ class EvtxBinaryXml {
     std::span<const uint8_t> chunk_;
     std::unordered_map<uint32_t, Template> templates_;  ///< by their definition's offset
     uint64_t templateBytes_ = 0;
+    uint64_t chunkSteps_ = 0, chunkHeld_ = 0;  ///< what the records decoded so far took
     std::vector<Value> values_;  ///< the values of the template instances being run, innermost last
 };
-
-inline constexpr int kEvtxMaxDepth = 64;
-inline constexpr uint64_t kEvtxRecordSteps = 1 << 17;
-inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * kEvtxChunkSize;

@@ -37,6 +37,16 @@ ReadProblem ChunkProblem(ProblemCode code, uint64_t index, std::vector<uint64_t>
     return Made(code, std::move(numbers));
 }
 
+/// The bytes an event holds once kept, its texts counted whole (short ones lie inside it).
+uint64_t KeptBytes(const EvtxEvent& event) {
+    uint64_t bytes = sizeof(EvtxEvent) + event.provider.size() + event.channel.size() +
+                     event.userSid.size() + event.values.capacity() * sizeof(EvtxEvent::Value);
+    for (const EvtxEvent::Value& value : event.values) {
+        bytes += value.name.size() + value.text.size();
+    }
+    return bytes + (event.binary ? event.binary->size() : 0);
+}
+
 /// The records first to last lost.
 ReadProblem RecordsLost(uint64_t first, uint64_t last) {
     return first == last ? Made(EvtxRecordLost, {first}) : Made(EvtxRecordsLost, {first, last});
@@ -45,7 +55,9 @@ ReadProblem RecordsLost(uint64_t first, uint64_t last) {
 /// What the file's reading loses with the chunk at a place, or several: the records after the
 /// sound chunk before (after) and before the sound chunk after (before), where known.
 ReadProblem LostBetween(std::optional<uint64_t> after, std::optional<uint64_t> before) {
-    if (after && before && *after + 1 < *before) return RecordsLost(*after + 1, *before - 1);
+    if (after && before && *before > *after && *before - *after > 1) {
+        return RecordsLost(*after + 1, *before - 1);
+    }
     if (after) return Made(EvtxRecordsAfterLost, {*after});
     if (before && *before > 1) return Made(EvtxRecordsBeforeLost, {*before});
     return Made(EvtxAllRecordsLost);
@@ -74,7 +86,10 @@ bool EvtxFileSource::Open() {
     next_ = 0;
     accounts_.clear();
     faults_.clear();
+    untold_ = 0;
     unparsed_ = unplaced_ = 0;
+    fileKept_ = 0;
+    leftOut_ = {};
     if (ReadProblem opening;
         !stream_.is_open() && !OpenLogFileStream(path_, stream_, size_, opening)) {
         return Refuse(std::move(opening));
@@ -129,6 +144,12 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
 
 void EvtxFileSource::Fault(ReadProblems fault) {
     for (ReadProblem& problem : fault) problem.file = path_;
+    // Those past the ones told are only counted: a file of damaged records, a fault each, holds
+    // no more for it.
+    if (faults_.size() == kEvtxMostFaultsTold) {
+        ++untold_;
+        return;
+    }
     faults_.push_back(std::move(fault));
 }
 
@@ -250,11 +271,14 @@ void EvtxFileSource::ReadAll() {
              firstUnparsed_});
     }
     if (unplaced_ > 0) Fault({Made(EvtxRecordsLeftOut, {unplaced_})});
-    for (std::size_t i = 0; i < faults_.size() && i < kEvtxMostFaultsTold; ++i) {
-        problems_.insert(problems_.end(), faults_[i].begin(), faults_[i].end());
+    if (leftOut_.count > 0) {
+        Fault({Made(EvtxFileKeepsTooMuch, {kEvtxFileKeptBytes, leftOut_.count, leftOut_.first})});
     }
-    if (faults_.size() > kEvtxMostFaultsTold) {
-        problems_.push_back({EvtxMoreFaults, {faults_.size() - kEvtxMostFaultsTold}, {}, path_});
+    for (const ReadProblems& fault : faults_) {
+        problems_.insert(problems_.end(), fault.begin(), fault.end());
+    }
+    if (untold_ > 0) {
+        problems_.push_back({EvtxMoreFaults, {untold_}, {}, path_});
     }
 }
 
@@ -262,31 +286,33 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
                                std::vector<ShutdownAccount>& shutdowns) {
     EvtxBinaryXml xml(chunk.Bytes());
     const uint64_t first = chunk.FirstRecordId(), last = chunk.LastRecordId();
-    uint64_t expected = first;  // the next record the chunk's range holds
-    const auto missing = [&](uint64_t before) {
-        Fault({expected + 1 == before
-                   ? Made(EvtxRecordMissing, {expected, index, ChunkOffset(index)})
-                   : Made(EvtxRecordsMissing, {expected, before - 1, index, ChunkOffset(index)})});
+    // The next record the chunk's range holds; none once its last, which may be the last
+    // number there is, was read.
+    std::optional<uint64_t> expected = first;
+    const auto missing = [&](uint64_t upTo) {
+        Fault({*expected == upTo
+                   ? Made(EvtxRecordMissing, {upTo, index, ChunkOffset(index)})
+                   : Made(EvtxRecordsMissing, {*expected, upTo, index, ChunkOffset(index)})});
     };
     ReadProblem problem;
     for (std::size_t at = kEvtxChunkHeaderSize; at < chunk.FreeSpace();) {
         EvtxChunk::Record record;
         if (!chunk.RecordAt(at, record, problem)) {
             ReadProblems fault = {ChunkProblem(EvtxChunkRecordFault, index), std::move(problem)};
-            if (expected <= last) fault.push_back(RecordsLost(expected, last));
+            if (expected) fault.push_back(RecordsLost(*expected, last));
             Fault(std::move(fault));
             return;
         }
         at += record.size;
-        if (record.id < expected || record.id > last) {
+        if (!expected || record.id < *expected || record.id > last) {
             Fault({first == last ? Made(EvtxRecordOutsideRangeOfOne,
                                         {record.id, index, ChunkOffset(index), first})
                                  : Made(EvtxRecordOutsideRange,
                                         {record.id, index, ChunkOffset(index), first, last})});
             continue;
         }
-        if (record.id > expected) missing(record.id);
-        expected = record.id + 1;
+        if (record.id > *expected) missing(record.id - 1);
+        expected = record.id < last ? std::optional(record.id + 1) : std::nullopt;
         if (const int64_t written = EvtxFileTimeSeconds(record.written);
             written >= 0 && written <= UINT32_MAX &&
             (!newestWritten_ || written > *newestWritten_)) {
@@ -305,20 +331,27 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
             continue;
         }
         if (channel_.empty()) channel_ = event.channel;
-        Keep(std::move(event), shutdowns);
+        Keep(std::move(event), record.id, shutdowns);
     }
-    if (expected <= last) missing(last + 1);
+    if (expected) missing(last);
 }
 
-void EvtxFileSource::Keep(EvtxEvent&& event, std::vector<ShutdownAccount>& shutdowns) {
+void EvtxFileSource::Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAccount>& shutdowns) {
     if (!event.eventId) return;
     const auto code = static_cast<uint16_t>(*event.eventId & 0xFFFF);
     if (!IsSessionEvent(event.provider, code)) return;
+    const uint64_t bytes = KeptBytes(event);
+    if (fileKept_ + bytes > kEvtxFileKeptBytes) {
+        if (leftOut_.count++ == 0) leftOut_.first = id;
+        return;
+    }
+    fileKept_ += bytes;
     Kept kept{code, 0, std::move(event)};
     if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId &&
         !kept.event.userSid.empty()) {
         if (const std::string* account = FindEventValue(kept.event, kShutdownAccount)) {
             shutdowns.push_back({*kept.event.recordId, kept.event.userSid, *account});
+            fileKept_ += sizeof(ShutdownAccount) + kept.event.userSid.size() + account->size();
         }
     }
     const std::optional<int64_t> time = kept.event.timeCreated;

@@ -33,7 +33,9 @@ inline constexpr std::size_t kEvtxMostFaultsTold = 8;
 /// the file's own checks show: a checksum that fails (file header, a chunk's header, a chunk's
 /// records), a block that is not a chunk among the chunks in use, a record that does not
 /// parse or breaks a bound of EvtxBinaryXml, records missing from a chunk's own range, a chunk
-/// that repeats the records of another, a file cut short. Each is told with what was lost.
+/// that repeats the records of another, a file cut short. So are events that matter past what
+/// the file's kept events may hold (kEvtxFileKeptBytes), which are left out. Each is told with
+/// what was lost.
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
@@ -99,8 +101,9 @@ class EvtxFileSource : public EventSource {
     void ReadAll();
     /// Reads the records of a sound chunk, the index-th of the file.
     void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<ShutdownAccount>& shutdowns);
-    /// Keeps event when it matters, the account a shutdown record gives in shutdowns.
-    void Keep(EvtxEvent&& event, std::vector<ShutdownAccount>& shutdowns);
+    /// Keeps event, of record id, when it matters and the events kept leave room for it; the
+    /// account a shutdown record gives in shutdowns.
+    void Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAccount>& shutdowns);
     /// Tells the chunks in lost, whose records lie between after and before.
     void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
     /// A fault of the file: a problem, or one followed by its cause and what it lost; each
@@ -119,8 +122,16 @@ class EvtxFileSource : public EventSource {
     std::size_t next_ = 0;    ///< the next of kept_ to give
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
-    std::vector<ReadProblems> faults_;
+    std::vector<ReadProblems> faults_;      ///< the first kEvtxMostFaultsTold
+    uint64_t untold_ = 0;                   ///< the faults after them
     uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
+    uint64_t fileKept_ = 0;                 ///< the bytes the events kept hold
+    /// Events that matter left out once the file's kept events hold all they may: how many, and
+    /// the first of them.
+    struct LeftOut {
+        uint64_t count = 0, first = 0;
+    };
+    LeftOut leftOut_;
     /// The first record that does not parse: its identifier and file offset, and why.
     uint64_t firstUnparsedId_ = 0, firstUnparsedOffset_ = 0;
     ReadProblem firstUnparsed_;

@@ -98,3 +98,23 @@ inline constexpr uint8_t kEvtxArrayFlag = 0x80;
 // FILETIME counts 100 ns from 1601-01-01 UTC.
 inline constexpr uint64_t kEvtxTicksPerSecond = 10000000;
 inline constexpr uint64_t kEvtxSecondsFrom1601To1970 = 11644473600;
+
+// What reading a file may hold, whatever its bytes say. A sound System log needs a few KiB an
+// event and a few MiB in all; a hostile one could make each byte of a chunk a value of its own,
+// repeated by every element of a template that a record uses many times over. Past a bound the
+// record, or the events that would pass it, are left out and told, and the rest is read.
+// Elements and values of binary XML nested in each other.
+inline constexpr int kEvtxMaxDepth = 64;
+// The steps of one record's binary XML, its templates and values walked as often as used.
+inline constexpr uint64_t kEvtxRecordSteps = 1 << 17;
+// The bytes of the template definitions one chunk's records use; their compiled steps take at
+// most sixteen bytes a byte of them.
+inline constexpr uint64_t kEvtxChunkTemplateBytes = 8 * kEvtxChunkSize;
+// The bytes one record's event holds while it is read: its texts, values and binary data.
+inline constexpr uint64_t kEvtxEventBytes = 1 << 20;
+// The steps and the bytes of events of all the records of one chunk together, so that neither
+// what the chunk keeps nor the time it takes grows with the count of its records.
+inline constexpr uint64_t kEvtxChunkSteps = 1 << 20;
+inline constexpr uint64_t kEvtxChunkEventBytes = 4 << 20;
+// The bytes the events kept of the whole file hold together.
+inline constexpr uint64_t kEvtxFileKeptBytes = 64 << 20;
