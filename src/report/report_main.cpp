@@ -178,9 +178,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         if (!e.brokenPipe()) tell.Line() << e.what() << '\n';
         return kExitCannotOpen;
     } catch (const std::bad_alloc&) {
-        tell.Line()
-            << ProblemText({ProblemCode::OutOfMemory, {}, {}, {}}, ProblemLanguage::English)
-            << '\n';
+        tell.Line() << ProblemText({ProblemCode::OutOfMemory, {}, {}, {}}, ProblemLanguage::English)
+                    << '\n';
         return kExitCannotOpen;
     }
 }
