@@ -17,7 +17,7 @@
 #include "history/logs/evtx/evtx_layout.h"
 #include "support/evtx_event_xml.h"
 #include "support/evtx_writer.h"
-#include "support/posix_evtx_library.h"
+#include "support/posix_libevtx_reading.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
@@ -73,21 +73,6 @@ std::vector<EvtxEvent> OurReading(const std::string& path) {
                                    r + record.size - kEvtxRecordTrailerSize, event, problem))
                 << ProblemText(problem, ProblemLanguage::English);
         }
-    }
-    return events;
-}
-
-/// Every record libevtx lists, in file order, from its XML.
-std::vector<EvtxEvent> LibevtxReading(const std::string& path) {
-    std::vector<EvtxEvent> events;
-    evtx_library::File file;
-    std::string problem;
-    EXPECT_TRUE(file.Open(path, problem)) << problem;
-    for (int i = 0; i < file.RecordCount(); ++i) {
-        auto record = file.RecordAt(i, problem);
-        const auto xml = record ? record->Xml() : std::nullopt;
-        EXPECT_TRUE(xml) << i << ": " << problem;
-        events.push_back(xml ? ParseEvtxEventXml(*xml) : EvtxEvent{});
     }
     return events;
 }

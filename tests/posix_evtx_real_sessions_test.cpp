@@ -17,7 +17,7 @@
 #include "refresh/day_points.h"
 #include "refresh/session_rows.h"
 #include "support/evtx_event_xml.h"
-#include "support/posix_evtx_library.h"
+#include "support/posix_libevtx_reading.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -260,22 +260,6 @@ std::vector<Session> SecondReading(const std::vector<EvtxEvent>& records) {
     return sessions;
 }
 
-std::vector<EvtxEvent> LibevtxRecords(const std::string& path) {
-    std::vector<EvtxEvent> events;
-    evtx_library::File file;
-    std::string problem;
-    EXPECT_TRUE(file.Open(path, problem)) << problem;
-    for (int i = 0; i < file.RecordCount(); ++i) {
-        auto record = file.RecordAt(i, problem);
-        const auto xml = record ? record->Xml() : std::nullopt;
-        if (xml) events.push_back(ParseEvtxEventXml(*xml));
-    }
-    std::sort(events.begin(), events.end(), [](const EvtxEvent& a, const EvtxEvent& b) {
-        return a.recordId.value_or(0) < b.recordId.value_or(0);
-    });
-    return events;
-}
-
 // --- the scan's reading ---
 
 std::vector<Session> ScanReading(TSessionList& history) {
@@ -316,7 +300,7 @@ TEST(PosixEvtxRealSessions, AgreeWithASecondReadingAndNoDayHoldsMoreThan25Hours)
         ScanEventLog(source, LocalTimeRule::Fixed(0), history);
         CompleteSessions(history, DefaultVantorTexts(), ':', LogOrigin::Saved);
         const std::vector<Session> ours = ScanReading(history);
-        const std::vector<Session> second = SecondReading(LibevtxRecords(path));
+        const std::vector<Session> second = SecondReading(LibevtxReading(path));
         ASSERT_EQ(ours.size(), second.size());
         for (std::size_t i = 0; i < ours.size(); ++i) {
             SCOPED_TRACE(i);
