@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "history/event_codes.h"
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "support/history_expectations.h"
@@ -26,10 +27,10 @@
 
 /// One thing a login log records, as both logs can hold it.
 struct LoginLogEntry {
-    enum Kind { Boot, Shutdown, Login } kind;
+    enum Kind { Boot, Shutdown, Login, Logout } kind;
     uint32_t time;
     std::string user = {};      ///< a login's account; empty for none
-    std::string terminal = {};  ///< a login's terminal
+    std::string terminal = {};  ///< a login's or a logout's terminal
     std::string host = {};      ///< a login's remote host; empty at the computer
 };
 
@@ -38,6 +39,10 @@ inline LoginLogEntry ShutdownAt(uint32_t time) { return {LoginLogEntry::Shutdown
 inline LoginLogEntry LoginAt(uint32_t time, std::string user, std::string terminal,
                              std::string host = {}) {
     return {LoginLogEntry::Login, time, std::move(user), std::move(terminal), std::move(host)};
+}
+/// The logout of the newest login on terminal.
+inline LoginLogEntry LogoutAt(uint32_t time, std::string terminal) {
+    return {LoginLogEntry::Logout, time, {}, std::move(terminal)};
 }
 
 template <typename Writer>
@@ -103,5 +108,33 @@ TYPED_TEST_P(LoginLogScenarios, KeepsEveryUserOfABootWithTerminalAndHost) {
                                                "alice|pts/1|10.0.0.5"}));
 }
 
+TYPED_TEST_P(LoginLogScenarios, GivesEachLogoutOnItsTerminalAndCountsItForNothing) {
+    const auto source = this->Open({
+        BootAt(At(1, 8, 0)),
+        LoginAt(At(1, 8, 1), "alice", "tty1"),
+        LogoutAt(At(1, 9, 0), "tty1"),
+        LoginAt(At(1, 10, 0), "bob", "pts/0", "192.0.2.7"),
+        LogoutAt(At(1, 11, 0), "pts/0"),
+        ShutdownAt(At(1, 18, 0)),
+    });
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Open());
+    std::vector<std::string> logouts;
+    LogEvent event;
+    while (source->ReadOlder(event) == ReadStatus::Record) {
+        if (event_codes::IsEvent(event.provider, event.Code(), event_codes::kLoginLogLogout)) {
+            logouts.push_back(event.place.terminal + "@" + std::to_string(event.time));
+        }
+    }
+    EXPECT_EQ(logouts, (std::vector<std::string>{"pts/0@" + std::to_string(At(1, 11, 0)),
+                                                 "tty1@" + std::to_string(At(1, 9, 0))}));
+    // Both users belong to the boot still, as they do without the logouts.
+    const TSessionList history = ScanWhole(*source);
+    ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), "alice"}});
+    ASSERT_EQ(history.count(), 1u);
+    EXPECT_EQ(history[0].Users.size(), 2u);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LoginLogScenarios, GivesSessionsByThePairingRules,
-                            KeepsEveryUserOfABootWithTerminalAndHost);
+                            KeepsEveryUserOfABootWithTerminalAndHost,
+                            GivesEachLogoutOnItsTerminalAndCountsItForNothing);

@@ -70,8 +70,9 @@ bool WtmpdbSource::AddRow(sqlite3_stmt* row) {
     const int64_t id = sqlite3_column_int64(row, kId);
     const std::string user = TextColumn(row, kUser);
     if (type == kUserProcess) {
-        Add(kServiceControlEvent, *login, id, user,
-            {TextColumn(row, kTty), TextColumn(row, kRemoteHost)});
+        LoginPlace place{TextColumn(row, kTty), TextColumn(row, kRemoteHost)};
+        if (logout) Add(event_codes::kLoginLogLogout, *logout, id, std::nullopt, place);
+        Add(kServiceControlEvent, *login, id, user, std::move(place));
         return true;
     }
     Add(kBootEvent, *login, id, user);
