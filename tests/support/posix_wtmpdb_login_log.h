@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/login_log_scenarios.h"
+#include "support/login_log_entry.h"
 #include "support/posix_wtmpdb_writer.h"
 
-/// The shared scenarios' log as wtmpdb writes it: a boot's row ends at its shutdown, a login's
+/// A login log as wtmpdb writes it: a boot's row ends at its shutdown, a login's
 /// at the logout of its terminal.
 struct WtmpdbLog {
     static constexpr const char* kKind = "wtmpdb";

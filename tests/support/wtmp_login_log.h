@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/login_log_scenarios.h"
+#include "support/login_log_entry.h"
 #include "support/wtmp_writer.h"
 
-/// The shared scenarios' log as the system writes it: a run-level change after each boot.
+/// A login log as the system writes it: a run-level change after each boot.
 struct WtmpLog {
     static constexpr const char* kKind = "wtmp";
     static void Write(const std::string& path, const std::vector<LoginLogEntry>& oldestFirst) {
