@@ -311,11 +311,12 @@ TEST(LoginLogChoice, ASleepCarriesTheUsersWhoseTerminalWasNotLoggedOut) {
          {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 14), "tty1")},
          {{12, 13}, {15, 16}},
          Users{{}, {"alice|tty1"}, {"alice|tty1"}}},
+        // Alice's login after the first return comes after bob's, which is carried at the second.
         {"logged out before the first sleep, back in before the second",
          {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 10), "tty1"),
-          LoginAt(At(1, 14), "alice", "tty1")},
-         {{12, 13}, {15, 16}},
-         Users{{"alice|tty1"}, {"alice|tty1"}, {"alice|tty1"}}},
+          LoginAt(At(1, 14), "bob", "pts/0"), LoginAt(At(1, 15), "alice", "tty1")},
+         {{12, 13}, {17, 18}},
+         Users{{"alice|tty1", "bob|pts/0"}, {"bob|pts/0", "alice|tty1"}, {"alice|tty1"}}},
     };
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(c.what);
