@@ -13,13 +13,14 @@
 ///
 /// A boot row (Type 1) reads as event 6005 at its Login time and, when it has a Logout time,
 /// a clean shutdown (6006) at that time; a user row (Type 3) as 7035 at its Login time and,
-/// when it has a Logout time, a kLoginLogLogout on its TTY then. Rows of other types are skipped. A
-/// boot or user row that holds what wtmpdb never writes (a value of another type, no Login time, a
-/// time before 1970 or past the unsigned 32-bit seconds) is left out and counted, and the count is
-/// told after the last event. The file is checked before any row is read and SQLite's work is
-/// bounded (posix_wtmpdb_connection.h, posix_wtmpdb_schema.h). The rows are not kept in time order,
-/// so Open reads them all (with one read-only connection that is closed again, so wtmpdb's writer
-/// waits for no more than that) and ReadOlder gives their events newest first.
+/// when it has a Logout time, a kLoginLogLogout on its TTY at that time. Rows of
+/// other types are skipped. A boot or user row that holds what wtmpdb never writes (a value of
+/// another type, no Login time, a time before 1970 or past the unsigned 32-bit seconds) is left
+/// out and counted, and the count is told after the last event. The file is checked before any
+/// row is read and SQLite's work is bounded (posix_wtmpdb_connection.h, posix_wtmpdb_schema.h).
+/// The rows are not kept in time order, so Open reads them all (with one read-only connection
+/// that is closed again, so wtmpdb's writer waits for no more than that) and ReadOlder gives
+/// their events newest first.
 class WtmpdbSource : public GatheredSource {
   public:
     /// wtmpdb's row types (include/wtmpdb.h of wtmpdb).
