@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history/logs/log_file.h"
@@ -11,10 +12,13 @@
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
+#include "support/login_log_entry.h"
 #include "support/posix_journal_writer.h"
+#include "support/posix_wtmpdb_login_log.h"
 #include "support/posix_wtmpdb_writer.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_dir.h"
+#include "support/wtmp_login_log.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -226,6 +230,98 @@ TEST(LoginLogChoice, SplitsTheLoginLogByTheSleepsOfTheJournal) {
     for (std::size_t i = 0; i < alone.count(); ++i) {
         EXPECT_EQ(alone[i].BootTime, history[i].BootTime) << "record " << i;
         EXPECT_EQ(alone[i].ShutdownTime, history[i].ShutdownTime) << "record " << i;
+    }
+}
+
+/// A boot from 8:00 to 22:00 of day 1 with these logins and logouts and these sleeps, each a
+/// start and a return hour.
+struct CarryCase {
+    const char* what;
+    std::vector<LoginLogEntry> between;
+    std::vector<std::pair<int, int>> sleeps;
+    std::vector<std::vector<std::string>> users;  ///< each session's "name|terminal", newest first
+};
+
+/// The users of each session, newest first, of the case's boot written by Writer and split by
+/// the sleeps of its journal.
+template <typename Writer>
+std::vector<std::vector<std::string>> CarriedUsers(const CarryCase& c) {
+    const FakeRoot root;
+    std::vector<LoginLogEntry> log = {BootAt(At(1, 8))};
+    log.insert(log.end(), c.between.begin(), c.between.end());
+    log.push_back(ShutdownAt(At(1, 22)));
+    const bool wtmpdb = std::string(Writer::kKind) == "wtmpdb";
+    Writer::Write(root.Path(wtmpdb ? "var/lib/wtmpdb/wtmp.db" : "var/log/wtmp"), log);
+    const std::string boot = "66666666666666666666666666666666";
+    std::vector<JournalEntry> journal = {PlainEntry(boot, At(1, 8), "Linux version 6.1")};
+    for (const auto& [start, back] : c.sleeps) {
+        journal.push_back(SleepStart(boot, At(1, start), "suspend"));
+        journal.push_back(SleepReturn(boot, At(1, back), "suspend"));
+    }
+    journal.push_back(LogindShutdown(boot, At(1, 22)));
+    WriteJournal(root.Path("var/log/journal"), journal);
+
+    const auto split = MakeLoginLog(ChooseLoginLog(root.root()));
+    EXPECT_STREQ(split->Kind(), Writer::kKind);
+    TSessionList history;
+    const ScanOutcome outcome = ScanEventLog(*split, LocalTimeRule::Fixed(0), history);
+    EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+    std::vector<std::vector<std::string>> users;
+    for (const TVantorData& session : history) {
+        users.emplace_back();
+        for (const SessionUser& user : session.Users) {
+            users.back().push_back(user.name + "|" + user.terminal);
+        }
+    }
+    return users;
+}
+
+TEST(LoginLogChoice, ASleepCarriesTheUsersWhoseTerminalWasNotLoggedOut) {
+    using Users = std::vector<std::vector<std::string>>;
+    const CarryCase cases[] = {
+        {"logged out before the sleep",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 10), "tty1")},
+         {{12, 13}},
+         Users{{}, {"alice|tty1"}}},
+        {"logged in on two terminals, out on one",
+         {LoginAt(At(1, 9), "alice", "tty1"), LoginAt(At(1, 10), "alice", "pts/0"),
+          LogoutAt(At(1, 11), "pts/0")},
+         {{12, 13}},
+         Users{{"alice|tty1"}, {"alice|tty1", "alice|pts/0"}}},
+        {"the terminal's logout ends the login before it, not the one after",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 10), "tty1"),
+          LoginAt(At(1, 11), "bob", "tty1")},
+         {{12, 13}},
+         Users{{"bob|tty1"}, {"alice|tty1", "bob|tty1"}}},
+        {"logged out and in again on one terminal",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 10), "tty1"),
+          LoginAt(At(1, 11), "alice", "tty1")},
+         {{12, 13}},
+         Users{{"alice|tty1"}, {"alice|tty1"}}},
+        // Of one second, the login log's events come before the sleep.
+        {"logged out at the sleep's second",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 12), "tty1")},
+         {{12, 13}},
+         Users{{}, {"alice|tty1"}}},
+        {"logged out after the sleep",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 14), "tty1")},
+         {{12, 13}},
+         Users{{"alice|tty1"}, {"alice|tty1"}}},
+        {"logged out between two sleeps",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 14), "tty1")},
+         {{12, 13}, {15, 16}},
+         Users{{}, {"alice|tty1"}, {"alice|tty1"}}},
+        // Alice's login after the first return comes after bob's, which is carried at the second.
+        {"logged out before the first sleep, back in before the second",
+         {LoginAt(At(1, 9), "alice", "tty1"), LogoutAt(At(1, 10), "tty1"),
+          LoginAt(At(1, 14), "bob", "pts/0"), LoginAt(At(1, 15), "alice", "tty1")},
+         {{12, 13}, {17, 18}},
+         Users{{"alice|tty1", "bob|pts/0"}, {"bob|pts/0", "alice|tty1"}, {"alice|tty1"}}},
+    };
+    for (const CarryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CarriedUsers<WtmpLog>(c), c.users) << "wtmp";
+        EXPECT_EQ(CarriedUsers<WtmpdbLog>(c), c.users) << "wtmpdb";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/history_expectations.h"
 #include "support/login_log_scenarios.h"
 #include "support/login_records.h"
+#include "support/posix_wtmpdb_login_log.h"
 #include "support/posix_wtmpdb_writer.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
@@ -45,12 +46,17 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
         {"a boot ended at the second it began",
          {BootRow(At(1, 8, 0), At(1, 8, 0))},
          {{6006, At(1, 8, 0), "reboot"}, {6005, At(1, 8, 0), "reboot"}}},
-        {"logins by their login time; their logouts count for nothing",
+        {"logins by their login time, their logouts by theirs",
          {BootRow(At(1, 8, 0)), UserRow("bob", "pts/0", At(1, 10, 0), At(1, 11, 0)),
           UserRow("alice", "tty1", At(1, 9, 0), At(1, 17, 0))},
-         {{7035, At(1, 10, 0), "bob"},
+         {{8, At(1, 17, 0), "N/A"},
+          {8, At(1, 11, 0), "N/A"},
+          {7035, At(1, 10, 0), "bob"},
           {7035, At(1, 9, 0), "alice"},
           {6005, At(1, 8, 0), "reboot"}}},
+        {"a logout at its login's second is newer",
+         {UserRow("alice", "tty1", At(1, 9, 0), At(1, 9, 0))},
+         {{8, At(1, 9, 0), "N/A"}, {7035, At(1, 9, 0), "alice"}}},
         {"a login at the boot's second is newer",
          {BootRow(At(1, 8, 0)), UserRow("alice", "tty1", At(1, 8, 0))},
          {{7035, At(1, 8, 0), "alice"}, {6005, At(1, 8, 0), "reboot"}}},
@@ -153,34 +159,6 @@ TEST(WtmpdbSource, StopsSQLitePastItsWorkAndKeepsTheRowsRead) {
     ASSERT_TRUE(bounded.Open());
     EXPECT_EQ(ReadAll(bounded).records.size(), rows.size()) << EnglishText(bounded.Problems());
 }
-
-/// The shared scenarios' log as wtmpdb writes it: a boot's row ends at its shutdown.
-struct WtmpdbLog {
-    static constexpr const char* kKind = "wtmpdb";
-    static void Write(const std::string& path, const std::vector<LoginLogEntry>& oldestFirst) {
-        std::vector<WtmpdbRow> rows;
-        std::optional<std::size_t> boot;
-        for (const LoginLogEntry& e : oldestFirst) {
-            switch (e.kind) {
-                case LoginLogEntry::Boot:
-                    boot = rows.size();
-                    rows.push_back(BootRow(e.time));
-                    break;
-                case LoginLogEntry::Shutdown:
-                    if (!boot)
-                        throw std::invalid_argument("wtmpdb keeps no shutdown without a boot");
-                    rows[*boot] =
-                        BootRow(static_cast<uint32_t>(*rows[*boot].login / 1000000), e.time);
-                    break;
-                case LoginLogEntry::Login:
-                    rows.push_back(UserRow(e.user, e.terminal, e.time));
-                    rows.back().host = e.host;
-                    break;
-            }
-        }
-        WriteWtmpdb(path, rows);
-    }
-};
 
 TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
     const struct {

@@ -16,6 +16,7 @@
 #include "support/login_records.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
+#include "support/wtmp_login_log.h"
 #include "support/wtmp_writer.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(WtmpSource, MapsEachRecordTypeToItsEvent) {
         {"other run level", RunLevelEntry(At(1, 8, 1), '5'), std::nullopt},
         {"run level of a longer name", Typed(utmp_type::kRunLevel, "shutdowns"), std::nullopt},
         {"run level of a shorter name", Typed(utmp_type::kRunLevel, "shutdow"), std::nullopt},
-        {"logout", LogoutEntry("pts/0", At(1, 10, 0)), std::nullopt},
+        {"logout", LogoutEntry("pts/0", At(1, 10, 0)), Read{8, At(1, 10, 0), "N/A"}},
         {"empty", Typed(utmp_type::kEmpty, "x"), std::nullopt},
         {"new time", Typed(utmp_type::kNewTime, "x"), std::nullopt},
         {"old time", Typed(utmp_type::kOldTime, "x"), std::nullopt},
@@ -88,13 +89,14 @@ TEST(WtmpSource, ReadsNewestFirstAcrossReadChunks) {
     for (const std::size_t count :
          {std::size_t{1}, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk + 7}) {
         SCOPED_TRACE(count);
-        // Every third record is a logout, skipped, so skipping meets the chunk edges too.
+        // Every third record is a run-level change, skipped, so skipping meets the chunk edges
+        // too.
         std::vector<WtmpEntry> entries;
         std::vector<Read> expected;
         for (std::size_t i = 0; i < count; ++i) {
             const auto time = static_cast<uint32_t>(kDay0 + i);
             const std::string user = "u" + std::to_string(i);
-            entries.push_back(i % 3 == 2 ? LogoutEntry("pts/1", time)
+            entries.push_back(i % 3 == 2 ? RunLevelEntry(time, '5')
                                          : LoginEntry(user, "pts/1", time));
             if (i % 3 != 2) expected.push_back({7035, time, user});
         }
@@ -127,30 +129,6 @@ TEST(WtmpSource, AFileWrittenAfter2038IsPickedByItsContent) {
     ASSERT_NE(source, nullptr) << problem;
     EXPECT_STREQ(source->Kind(), "wtmp");
 }
-
-/// The shared scenarios' log as the system writes it: a run-level change after each boot.
-struct WtmpLog {
-    static constexpr const char* kKind = "wtmp";
-    static void Write(const std::string& path, const std::vector<LoginLogEntry>& oldestFirst) {
-        std::vector<WtmpEntry> entries;
-        for (const LoginLogEntry& e : oldestFirst) {
-            switch (e.kind) {
-                case LoginLogEntry::Boot:
-                    entries.push_back(BootEntry(e.time));
-                    entries.push_back(RunLevelEntry(e.time, '5'));
-                    break;
-                case LoginLogEntry::Shutdown:
-                    entries.push_back(ShutdownEntry(e.time));
-                    break;
-                case LoginLogEntry::Login:
-                    entries.push_back(LoginEntry(e.user, e.terminal, e.time));
-                    entries.back().host = e.host;
-                    break;
-            }
-        }
-        WriteWtmp(path, entries);
-    }
-};
 
 TEST(WtmpSource, KeepsARemoteHostThatFillsItsField) {
     WtmpEntry login = LoginEntry("alice", "pts/1", At(1, 11, 0));

@@ -57,6 +57,11 @@ inline constexpr ProviderEvent kSystemdSleepReturn{"systemd-sleep", 0x8811};
 /// or as a virtual machine resumed from a pause or a snapshot.
 inline constexpr ProviderEvent kKernelClockChange{"Microsoft-Windows-Kernel-General", 1};
 
+/// A login log's logout (wtmp's DEAD_PROCESS, the Logout time of a wtmpdb user row), on the
+/// terminal of its place. No rule counts it, since a session lasts as long as its boot however
+/// its users come and go; it tells which users are still logged in when the system sleeps.
+inline constexpr ProviderEvent kLoginLogLogout{"login-log", 8};
+
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
 /// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
 /// User32, the events of Windows Vista and later, and the journal's sleeps. A reader that knows

@@ -17,28 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "history/event_codes.h"
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "support/history_expectations.h"
+#include "support/login_log_entry.h"
 #include "support/login_records.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
-
-/// One thing a login log records, as both logs can hold it.
-struct LoginLogEntry {
-    enum Kind { Boot, Shutdown, Login } kind;
-    uint32_t time;
-    std::string user = {};      ///< a login's account; empty for none
-    std::string terminal = {};  ///< a login's terminal
-    std::string host = {};      ///< a login's remote host; empty at the computer
-};
-
-inline LoginLogEntry BootAt(uint32_t time) { return {LoginLogEntry::Boot, time}; }
-inline LoginLogEntry ShutdownAt(uint32_t time) { return {LoginLogEntry::Shutdown, time}; }
-inline LoginLogEntry LoginAt(uint32_t time, std::string user, std::string terminal,
-                             std::string host = {}) {
-    return {LoginLogEntry::Login, time, std::move(user), std::move(terminal), std::move(host)};
-}
 
 template <typename Writer>
 class LoginLogScenarios : public ::testing::Test {
@@ -103,5 +89,33 @@ TYPED_TEST_P(LoginLogScenarios, KeepsEveryUserOfABootWithTerminalAndHost) {
                                                "alice|pts/1|10.0.0.5"}));
 }
 
+TYPED_TEST_P(LoginLogScenarios, GivesEachLogoutOnItsTerminalAndCountsItForNothing) {
+    const auto source = this->Open({
+        BootAt(At(1, 8, 0)),
+        LoginAt(At(1, 8, 1), "alice", "tty1"),
+        LogoutAt(At(1, 9, 0), "tty1"),
+        LoginAt(At(1, 10, 0), "bob", "pts/0", "192.0.2.7"),
+        LogoutAt(At(1, 11, 0), "pts/0"),
+        ShutdownAt(At(1, 18, 0)),
+    });
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Open());
+    std::vector<std::string> logouts;
+    LogEvent event;
+    while (source->ReadOlder(event) == ReadStatus::Record) {
+        if (event_codes::IsEvent(event.provider, event.Code(), event_codes::kLoginLogLogout)) {
+            logouts.push_back(event.place.terminal + "@" + std::to_string(event.time));
+        }
+    }
+    EXPECT_EQ(logouts, (std::vector<std::string>{"pts/0@" + std::to_string(At(1, 11, 0)),
+                                                 "tty1@" + std::to_string(At(1, 9, 0))}));
+    // Both users belong to the boot still, as they do without the logouts.
+    const TSessionList history = ScanWhole(*source);
+    ExpectHistory(history, {{T(1, 8, 0), T(1, 18, 0), "alice"}});
+    ASSERT_EQ(history.count(), 1u);
+    EXPECT_EQ(history[0].Users.size(), 2u);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LoginLogScenarios, GivesSessionsByThePairingRules,
-                            KeepsEveryUserOfABootWithTerminalAndHost);
+                            KeepsEveryUserOfABootWithTerminalAndHost,
+                            GivesEachLogoutOnItsTerminalAndCountsItForNothing);

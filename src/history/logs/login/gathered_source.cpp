@@ -15,6 +15,8 @@ constexpr uint64_t kMicrosPerSecond = 1000000;
 int Rank(uint32_t eventId) {
     switch (eventId) {
         case kShutdownEvent:
+            return 3;
+        case event_codes::kLoginLogLogout.code:
             return 2;
         case kBootEvent:
             return 0;
@@ -77,7 +79,8 @@ void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::
 }
 
 void GatheredSource::Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
-                         std::optional<std::string> value) {
+                         std::optional<std::string> value, LoginPlace place) {
     if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
-    events_.push_back({event.code, micros, order, {}, {}, event.provider, std::move(value)});
+    events_.push_back(
+        {event.code, micros, order, {}, std::move(place), event.provider, std::move(value)});
 }

@@ -34,13 +34,15 @@ class GatheredSource : public EventSource {
 
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
     /// By time, events of one microsecond are ordered by order, the greater newer; of one
-    /// order, a shutdown is newer than a login, which is newer than a boot.
+    /// order, a shutdown is newer than a logout, which is newer than a login, which is newer than
+    /// a boot.
     void Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
              LoginPlace place = {});
     /// Adds an event named by its provider (one of event_codes) at micros as Add does, with the
-    /// value the rules read of it where its code carries one (the kind of a sleep).
+    /// value the rules read of it where its code carries one (the kind of a sleep) and its
+    /// place (a logout's terminal).
     void Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
-             std::optional<std::string> value = std::nullopt);
+             std::optional<std::string> value = std::nullopt, LoginPlace place = {});
     std::size_t EventCount() const { return events_.size(); }
 
   private:

@@ -12,7 +12,8 @@
 /// Service, the times in microseconds since 1970-01-01 UTC.
 ///
 /// A boot row (Type 1) reads as event 6005 at its Login time and, when it has a Logout time,
-/// a clean shutdown (6006) at that time; a user row (Type 3) as 7035 at its Login time. Rows of
+/// a clean shutdown (6006) at that time; a user row (Type 3) as 7035 at its Login time and,
+/// when it has a Logout time, a kLoginLogLogout on its TTY at that time. Rows of
 /// other types are skipped. A boot or user row that holds what wtmpdb never writes (a value of
 /// another type, no Login time, a time before 1970 or past the unsigned 32-bit seconds) is left
 /// out and counted, and the count is told after the last event. The file is checked before any

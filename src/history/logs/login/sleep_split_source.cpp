@@ -1,6 +1,8 @@
 #include "history/logs/login/sleep_split_source.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "history/event_codes.h"
@@ -8,6 +10,7 @@
 namespace {
 
 using event_codes::IsEvent;
+using event_codes::kLoginLogLogout;
 using event_codes::kSystemdSleepReturn;
 using event_codes::kSystemdSleepStart;
 
@@ -108,9 +111,13 @@ void SleepSplitSource::CarryUsers(uint32_t sleepStart, uint32_t returnTime) {
     const Stretch& stretch = StretchOf(sleepStart);
     // The newest at the queue's back, which goes first: the oldest is read last, and so names
     // the session as its earliest login does.
-    for (auto login = stretch.logins.rbegin(); login != stretch.logins.rend(); ++login) {
-        if (login->time >= sleepStart) continue;
-        LogEvent copy = *login;
+    // A logout of the sleep's second came before it.
+    const auto heldAtSleep = [&](const Span& span) {
+        return span.login < sleepStart && (!span.logout || *span.logout > sleepStart);
+    };
+    for (auto user = stretch.users.rbegin(); user != stretch.users.rend(); ++user) {
+        if (std::none_of(user->spans.begin(), user->spans.end(), heldAtSleep)) continue;
+        LogEvent copy = user->login;
         copy.time = returnTime;
         carried_.push_back(std::move(copy));
     }
@@ -120,25 +127,56 @@ const SleepSplitSource::Stretch& SleepSplitSource::StretchOf(uint32_t sleepStart
     if (stretchRead_ && (!stretch_.from || *stretch_.from < sleepStart)) return stretch_;
     stretch_ = {};
     stretchRead_ = true;
+    // Each terminal's oldest logout read so far, which is the first after a login on it read
+    // next.
+    std::map<std::string, uint32_t, std::less<>> logouts;
     while (aheadReadable_) {
         if (ahead_->ReadOlder(aheadEvent_) != ReadStatus::Record) {
             aheadReadable_ = false;
             break;
         }
         const LogEvent& event = aheadEvent_;
-        if (event.time >= sleepStart) continue;
         const uint16_t code = event.Code();
+        if (IsEvent(event.provider, code, kLoginLogLogout)) {
+            // Of one second, the login log's events come before the sleep.
+            if (event.time > sleepStart) continue;
+            if (const auto known = logouts.find(event.place.terminal); known != logouts.end()) {
+                known->second = event.time;
+            } else if (logouts.size() < kMaxLoggedOutTerminals) {
+                logouts.emplace(event.place.terminal, event.time);
+            }
+            continue;
+        }
+        if (event.time >= sleepStart) continue;
         if (code == kBootEvent || code == kShutdownEvent) {
             stretch_.from = event.time;
             break;
         }
         if (code != kServiceControlEvent) continue;
-        auto& logins = stretch_.logins;
-        const auto same = std::find_if(logins.begin(), logins.end(),
-                                       [&](const LogEvent& l) { return SameUser(l, event); });
-        if (same != logins.end()) logins.erase(same);
-        logins.push_back(event);
-        if (logins.size() > kMaxCarriedUsers) logins.erase(logins.begin());
+        const auto logout = logouts.find(event.place.terminal);
+        AddLogin(event, logout == logouts.end() ? std::nullopt : std::optional(logout->second));
     }
     return stretch_;
+}
+
+void SleepSplitSource::AddLogin(const LogEvent& login, std::optional<uint32_t> logout) {
+    auto& users = stretch_.users;
+    const auto same = std::find_if(users.begin(), users.end(),
+                                   [&](const StretchUser& u) { return SameUser(u.login, login); });
+    StretchUser user;
+    if (same != users.end()) {
+        user = std::move(*same);
+        users.erase(same);
+    }
+    user.login = login;
+    // Read newest first, this login is older than the user's others: its logout, the first
+    // on its terminal after it, is no later than theirs.
+    std::vector<Span>& spans = user.spans;
+    if (!spans.empty() && (!logout || *logout >= spans.back().login)) {
+        spans.back().login = login.time;
+    } else {
+        spans.push_back({login.time, logout});
+    }
+    users.push_back(std::move(user));
+    if (users.size() > kMaxCarriedUsers) users.erase(users.begin());
 }

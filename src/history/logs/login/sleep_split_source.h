@@ -14,12 +14,16 @@
 /// kSystemdSleepReturn) come among the login log's events by their times, so that each sleep
 /// ends a session and each return starts one; those older than the login log's oldest event are
 /// left out, since the journal may keep months that the login log no longer does. A user who logged
-/// in during the boot before a sleep is still logged in after it: the login logs keep no logout
-/// that the pairing reads, so each return is followed by a login, at the return's time, of each
-/// such user (up to kMaxCarriedUsers, the oldest kept).
+/// in during the boot before a sleep and whose terminal was not logged out after that login (by a
+/// kLoginLogLogout up to the sleep's second) is still logged in after it: the pairing counts no
+/// logout, so each return is followed by a login, at the return's time, of each such user (up to
+/// kMaxCarriedUsers, the oldest kept).
 class SleepSplitSource : public EventSource {
   public:
     static constexpr std::size_t kMaxCarriedUsers = 64;
+    /// How many terminals' logouts one stretch remembers while it is read ahead; a login on a
+    /// terminal past them counts as not logged out.
+    static constexpr std::size_t kMaxLoggedOutTerminals = 4096;
 
     /// log and ahead read the same login log: ahead finds the users logged in before each
     /// sleep, ahead of log. journal is read for its sleeps alone.
@@ -44,21 +48,34 @@ class SleepSplitSource : public EventSource {
         uint32_t time;
         std::optional<std::string> operation;  ///< kSleepOperation
     };
+    /// A while a user was logged in: from a login up to the logout of its terminal, if any.
+    struct Span {
+        uint32_t login;
+        std::optional<uint32_t> logout;
+    };
+    /// A user (by name, terminal and host) of a stretch: the oldest login, which names the
+    /// user, and the spans of all of them, newest first, those that overlap joined.
+    struct StretchUser {
+        LogEvent login;
+        std::vector<Span> spans;
+    };
     /// The logins of one stretch of the login log, from its boot (or shutdown) at from up to
     /// the newest sleep it was read for.
     struct Stretch {
         std::optional<uint32_t> from;  ///< nothing: the log's oldest event was reached first
-        /// Each user's oldest login read ahead, newest first.
-        std::vector<LogEvent> logins;
+        /// By each user's oldest login read ahead, newest first.
+        std::vector<StretchUser> users;
     };
 
     /// Reads the next event of log_ into head_.
     void Advance();
-    /// Queues a login at the return's time for each user logged in before sleepStart.
+    /// Queues a login at the return's time for each user still logged in at sleepStart.
     void CarryUsers(uint32_t sleepStart, uint32_t returnTime);
     /// The stretch of the login log that holds sleepStart, read ahead of log_ where it is not
     /// read yet.
     const Stretch& StretchOf(uint32_t sleepStart);
+    /// Adds a login read ahead to stretch_, with the first logout of its terminal after it.
+    void AddLogin(const LogEvent& login, std::optional<uint32_t> logout);
 
     std::unique_ptr<EventSource> log_, ahead_, journal_;
     std::vector<Sleep> sleeps_;  ///< the journal's, newest first

@@ -26,6 +26,7 @@ constexpr std::size_t kTimeOffset = 340;  // ut_tv.tv_sec, 32 bits even on 64-bi
 constexpr int16_t kRunLevel = 1;
 constexpr int16_t kBootTime = 2;
 constexpr int16_t kUserProcess = 7;
+constexpr int16_t kDeadProcess = 8;
 constexpr int16_t kLastKnownType = 9;  // ACCOUNTING
 
 std::string_view TextField(const uint8_t* record, std::size_t offset, std::size_t size) {
@@ -49,6 +50,8 @@ uint32_t EventOf(const uint8_t* record) {
             return std::memcmp(record + kUserOffset, "shutdown", 9) == 0 ? kShutdownEvent : 0;
         case kUserProcess:
             return kServiceControlEvent;
+        case kDeadProcess:
+            return event_codes::kLoginLogLogout.code;
         default:
             return 0;
     }
@@ -105,6 +108,9 @@ ReadStatus WtmpSource::ReadOlder(LogEvent& event) {
         if (const uint32_t eventId = EventOf(r); eventId != 0) {
             event.Clear();
             event.eventId = eventId;
+            if (eventId == event_codes::kLoginLogLogout.code) {
+                event.provider = event_codes::kLoginLogLogout.provider;
+            }
             event.time = ReadLe32(r + kTimeOffset);
             if (const std::string_view user = TextField(r, kUserOffset, kUserSize); !user.empty()) {
                 event.user = user;

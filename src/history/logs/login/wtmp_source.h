@@ -13,9 +13,10 @@
 /// records, oldest first, read here from the end of the file backwards.
 ///
 /// Boot records (BOOT_TIME) read as event 6005, run-level records of the user "shutdown" as
-/// 6006 and user logins (USER_PROCESS) as 7035, with their terminal and remote host; every other
-/// record is skipped. A trailing partial record (one cut off, or one still being written) is
-/// skipped too: all complete records are still read, and at End Problems() tells the skip.
+/// 6006, user logins (USER_PROCESS) as 7035 and logouts (DEAD_PROCESS) as kLoginLogLogout,
+/// with their terminal and remote host; every other record is skipped. A trailing partial record
+/// (one cut off, or one still being written) is skipped too: all complete records are still read,
+/// and at End Problems() tells the skip.
 class WtmpSource : public EventSource {
   public:
     static constexpr std::size_t kRecordSize = 384;
@@ -34,10 +35,10 @@ class WtmpSource : public EventSource {
 
     /// Opens the file; false when it is missing, unreadable or not a regular file.
     bool Open() override;
-    /// The next older boot, shutdown or login record; Failed before Open or after a read error.
-    /// Its user is the user name field: its bytes up to the first NUL, 32 at most, where a name
-    /// of 32 bytes loses a character cut off at its end (WithoutCutCharacter), "N/A" when it is
-    /// empty; its place the terminal and remote host fields, each read as the user is.
+    /// The next older boot, shutdown, login or logout record; Failed before Open or after a
+    /// read error. Its user is the user name field: its bytes up to the first NUL, 32 at most,
+    /// where a name of 32 bytes loses a character cut off at its end (WithoutCutCharacter), "N/A"
+    /// when it is empty; its place the terminal and remote host fields, each read as the user is.
     ReadStatus ReadOlder(LogEvent& event) override;
     const ReadProblems& Problems() const override { return problems_; }
     const char* Kind() const override { return "wtmp"; }
