@@ -171,8 +171,11 @@ void SleepSplitSource::AddLogin(const LogEvent& login, std::optional<uint32_t> l
     user.login = login;
     // Read newest first, this login is older than the user's others: its logout, the first
     // on its terminal after it, is no later than theirs.
+    // Past kMaxSpansPerUser the oldest are joined, the user counted as logged in between them,
+    // so that no log of endless logins can make the list grow without bound.
     std::vector<Span>& spans = user.spans;
-    if (!spans.empty() && (!logout || *logout >= spans.back().login)) {
+    if (!spans.empty() &&
+        (!logout || *logout >= spans.back().login || spans.size() >= kMaxSpansPerUser)) {
         spans.back().login = login.time;
     } else {
         spans.push_back({login.time, logout});

@@ -21,6 +21,8 @@
 class SleepSplitSource : public EventSource {
   public:
     static constexpr std::size_t kMaxCarriedUsers = 64;
+    /// The most logged-in spans kept of one user in one stretch.
+    static constexpr std::size_t kMaxSpansPerUser = 1024;
     /// How many terminals' logouts one stretch remembers while it is read ahead; a login on a
     /// terminal past them counts as not logged out.
     static constexpr std::size_t kMaxLoggedOutTerminals = 4096;
