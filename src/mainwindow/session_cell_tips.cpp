@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "history/time/durations.h"
 #include "mainwindow/display_text.h"
 
 namespace {
@@ -18,7 +19,13 @@ QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
 }
 
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts) {
-    return row.clockSetBack ? FromCp936(texts.FClockSetBackTip) : QString();
+    QStringList lines;
+    if (row.clockSetBack) lines.push_back(FromCp936(texts.FClockSetBackTip));
+    if (row.offSeconds) {
+        const std::string off = FormatDuration(*row.offSeconds, texts.suffixes);
+        if (!off.empty()) lines.push_back(FromCp936(texts.FOffTimeTip + ' ' + off));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {

@@ -13,7 +13,8 @@
 /// run; for a shutdown earlier than its boot, that the clock was set back.
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts);
 
-/// The run-time cell, empty for a shutdown earlier than its boot: that the clock was set back.
+/// The run-time cell: for a shutdown earlier than its boot, that the clock was set back; then
+/// how long the computer was off before the session, where known and longer than a second.
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The status cell: why the session ended, each field of the detail that is not empty after its

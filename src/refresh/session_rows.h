@@ -30,6 +30,8 @@ struct SessionRow {
     bool clockSetBack = false;
     std::optional<ShutdownDetail> detail;  ///< why the session ended
     std::vector<SessionUser> users;        ///< every user, oldest first
+    /// Seconds off since the session before it ended (OffSeconds); nothing where unknown.
+    std::optional<int64_t> offSeconds;
 };
 
 /// The user column's width, carried across fills. At 0 it is hidden and cannot be dragged open;
@@ -57,9 +59,10 @@ bool ClockSetBack(const TVantorData& record);
 /// is 正常,运行中... in a live log and 保存日志时仍在运行 in a saved one. A session with both
 /// times has its run time, a last-alive end among them, unless its shutdown is earlier than its
 /// boot (clockSetBack: RunSeconds 0 and an empty run time); its status tells how it ended (睡眠,
-/// 休眠, 非正常关机 for an unexpected end, else 正常关机).
-void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
-                     char timeSeparator, SessionRow& row);
+/// 休眠, 非正常关机 for an unexpected end, else 正常关机). older is the session before it in the
+/// log, paired already, for the off time between them; null for the oldest.
+void CompleteSession(TVantorData& record, const TVantorData* older, bool newest, LogOrigin origin,
+                     const VantorTexts& texts, char timeSeparator, SessionRow& row);
 
 /// Completes the history as the list needs it: drops a trailing record with neither time, writes
 /// every record's RunSeconds and Status, and returns the rows and their total run time.

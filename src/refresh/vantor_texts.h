@@ -34,6 +34,8 @@ struct VantorTexts {
     std::string FUserHost;
     /// The run-time cell's tooltip of a session whose shutdown is earlier than its boot.
     std::string FClockSetBackTip;
+    /// Before the run-time cell's off time since the session before ended.
+    std::string FOffTimeTip;
     /// The tips of the per-day chart's bars: a day with no known run time, and one with some
     /// known and some not.
     std::string FUnknownRunTime;

@@ -147,6 +147,12 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
     SessionRow setBack = TwoRows()[0];
     setBack.runTime.clear();
     setBack.clockSetBack = true;
+    SessionRow afterOff = TwoRows()[0];
+    afterOff.offSeconds = 3600 + 300;
+    SessionRow afterNoTime = TwoRows()[0];
+    afterNoTime.offSeconds = 0;
+    SessionRow setBackAfterOff = setBack;
+    setBackAfterOff.offSeconds = 90;
     const struct {
         const char* what;
         SessionRow row;
@@ -163,6 +169,10 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
         {"a clock set back", setBack, SessionTableModel::RunTime,
          "关机时间早于开机时间：时钟被调回"},
         {"a run time", plain, SessionTableModel::RunTime, ""},
+        {"off before it", afterOff, SessionTableModel::RunTime, "距上次关机: 1 时5 分"},
+        {"no time off", afterNoTime, SessionTableModel::RunTime, ""},
+        {"both", setBackAfterOff, SessionTableModel::RunTime,
+         "关机时间早于开机时间：时钟被调回\n距上次关机: 1 分30 秒"},
         {"no detail", plain, SessionTableModel::Status, ""},
         {"no users", plain, SessionTableModel::User, ""},
         {"the boot cell", restarted, SessionTableModel::Boot, ""},

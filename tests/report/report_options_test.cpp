@@ -95,6 +95,37 @@ TEST(ReportFilter, KeepsTheSessionsWithinSinceAndUntilAndTheNewestN) {
     EXPECT_EQ(nlohmann::json::parse(old.out)["sessions"][0]["status_key"], "clean");
 }
 
+TEST(ReportFilter, MeasuresOffTimeFromTheSessionBeforeEvenWhenItIsNotListed) {
+    ScratchFile file("hour-apart.wtmp");
+    // Two sessions of an hour, an hour apart.
+    WriteWtmp(file.path(),
+              std::vector<WtmpEntry>{BootEntry(kMar7), ShutdownEntry(kMar7 + 3600),
+                                     BootEntry(kMar7 + 7200), ShutdownEntry(kMar7 + 3 * 3600)});
+    const struct {
+        std::vector<std::string> args;
+        int64_t off;
+        nlohmann::json share;
+    } cases[] = {
+        {{}, 3600, 2.0 / 3.0},
+        // The older session is left out, but the newer's off time still runs from its end.
+        {{"-n", "1"}, 3600, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = {"-f", "json", "--offset", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(file.path());
+        const ReportRun run = Report(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        EXPECT_EQ(j["sessions"][0]["off_seconds"], 3600);
+        EXPECT_EQ(j["summary"]["off_seconds"], c.off);
+        EXPECT_EQ(j["summary"]["awake_share"], c.share);
+    }
+    const ReportRun csv = Report({"-f", "csv", "--offset", "0", file.path()});
+    EXPECT_NE(csv.out.find(",3600\r\n"), std::string::npos) << csv.out;
+}
+
 TEST(ReportCommandLine, TakesTheShortFormsAndAnyCaseOfAFormat) {
     ScratchFile file("forms.wtmp");
     WriteWtmp(file.path(), FiveDays());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct PrintedSession {
     std::array<std::string, kSessionColumns.size()> texts;
     int64_t runSeconds = 0;
     bool clockSetBack = false;
+    std::optional<int64_t> offSeconds;
     TVantorData record;
 };
 
@@ -68,6 +70,7 @@ WholeRefresh RefreshOf(const std::string& path) {
         }
         session.runSeconds = history[i].RunSeconds;
         session.clockSetBack = row.clockSetBack;
+        session.offSeconds = row.offSeconds;
         session.record = history[i];
     }
     return whole;
@@ -128,6 +131,7 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
         }
         EXPECT_EQ(session["status_key"], statusKey);
         EXPECT_EQ(session["clock_set_back"], s.clockSetBack);
+        EXPECT_EQ(session["off_seconds"], s.offSeconds ? Json(*s.offSeconds) : Json(nullptr));
     }
     const Json& chart = report["chart"];
     ASSERT_EQ(chart.size(), whole.refresh.chart.size());
@@ -149,12 +153,15 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
     EXPECT_EQ(report["problem"], scan.complete ? Json(nullptr) : Json(EnglishText(scan.problem)));
     EXPECT_EQ(report["user_column_visible"], whole.refresh.userColumn.width > 0);
     const SummaryFigures& f = whole.refresh.summary;
-    EXPECT_EQ(report["summary"], Json({{"records", f.records},
-                                       {"days", f.days},
-                                       {"total_hours", f.totalHours},
-                                       {"total_seconds", whole.refresh.list.totalSeconds},
-                                       {"average_hours", f.averageHours},
-                                       {"panes", Panes(whole.refresh)}}));
+    EXPECT_EQ(report["summary"],
+              Json({{"records", f.records},
+                    {"days", f.days},
+                    {"total_hours", f.totalHours},
+                    {"total_seconds", whole.refresh.list.totalSeconds},
+                    {"average_hours", f.averageHours},
+                    {"panes", Panes(whole.refresh)},
+                    {"off_seconds", f.offSeconds},
+                    {"awake_share", f.awakeShare ? Json(*f.awakeShare) : Json(nullptr)}}));
 }
 
 /// The records of a CSV as RFC 4180 reads them, each a list of fields.
@@ -214,6 +221,7 @@ void ExpectCsvAsTheRefresh(const std::string& out, const WholeRefresh& whole) {
         AppendEndFields(end, s.record);
         const std::vector<std::string> endFields = CsvRecords(end.substr(1) + "\r\n").front();
         expected.insert(expected.end(), endFields.begin(), endFields.end());
+        expected.push_back(s.offSeconds ? std::to_string(*s.offSeconds) : "");
         EXPECT_EQ(records[i], expected);
     }
 }

@@ -4,4 +4,4 @@
 /// compare with it, so that a change of the columns' keys or order shows in one place.
 inline constexpr char kCsvHeader[] =
     "marker,boot,shutdown,run_time,user,status,run_seconds,end_kind,shutdown_by,shutdown_reason,"
-    "users\r\n";
+    "users,off_seconds\r\n";
