@@ -9,12 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/logs/log_file.h"
+#include "history/time/durations.h"
 #include "history/time/local_clock.h"
 #include "refresh/refresh_pipeline.h"
 #include "refresh/session_columns.h"
+#include "report/html_text.h"
 #include "report/report_formats.h"
 #include "report/row_decoder.h"
 #include "report/session_end_fields.h"
@@ -280,6 +283,54 @@ void ExpectTableAsTheRefresh(const std::string& out, const WholeRefresh& whole) 
     EXPECT_EQ(lines.back(), panes[0] + "  " + panes[1] + "  " + panes[2] + "  " + panes[3]);
 }
 
+// The cells of each row of the page's sessions table, as the page holds them (escaped).
+std::vector<std::vector<std::string>> HtmlRows(const std::string& html) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t body = html.find("<tbody>");
+    const std::size_t bodyEnd = html.find("</tbody>");
+    if (body == std::string::npos || bodyEnd == std::string::npos) return rows;
+    std::string_view table = std::string_view(html).substr(body, bodyEnd - body);
+    for (std::size_t row; (row = table.find("<tr")) != std::string_view::npos;) {
+        const std::size_t rowEnd = table.find("</tr>", row);
+        std::string_view cells = table.substr(row, rowEnd - row);
+        std::vector<std::string>& out = rows.emplace_back();
+        for (std::size_t cell; (cell = cells.find("<td")) != std::string_view::npos;) {
+            const std::size_t open = cells.find('>', cell) + 1;
+            const std::size_t close = cells.find("</td>", open);
+            out.emplace_back(cells.substr(open, close - open));
+            cells.remove_prefix(close);
+        }
+        table.remove_prefix(rowEnd);
+    }
+    return rows;
+}
+
+void ExpectHtmlAsTheRefresh(const std::string& html, const WholeRefresh& whole) {
+    const std::vector<std::vector<std::string>> rows = HtmlRows(html);
+    ASSERT_EQ(rows.size(), whole.sessions.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        const PrintedSession& s = whole.sessions[i];
+        std::vector<std::string> expected;
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            std::string& cell = expected.emplace_back();
+            if (kSessionColumns[c].text == ColumnText::Marker) {
+                if (s.marker == SessionMarker::Abnormal) cell = "!";
+            } else {
+                AppendHtmlText(cell, s.texts[c]);
+            }
+        }
+        expected.push_back(
+            s.offSeconds ? Cp936ToUtf8(FormatDuration(*s.offSeconds, DefaultVantorTexts().suffixes))
+                         : "");
+        EXPECT_EQ(rows[i], expected);
+    }
+    for (const std::string& pane : Panes(whole.refresh)) {
+        EXPECT_NE(html.find(pane), std::string::npos) << pane;
+    }
+    EXPECT_EQ(html.find("<svg") != std::string::npos, !whole.refresh.days.empty());
+}
+
 void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     const WholeRefresh whole = RefreshOf(path);
     for (const ReportFormat& format : kReportFormats) {
@@ -296,6 +347,9 @@ void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
                 break;
             case ReportKind::Json:
                 ExpectJsonAsTheRefresh(run.out, whole, path);
+                break;
+            case ReportKind::Html:
+                ExpectHtmlAsTheRefresh(run.out, whole);
                 break;
         }
     }
