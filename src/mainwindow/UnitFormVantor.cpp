@@ -1,6 +1,7 @@
 #include "mainwindow/UnitFormVantor.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -262,11 +263,22 @@ void TFormVantor::TBAboutClick() {
 
 void TFormVantor::TBExitClick() { close(); }
 
+namespace {
+
+// The format a file name asks for; CSV unless it ends in .json, .html or .htm.
+ReportKind ExportKindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("json")) return ReportKind::Json;
+    if (suffix == QStringLiteral("html") || suffix == QStringLiteral("htm"))
+        return ReportKind::Html;
+    return ReportKind::Csv;
+}
+
+}  // namespace
+
 void TFormVantor::exportList(const QString& path) {
     FExport.reset();
-    const ReportKind kind = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)
-                                ? ReportKind::Json
-                                : ReportKind::Csv;
+    const ReportKind kind = ExportKindOf(path);
     // Written on the reading thread, read here once it has finished.
     auto reason = std::make_shared<ReadProblems>();
     FExport = std::make_unique<BackgroundScan>(
@@ -290,13 +302,20 @@ void TFormVantor::exportList(const QString& path) {
             problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
                       ReasonText(*reason);
             QMessageBox::warning(this, QStringLiteral("导出"), problem);
+        } else {
+            showNotice(QStringLiteral("已导出到“%1”。").arg(QDir::toNativeSeparators(path)),
+                       QStyle::SP_MessageBoxInformation);
         }
         emit exported(problem);
     });
 }
 
 void TFormVantor::ExportClick() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QString(),
-                                                      QStringLiteral("CSV (*.csv);;JSON (*.json)"));
+    // Named for the day it is written, so that exports of several days sit side by side.
+    const QString suggested =
+        QStringLiteral("vantor-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出"), suggested,
+                                     QStringLiteral("CSV (*.csv);;JSON (*.json);;HTML (*.html)"));
     if (!path.isEmpty()) exportList(path);
 }

@@ -69,9 +69,10 @@ class TFormVantor : public QMainWindow {
     static QString VersionText();
 
     /// Starts writing the log shown, read anew off the window's thread, into path as
-    /// vantor-report does: CSV with the byte-order mark, or JSON for a name ending in .json.
-    /// An export under way stops first, and its file, which would hold a part of the log, is
-    /// removed. When it ends, a failure is said in a box, in Chinese, and exported tells.
+    /// vantor-report does: CSV with the byte-order mark, JSON for a name ending in .json, the
+    /// HTML page for .html or .htm. An export under way stops first, and its file, which would
+    /// hold a part of the log, is removed. When it ends, a failure is said in a box, in Chinese,
+    /// the file written in the notice, and exported tells.
     void exportList(const QString& path);
 
     ToolBarPanel* RzToolbar1 = nullptr;
