@@ -7,8 +7,9 @@
 #include <array>
 #include <cmath>
 
-#include "mainwindow/chart_value_text.h"
 #include "mainwindow/display_text.h"
+#include "refresh/hours_minutes_text.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 
@@ -91,7 +92,10 @@ QRectF RunTimeBars::hitRect(int i) const {
 QString RunTimeBars::tipText(int i) const {
     const ChartPoint& point = points_[static_cast<std::size_t>(i)];
     if (!point.tip.empty()) return FromCp936(point.tip);
-    return FromCp936(point.label) + u' ' + ChartValueText(point.hours);
+    // In 时/分 as the tips of the days, weeks and months.
+    const DurationSuffixes& units = DefaultVantorTexts().suffixes;
+    const auto seconds = static_cast<int64_t>(std::llround(point.hours * 3600));
+    return FromCp936(point.label + ' ' + HoursMinutesText(seconds, units.hour, units.minute));
 }
 
 void RunTimeBars::paint(QPainter& painter, const QRectF& exposed) const {

@@ -144,11 +144,13 @@ TEST_F(RunTimeChart, TipsNameTheBarUnderThePointer) {
     const struct {
         int bar;
         const char* tip;
-    } cases[] = {{0, "2024-03-07 3"}, {2, "2024-03-09 8.5"}, {3, "2024-03-10 1,234.5"}};
+    } cases[] = {
+        {0, "2024-03-07 3 时0 分"}, {2, "2024-03-09 8 时30 分"}, {3, "2024-03-10 1234 时30 分"}};
     for (const auto& c : cases) {
         EXPECT_EQ(bars().tipText(c.bar).toStdString(), c.tip);
         EXPECT_EQ(bars().barAt(bars().barRect(c.bar).center()), c.bar);
     }
+    EXPECT_EQ(bars().tipText(1).toStdString(), "2024-03-08 0 分");
     // A bar of height 0 has nothing to point at; neither has the gap between two bars.
     EXPECT_EQ(bars().barAt(bars().barRect(1).center() - QPointF(0, 1)), -1);
     EXPECT_EQ(bars().barAt(QPointF(bars().barRect(2).right() + 2, bars().barRect(2).bottom() - 1)),
@@ -156,7 +158,7 @@ TEST_F(RunTimeChart, TipsNameTheBarUnderThePointer) {
 
     QTest::mouseMove(&view, bars().barRect(2).center().toPoint());
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("2024-03-09 8.5"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("2024-03-09 8 时30 分"));
     QTest::mouseMove(&view, view.plotArea().topRight().toPoint() + QPoint(-2, 2));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
@@ -166,7 +168,7 @@ TEST_F(RunTimeChart, EachFillReplacesAllBarsAndTheScale) {
     EXPECT_EQ(view.valueScale(), NiceValueScale(11.5));
     fill({{1.5, "2024-04-01"}});
     ASSERT_EQ(bars().points().size(), 1u);
-    EXPECT_EQ(bars().tipText(0), QStringLiteral("2024-04-01 1.5"));
+    EXPECT_EQ(bars().tipText(0), QStringLiteral("2024-04-01 1 时30 分"));
     EXPECT_EQ(view.valueScale(), NiceValueScale(1.5));
     fill({});
     EXPECT_TRUE(bars().points().empty());
