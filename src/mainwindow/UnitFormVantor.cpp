@@ -1,10 +1,12 @@
 #include "mainwindow/UnitFormVantor.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -308,6 +310,20 @@ void TFormVantor::exportList(const QString& path) {
         }
         emit exported(problem);
     });
+}
+
+void TFormVantor::CopyRowsClick() {
+    QStringList lines;
+    for (const QModelIndex& selected : RzLWMsg->selectionModel()->selectedRows()) {
+        QStringList cells;
+        for (int c = 0; c < FSessionModel->columnCount(); ++c) {
+            if (c == SessionTableModel::Marker || RzLWMsg->columnWidth(c) == 0) continue;
+            cells.push_back(FSessionModel->index(selected.row(), c).data().toString());
+        }
+        lines.push_back(cells.join(QLatin1Char('\t')));
+    }
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + '\n');
 }
 
 void TFormVantor::ExportClick() {
