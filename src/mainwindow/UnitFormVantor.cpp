@@ -107,6 +107,14 @@ void TFormVantor::TBRefreshClick() {
         BackgroundScan::FillTexts{FTexts, RegionalTimeSeparator(), log.origin});
     FProgress = std::make_unique<ScanProgress>(RzStatusBar1);
     connect(FReading.get(), &BackgroundScan::opened, this, &TFormVantor::logOpened);
+    // A saved log that opened is the one shown: while it is read, the pane waits for its end
+    // rather than going on with this computer's uptime.
+    if (log.origin == LogOrigin::Saved) {
+        connect(FReading.get(), &BackgroundScan::opened, this, [this] {
+            LabTime->setText(LogEndCaption());
+            LabTimeText->clear();
+        });
+    }
     connect(FReading.get(), &BackgroundScan::progressed, this,
             [this](quint64 done, quint64 total) { FProgress->Show(done, total); });
     connect(FReading.get(), &BackgroundScan::finished, this, &TFormVantor::ScanDone);
@@ -243,7 +251,7 @@ std::string TFormVantor::FormatDuration(int64_t Seconds) const {
 }
 
 void TFormVantor::Timer1Timer() {
-    if (showsSavedLog()) return;
+    if (showsSavedLog() || LabTime->text() != UptimeCaption()) return;
     const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT64_MAX);
     LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
