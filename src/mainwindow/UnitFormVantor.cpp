@@ -310,7 +310,7 @@ void TFormVantor::exportList(const QString& path) {
         QString problem;
         if (!reason->empty()) {
             problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
-                      ReasonText(*reason);
+                      ReasonText(*reason) + QStringLiteral("。");
             QMessageBox::warning(this, QStringLiteral("导出"), problem);
         } else {
             showNotice(QStringLiteral("已导出到“%1”。").arg(QDir::toNativeSeparators(path)),

@@ -74,7 +74,7 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     const QString problem = ExportAndAwait(w, QStringLiteral("/no-such-folder/x.csv"));
     EXPECT_EQ(problem,
               QDir::toNativeSeparators(QStringLiteral(
-                  "无法导出到“/no-such-folder/x.csv”。原因：无法写入：没有那个文件或目录")))
+                  "无法导出到“/no-such-folder/x.csv”。原因：无法写入：没有那个文件或目录。")))
         << problem.toStdString();
     EXPECT_EQ(boxes.seen, 1);
     EXPECT_EQ(boxes.text, problem);
