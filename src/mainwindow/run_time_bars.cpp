@@ -83,10 +83,18 @@ int RunTimeBars::barAt(const QPointF& pos) const {
     return hitRect(index).contains(pos) ? index : -1;
 }
 
+QRectF RunTimeBars::unknownRect(int i) const {
+    if (!points_[static_cast<std::size_t>(i)].unknown) return {};
+    const QRectF bar = barRect(i);
+    const double cap = std::min(plot_.height() / 8, bar.top() - plot_.top());
+    return QRectF(bar.left(), bar.top() - cap, bar.width(), cap);
+}
+
 QRectF RunTimeBars::hitRect(int i) const {
     const QRectF bar = barRect(i);
     if (!points_[static_cast<std::size_t>(i)].unknown) return bar;
-    return QRectF(bar.left(), plot_.top(), bar.width(), plot_.height());
+    const QRectF cap = unknownRect(i);
+    return QRectF(bar.left(), cap.top(), bar.width(), bar.bottom() - cap.top());
 }
 
 QString RunTimeBars::tipText(int i) const {
@@ -117,7 +125,7 @@ void RunTimeBars::paintBars(QPainter& painter, const QRectF& exposed) const {
     for (int i = first; i <= last; ++i) {
         const QRectF bar = barRect(i);
         if (points_[static_cast<std::size_t>(i)].unknown) {
-            painter.fillRect(hitRect(i), QBrush(kUnknownColour, Qt::BDiagPattern));
+            painter.fillRect(unknownRect(i), QBrush(kUnknownColour, Qt::BDiagPattern));
         }
         if (bar.height() <= 0) continue;
         const QColor& colour = kPalette[static_cast<std::size_t>(i) % kPalette.size()];

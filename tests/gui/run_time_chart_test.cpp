@@ -269,14 +269,27 @@ TEST_F(RunTimeChart, MarksUnknownBarsAndTellsTheirTip) {
     unknown.tip = "2024-03-13 \xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA";  // "时长未知"
     ChartPoint zero{0, "2024-03-14"};
     zero.tip = "2024-03-14 0 \xB7\xD6";  // "0 分"
-    fill({{9.5, "2024-03-12"}, unknown, zero});
+    ChartPoint partly{4, "2024-03-15"};
+    partly.unknown = true;
+    fill({{9.5, "2024-03-12"}, unknown, zero, partly});
     const QImage image = picture();
+    const QRectF plot = view.plotArea();
     const QRectF column = bars().hitRect(1);
-    // A hatched column as high as the plot, which the pointer finds; a day of no use is flat.
-    EXPECT_DOUBLE_EQ(column.height(), view.plotArea().height());
-    EXPECT_TRUE(HasInk(image, column.adjusted(0, 0, 0, -column.height() / 2)));
-    EXPECT_FALSE(HasInk(image, bars().hitRect(2).adjusted(0, -view.plotArea().height(), 0, -2)));
+    // A hatched cap an eighth of the plot high, which the pointer finds, not a column to the
+    // top that would read as the scale's top; a day of no use is flat.
+    EXPECT_DOUBLE_EQ(column.height(), plot.height() / 8);
+    EXPECT_DOUBLE_EQ(column.bottom(), plot.bottom());
+    EXPECT_TRUE(HasInk(image, column));
+    EXPECT_FALSE(HasInk(image, QRectF(column.left(), plot.top() + 2, column.width(),
+                                      column.top() - plot.top() - 4)));
+    EXPECT_FALSE(HasInk(image, bars().hitRect(2).adjusted(0, -plot.height(), 0, -2)));
     EXPECT_EQ(bars().barAt(column.topLeft() + QPointF(1, 2)), 1);
+    // Above a known part the cap starts where the bar ends.
+    const QRectF known = bars().barRect(3), cap = bars().unknownRect(3);
+    EXPECT_DOUBLE_EQ(cap.bottom(), known.top());
+    EXPECT_DOUBLE_EQ(cap.height(), plot.height() / 8);
+    EXPECT_FALSE(HasInk(
+        image, QRectF(known.left(), plot.top() + 2, known.width(), cap.top() - plot.top() - 4)));
     EXPECT_EQ(bars().tipText(1), QStringLiteral("2024-03-13 时长未知"));
     EXPECT_EQ(bars().tipText(2), QStringLiteral("2024-03-14 0 分"));
 }
