@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/time/local_time_rule.h"
+#include "shared/native_path.h"
 
 namespace {
 
@@ -73,9 +74,8 @@ CLI::Validator FormatName() {
         [member](std::string& text) {
             std::string problem = member(text);
             std::error_code error;
-            if (!problem.empty() &&
-                (text.find_first_of("/\\") != std::string::npos ||
-                 std::filesystem::exists(std::filesystem::u8path(text), error))) {
+            if (!problem.empty() && (text.find_first_of("/\\") != std::string::npos ||
+                                     std::filesystem::exists(NativePath(text), error))) {
                 problem = "-f chooses the format; to read a file, name it without -f";
             }
             return problem;

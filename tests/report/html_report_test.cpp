@@ -45,7 +45,8 @@ TEST(HtmlText, EscapesMarkupAndControlsAndKeepsTheRest) {
 }
 
 TEST(HtmlReport, EscapesTheLogsTextsAndLoadsNothingFromOutside) {
-    ScratchFile file("hostile<b>.wtmp");
+    // A name Windows allows too.
+    ScratchFile file("hostile&co's.wtmp");
     WriteWtmp(file.path(), HostileNames());
     const ReportRun run = Report({"-f", "html", "--offset", "0", file.path()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -55,10 +56,10 @@ TEST(HtmlReport, EscapesTheLogsTextsAndLoadsNothingFromOutside) {
     // The names and the file's name as text, never as markup.
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("bob&co"), std::string::npos);
-    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_EQ(page.find("hostile&co"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(page.find("bob&amp;co"), std::string::npos);
-    EXPECT_NE(page.find("hostile&lt;b&gt;.wtmp"), std::string::npos);
+    EXPECT_NE(page.find("hostile&amp;co&#39;s.wtmp"), std::string::npos);
     // Nothing fetched: no link, source or address but the SVG's namespace, no url() but a
     // pattern of the page's own.
     const std::string ns = "xmlns=\"http://www.w3.org/2000/svg\"";
