@@ -2,8 +2,9 @@
 # scripts/dist-windows.sh: vantor-VERSION-windows-x64.zip in the project's root, for a user of
 # 64-bit Windows: vantor.exe and vantor-report.exe from the cross build of
 # scripts/build-windows.sh, stripped, with every DLL they import that is not part of Windows
-# (Qt's, and the MinGW runtime Qt's DLLs use), Qt's Windows platform and style plugins, the
-# licence texts, how that Qt was built with the offer of its source, and 说明.txt. Two runs on
+# (Qt's, and the MinGW runtime Qt's DLLs use), Qt's Windows platform and style plugins and its
+# Chinese translations, the licence texts, how that Qt was built with the offer of its source,
+# and 说明.txt. Two runs on
 # one commit give the same bytes, wherever the clone lies: every time in the programs and the
 # zip is the commit's (SOURCE_DATE_EPOCH), and the zip's entries come in one order with fixed
 # attributes. Prints the zip's path as its only line on standard output.
@@ -35,9 +36,12 @@ dll_dirs=("$qt/bin" "$gcc_runtime" /usr/x86_64-w64-mingw32/lib)
 
 stage=$BUILD/dist/$name
 rm -rf "$BUILD/dist"
-mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses/mingw-w64"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses/mingw-w64"
 cp "$BUILD/src/mainwindow/vantor.exe" "$BUILD/src/report/vantor-report.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+# Qt's Chinese texts for its dialogs, which vantor.exe loads from beside itself. The shared Qt
+# is qtbase alone; a .qm file is the same on every system, and Debian's are of the same Qt.
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 
 # The DLLs imported by a PE file, as objdump names them.

@@ -24,6 +24,7 @@ dir=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
 [ "$(basename "$dir")" = "$(basename "$zip" .zip)" ] || fail "the zip holds no folder of its own name"
 
 for file in vantor.exe vantor-report.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+    translations/qtbase_zh_CN.qm \
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll LICENSE.txt THIRD-PARTY-NOTICES.txt 说明.txt \
     licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt licenses/qt/build-options.txt \
     licenses/qt/source-offer.txt licenses/mingw-w64/gcc-runtime-copyright.txt; do

@@ -1,9 +1,12 @@
 #include "mainwindow/UnitFormVantor.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -104,6 +107,14 @@ void TFormVantor::TBRefreshClick() {
         BackgroundScan::FillTexts{FTexts, RegionalTimeSeparator(), log.origin});
     FProgress = std::make_unique<ScanProgress>(RzStatusBar1);
     connect(FReading.get(), &BackgroundScan::opened, this, &TFormVantor::logOpened);
+    // A saved log that opened is the one shown: while it is read, the pane waits for its end
+    // rather than going on with this computer's uptime.
+    if (log.origin == LogOrigin::Saved) {
+        connect(FReading.get(), &BackgroundScan::opened, this, [this] {
+            LabTime->setText(LogEndCaption());
+            LabTimeText->clear();
+        });
+    }
     connect(FReading.get(), &BackgroundScan::progressed, this,
             [this](quint64 done, quint64 total) { FProgress->Show(done, total); });
     connect(FReading.get(), &BackgroundScan::finished, this, &TFormVantor::ScanDone);
@@ -240,7 +251,7 @@ std::string TFormVantor::FormatDuration(int64_t Seconds) const {
 }
 
 void TFormVantor::Timer1Timer() {
-    if (showsSavedLog()) return;
+    if (showsSavedLog() || LabTime->text() != UptimeCaption()) return;
     const uint64_t seconds = std::min<uint64_t>(SecondsSinceSystemStart(), INT64_MAX);
     LabTimeText->setText(FromCp936(FormatDuration(static_cast<int64_t>(seconds))));
 }
@@ -262,11 +273,22 @@ void TFormVantor::TBAboutClick() {
 
 void TFormVantor::TBExitClick() { close(); }
 
+namespace {
+
+// The format a file name asks for; CSV unless it ends in .json, .html or .htm.
+ReportKind ExportKindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("json")) return ReportKind::Json;
+    if (suffix == QStringLiteral("html") || suffix == QStringLiteral("htm"))
+        return ReportKind::Html;
+    return ReportKind::Csv;
+}
+
+}  // namespace
+
 void TFormVantor::exportList(const QString& path) {
     FExport.reset();
-    const ReportKind kind = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)
-                                ? ReportKind::Json
-                                : ReportKind::Csv;
+    const ReportKind kind = ExportKindOf(path);
     // Written on the reading thread, read here once it has finished.
     auto reason = std::make_shared<ReadProblems>();
     FExport = std::make_unique<BackgroundScan>(
@@ -288,15 +310,36 @@ void TFormVantor::exportList(const QString& path) {
         QString problem;
         if (!reason->empty()) {
             problem = QStringLiteral("无法导出到“%1”。原因：").arg(QDir::toNativeSeparators(path)) +
-                      ReasonText(*reason);
+                      ReasonText(*reason) + QStringLiteral("。");
             QMessageBox::warning(this, QStringLiteral("导出"), problem);
+        } else {
+            showNotice(QStringLiteral("已导出到“%1”。").arg(QDir::toNativeSeparators(path)),
+                       QStyle::SP_MessageBoxInformation);
         }
         emit exported(problem);
     });
 }
 
+void TFormVantor::CopyRowsClick() {
+    QStringList lines;
+    for (const QModelIndex& selected : RzLWMsg->selectionModel()->selectedRows()) {
+        QStringList cells;
+        for (int c = 0; c < FSessionModel->columnCount(); ++c) {
+            if (c == SessionTableModel::Marker || RzLWMsg->columnWidth(c) == 0) continue;
+            cells.push_back(FSessionModel->index(selected.row(), c).data().toString());
+        }
+        lines.push_back(cells.join(QLatin1Char('\t')));
+    }
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + '\n');
+}
+
 void TFormVantor::ExportClick() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), QString(),
-                                                      QStringLiteral("CSV (*.csv);;JSON (*.json)"));
+    // Named for the day it is written, so that exports of several days sit side by side.
+    const QString suggested =
+        QStringLiteral("vantor-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出"), suggested,
+                                     QStringLiteral("CSV (*.csv);;JSON (*.json);;HTML (*.html)"));
     if (!path.isEmpty()) exportList(path);
 }

@@ -21,6 +21,7 @@ class BackgroundScan;
 class ChartViewSwitch;
 class ClockStatusPane;
 class ScanProgress;
+class QAction;
 class QFrame;
 class QLabel;
 class QStatusBar;
@@ -69,9 +70,10 @@ class TFormVantor : public QMainWindow {
     static QString VersionText();
 
     /// Starts writing the log shown, read anew off the window's thread, into path as
-    /// vantor-report does: CSV with the byte-order mark, or JSON for a name ending in .json.
-    /// An export under way stops first, and its file, which would hold a part of the log, is
-    /// removed. When it ends, a failure is said in a box, in Chinese, and exported tells.
+    /// vantor-report does: CSV with the byte-order mark, JSON for a name ending in .json, the
+    /// HTML page for .html or .htm. An export under way stops first, and its file, which would
+    /// hold a part of the log, is removed. When it ends, a failure is said in a box, in Chinese,
+    /// the file written in the notice, and exported tells.
     void exportList(const QString& path);
 
     ToolBarPanel* RzToolbar1 = nullptr;
@@ -117,6 +119,10 @@ class TFormVantor : public QMainWindow {
     QLabel* RzStatusPane4 = nullptr;  ///< average run hours per session
 
     QTimer* Timer1 = nullptr;  ///< the uptime tick, every 1000 ms from the moment of building
+    /// The actions of the list's right-click menu, with their shortcuts.
+    QAction* ActOpenLog = nullptr;
+    QAction* ActExport = nullptr;
+    QAction* ActCopy = nullptr;
 
     /// What Ctrl+O asks: the file dialog, unless replaced (by the tests).
     LogFileQuestion askLogFile;
@@ -142,6 +148,9 @@ class TFormVantor : public QMainWindow {
     void ExportClick();
     /// Ctrl+O: asks for a saved log by askLogFile, then openSavedLog.
     void OpenLogClick();
+    /// Ctrl+C in the list: the selected rows onto the clipboard, a line each, the shown
+    /// columns' texts apart by tabs.
+    void CopyRowsClick();
     /// Shows the saved log in file instead of the log shown, read by one Refresh. When it
     /// cannot be opened, the window keeps the log and the list it showed and says so.
     void openSavedLog(const QString& file);
@@ -200,9 +209,11 @@ class TFormVantor : public QMainWindow {
     QWidget* buildListPage();
     QWidget* buildChartPage();
     void buildStatusBar();
-    /// F5 and Ctrl+R refresh as Alt+R does; Ctrl+S exports; Ctrl+O opens another log.
+    /// F5 and Ctrl+R refresh as Alt+R does; Ctrl+S exports; Ctrl+O opens another log. The
+    /// list's right-click menu offers those two and 复制 (Ctrl+C), each with its keys shown.
     void addShortcuts();
-    /// Tab moves on from the list; the first Down selects the first row.
+    /// Tab moves on from the list; the first Down selects the first row; Home and End the first
+    /// and the last.
     void setUpListKeys();
 
     // Which log it shows (form_vantor_log_choice.cpp).

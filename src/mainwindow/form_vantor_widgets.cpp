@@ -1,5 +1,6 @@
 // The widgets of the main window, as laid out, and their colours; what they do is in
 // UnitFormVantor.cpp.
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -92,17 +93,28 @@ void UseReadableToolTips() {
     QToolTip::setPalette(tips);
 }
 
-/// The first move of the cursor in a list with no row selected selects the current row, which
-/// is the first until another is chosen, rather than the one after it.
-class FirstMoveSelects : public QObject {
+/// The keys of the list that move by rows. Home and End select the first and the last row (the
+/// view alone would move to the first or last column of a row, which the row selection hides).
+/// The first move of the cursor with no row selected selects the current row, which is the
+/// first until another is chosen, rather than the one after it.
+class ListRowKeys : public QObject {
   public:
-    explicit FirstMoveSelects(QTableView* list) : QObject(list), list_(list) {
+    explicit ListRowKeys(QTableView* list) : QObject(list), list_(list) {
         list->installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        const int rows = list_->model()->rowCount();
+        if ((key == Qt::Key_Home || key == Qt::Key_End) && press->modifiers() == Qt::NoModifier) {
+            if (rows == 0) return true;
+            const int row = key == Qt::Key_Home ? 0 : rows - 1;
+            list_->setCurrentIndex(list_->model()->index(row, list_->currentIndex().column()));
+            list_->selectRow(row);
+            return true;
+        }
         if (key != Qt::Key_Down && key != Qt::Key_Up) return false;
         if (list_->selectionModel()->hasSelection() || list_->model()->rowCount() == 0) {
             return false;
@@ -169,10 +181,25 @@ void TFormVantor::addShortcuts() {
         auto* refresh = new QShortcut(keys, this);
         connect(refresh, &QShortcut::activated, this, &TFormVantor::TBRefreshClick);
     }
-    auto* save = new QShortcut(QKeySequence::Save, this);
-    connect(save, &QShortcut::activated, this, &TFormVantor::ExportClick);
-    auto* open = new QShortcut(QKeySequence::Open, this);
-    connect(open, &QShortcut::activated, this, &TFormVantor::OpenLogClick);
+    // Actions of the window, so that their keys work anywhere in it and the menu shows them.
+    const auto action = [this](const QString& text, QKeySequence::StandardKey keys,
+                               void (TFormVantor::*triggered)()) {
+        auto* act = new QAction(text, this);
+        act->setShortcut(keys);
+        act->setShortcutVisibleInContextMenu(true);
+        connect(act, &QAction::triggered, this, triggered);
+        return act;
+    };
+    ActOpenLog =
+        action(QStringLiteral("打开日志…"), QKeySequence::Open, &TFormVantor::OpenLogClick);
+    ActExport = action(QStringLiteral("导出…"), QKeySequence::Save, &TFormVantor::ExportClick);
+    addAction(ActOpenLog);
+    addAction(ActExport);
+    // Ctrl+C copies only where the list has the focus.
+    ActCopy = action(QStringLiteral("复制"), QKeySequence::Copy, &TFormVantor::CopyRowsClick);
+    ActCopy->setShortcutContext(Qt::WidgetShortcut);
+    RzLWMsg->addActions({ActOpenLog, ActExport, ActCopy});
+    RzLWMsg->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TFormVantor::buildToolBar() {
@@ -333,7 +360,7 @@ QWidget* TFormVantor::buildListPage() {
 void TFormVantor::setUpListKeys() {
     // Tab leaves the list for the next control; the arrows move from row to row.
     RzLWMsg->setTabKeyNavigation(false);
-    new FirstMoveSelects(RzLWMsg);
+    new ListRowKeys(RzLWMsg);
 }
 
 QWidget* TFormVantor::buildChartPage() {

@@ -14,6 +14,7 @@
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/display_text.h"
+#include "mainwindow/qt_translations.h"
 #include "mainwindow/reading_notice.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/vantor_fonts.h"
@@ -146,6 +147,7 @@ int ShowWindow(char** argv, const LogChoice& choice) {
     // The command line is vantor's alone: Qt is given none of it to read options from.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    InstallQtChineseTranslations(app);
     app.setFont(LayoutFont(11));
     // Every window and box of the program carries its icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));

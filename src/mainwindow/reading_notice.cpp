@@ -39,6 +39,9 @@ QString ReadingNotice(const ScanOutcome& scan, const QString& logName, const Lis
                      "条会话，最早的一条在 %3。")
                      .arg(logName, QString::number(listed.count), listed.oldestTime);
     }
-    if (!scan.problem.empty()) notice += QStringLiteral("原因：") + ReasonText(scan.problem);
+    // The reason closes the notice as a sentence of its own, as the remarks above do.
+    if (!scan.problem.empty()) {
+        notice += QStringLiteral("原因：") + ReasonText(scan.problem) + QStringLiteral("。");
+    }
     return notice;
 }

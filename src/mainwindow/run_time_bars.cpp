@@ -7,8 +7,9 @@
 #include <array>
 #include <cmath>
 
-#include "mainwindow/chart_value_text.h"
 #include "mainwindow/display_text.h"
+#include "refresh/hours_minutes_text.h"
+#include "refresh/vantor_texts.h"
 
 namespace {
 
@@ -82,16 +83,27 @@ int RunTimeBars::barAt(const QPointF& pos) const {
     return hitRect(index).contains(pos) ? index : -1;
 }
 
+QRectF RunTimeBars::unknownRect(int i) const {
+    if (!points_[static_cast<std::size_t>(i)].unknown) return {};
+    const QRectF bar = barRect(i);
+    const double cap = std::min(plot_.height() / 8, bar.top() - plot_.top());
+    return QRectF(bar.left(), bar.top() - cap, bar.width(), cap);
+}
+
 QRectF RunTimeBars::hitRect(int i) const {
     const QRectF bar = barRect(i);
     if (!points_[static_cast<std::size_t>(i)].unknown) return bar;
-    return QRectF(bar.left(), plot_.top(), bar.width(), plot_.height());
+    const QRectF cap = unknownRect(i);
+    return QRectF(bar.left(), cap.top(), bar.width(), bar.bottom() - cap.top());
 }
 
 QString RunTimeBars::tipText(int i) const {
     const ChartPoint& point = points_[static_cast<std::size_t>(i)];
     if (!point.tip.empty()) return FromCp936(point.tip);
-    return FromCp936(point.label) + u' ' + ChartValueText(point.hours);
+    // In 时/分 as the tips of the days, weeks and months.
+    const DurationSuffixes& units = DefaultVantorTexts().suffixes;
+    const auto seconds = static_cast<int64_t>(std::llround(point.hours * 3600));
+    return FromCp936(point.label + ' ' + HoursMinutesText(seconds, units.hour, units.minute));
 }
 
 void RunTimeBars::paint(QPainter& painter, const QRectF& exposed) const {
@@ -113,7 +125,7 @@ void RunTimeBars::paintBars(QPainter& painter, const QRectF& exposed) const {
     for (int i = first; i <= last; ++i) {
         const QRectF bar = barRect(i);
         if (points_[static_cast<std::size_t>(i)].unknown) {
-            painter.fillRect(hitRect(i), QBrush(kUnknownColour, Qt::BDiagPattern));
+            painter.fillRect(unknownRect(i), QBrush(kUnknownColour, Qt::BDiagPattern));
         }
         if (bar.height() <= 0) continue;
         const QColor& colour = kPalette[static_cast<std::size_t>(i) % kPalette.size()];

@@ -14,8 +14,9 @@ class QPainter;
 /// from 0 to the scale's top. Each bar takes the palette colour of its position with a cylinder
 /// shading. Labels lie flat under the bars while they fit, otherwise they are turned upright and
 /// only every step-th is drawn so that none overlap. A bar's tip is its label, a blank and its
-/// value, or the tip its point brings. A bar whose run time is partly unknown stands on a
-/// hatched column as high as the plot.
+/// value, or the tip its point brings. A bar whose run time is partly unknown carries a hatched
+/// cap above its known part, an eighth of the plot high at most: it tells that the time ran on,
+/// never a value it does not know.
 ///
 /// Drawn in one pass over the bars a repaint exposes, so that a fill and a repaint of 10,000
 /// bars stay quick.
@@ -42,7 +43,10 @@ class RunTimeBars {
     double slotWidth() const { return slotWidth(plot_.width()); }
     /// The rectangle of bar i.
     QRectF barRect(int i) const;
-    /// Where bar i can be pointed at: its rectangle, or the whole column of an unknown bar.
+    /// The hatched cap of an unknown bar i, on top of its rectangle and below the plot's top;
+    /// empty for a bar whose time is known.
+    QRectF unknownRect(int i) const;
+    /// Where bar i can be pointed at: its rectangle, with its cap where it has one.
     QRectF hitRect(int i) const;
     /// The bar under pos, or -1.
     int barAt(const QPointF& pos) const;

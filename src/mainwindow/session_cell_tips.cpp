@@ -20,13 +20,21 @@ QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts) {
 }
 
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts) {
-    if (row.clockSetBack) return FromCp936(texts.FClockSetBackTip);
-    if (!row.clock) return {};
-    const int64_t shift = ClockShiftSeconds(*row.clock);
-    const std::string by = FormatDuration(shift < 0 ? -shift : shift, texts.suffixes);
-    if (by.empty()) return {};
-    return FromCp936((shift > 0 ? texts.FClockForwardTip : texts.FClockBackTip) + by +
-                     texts.FClockChangeLeftOut);
+    QStringList lines;
+    if (row.clockSetBack) lines.push_back(FromCp936(texts.FClockSetBackTip));
+    if (row.clock) {
+        const int64_t shift = ClockShiftSeconds(*row.clock);
+        const std::string by = FormatDuration(shift < 0 ? -shift : shift, texts.suffixes);
+        if (!by.empty()) {
+            lines.push_back(FromCp936((shift > 0 ? texts.FClockForwardTip : texts.FClockBackTip) +
+                                      by + texts.FClockChangeLeftOut));
+        }
+    }
+    if (row.offSeconds) {
+        const std::string off = FormatDuration(*row.offSeconds, texts.suffixes);
+        if (!off.empty()) lines.push_back(FromCp936(texts.FOffTimeTip + ' ' + off));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {

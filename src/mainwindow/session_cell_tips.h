@@ -13,9 +13,10 @@
 /// run; for a shutdown earlier than its boot, that the clock was set back.
 QString ShutdownCellTip(const SessionRow& row, const VantorTexts& texts);
 
-/// The run-time cell: for a shutdown earlier than its boot, that the clock was set back; for a
-/// session whose clock was changed by more than a second in all, which way and by how much,
-/// and that the change is no run time.
+/// The run-time cell, a line each: for a shutdown earlier than its boot, that the clock was set
+/// back; for a session whose clock was changed by more than a second in all, which way and by
+/// how much, and that the change is no run time; then how long the computer was off before the
+/// session, where known and longer than a second.
 QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The status cell: why the session ended, each field of the detail that is not empty after its

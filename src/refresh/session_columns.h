@@ -105,6 +105,14 @@ inline constexpr std::string_view kStatusKeyKey = "status_key";
 /// (the clock was set back), whose run_seconds is then null.
 inline constexpr std::string_view kClockSetBackKey = "clock_set_back";
 
+/// The key both reports add to each session last: the seconds the computer was off (or asleep)
+/// since the session before it ended, null (empty in CSV) where either time is unknown.
+inline constexpr std::string_view kOffSecondsKey = "off_seconds";
+/// The keys of the summary's off time, the sum of the sessions' known off_seconds, and awake
+/// share, their run time over the span from the first start to the last end (null for none).
+inline constexpr std::string_view kSummaryOffSecondsKey = "off_seconds";
+inline constexpr std::string_view kAwakeShareKey = "awake_share";
+
 /// status_key's value of each status text.
 inline constexpr std::array<std::pair<std::string VantorTexts::*, std::string_view>, 7>
     kStatusKeys = {{

@@ -3,6 +3,7 @@
 #include "history/time/date_time.h"
 #include "history/time/durations.h"
 #include "refresh/awake_stretches.h"
+#include "refresh/off_time.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ bool ClockSetBack(const TVantorData& record) {
     return shutdown < boot && WholeSecondsBetween(boot, shutdown) > 0;
 }
 
-void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
-                     char timeSeparator, SessionRow& row) {
+void CompleteSession(TVantorData& record, const TVantorData* older, bool newest, LogOrigin origin,
+                     const VantorTexts& texts, char timeSeparator, SessionRow& row) {
     record.RunSeconds = 0;
     row.marker = SessionMarker::Normal;
     row.clockSetBack = false;
@@ -87,6 +88,7 @@ void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const V
     row.detail = record.Detail;
     row.clock = record.Clock;
     row.users = record.Users;
+    row.offSeconds = older ? OffSeconds(record, *older) : std::nullopt;
 }
 
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
@@ -98,7 +100,9 @@ SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts
     fill.rows.reserve(history.count());
     for (std::size_t i = 0; i < history.count(); ++i) {
         TVantorData& record = history[i];
-        CompleteSession(record, i == 0, origin, texts, timeSeparator, fill.rows.emplace_back());
+        const TVantorData* older = i + 1 < history.count() ? &history[i + 1] : nullptr;
+        CompleteSession(record, older, i == 0, origin, texts, timeSeparator,
+                        fill.rows.emplace_back());
         if (!record.UserName.empty()) fill.noUser = false;
         fill.totalSeconds += record.RunSeconds;
     }

@@ -31,6 +31,8 @@ struct SessionRow {
     std::optional<ShutdownDetail> detail;  ///< why the session ended
     std::optional<ClockChanges> clock;     ///< the changes of the clock among its records
     std::vector<SessionUser> users;        ///< every user, oldest first
+    /// Seconds off since the session before it ended (OffSeconds); nothing where unknown.
+    std::optional<int64_t> offSeconds;
 };
 
 /// The user column's width, carried across fills. At 0 it is hidden and cannot be dragged open;
@@ -61,9 +63,10 @@ bool ClockSetBack(const TVantorData& record);
 /// time, a last-alive end among them: the seconds of its SessionStretches where its clock was
 /// changed, else from boot to shutdown unless its shutdown is earlier than its boot
 /// (clockSetBack: RunSeconds 0 and an empty run time); its status tells how it ended (睡眠, 休眠,
-/// 非正常关机 for an unexpected end, else 正常关机).
-void CompleteSession(TVantorData& record, bool newest, LogOrigin origin, const VantorTexts& texts,
-                     char timeSeparator, SessionRow& row);
+/// 非正常关机 for an unexpected end, else 正常关机). older is the session before it in the log,
+/// paired already, for the off time between them; null for the oldest.
+void CompleteSession(TVantorData& record, const TVantorData* older, bool newest, LogOrigin origin,
+                     const VantorTexts& texts, char timeSeparator, SessionRow& row);
 
 /// Completes the history as the list needs it: drops a trailing record with neither time, writes
 /// every record's RunSeconds and Status, and returns the rows and their total run time.

@@ -16,12 +16,19 @@ SummaryFigures ComputeSummary(const TSessionList& history, int64_t totalSeconds,
     const auto records = static_cast<int32_t>(history.count());
     const int32_t days =
         records == 0 ? 0 : DaysSpanned(SpanDate(history[0]), SpanDate(history.last()));
-    return ComputeSummary(records, days, totalSeconds, texts);
+    OffTimeTally offTime;
+    for (std::size_t i = 0; i < history.count(); ++i) {
+        offTime.Add(history[i], i + 1 < history.count() ? OffSeconds(history[i], history[i + 1])
+                                                        : std::nullopt);
+    }
+    return ComputeSummary(records, days, totalSeconds, offTime, texts);
 }
 
 SummaryFigures ComputeSummary(int32_t records, int32_t days, int64_t totalSeconds,
-                              const VantorTexts& texts) {
+                              const OffTimeTally& offTime, const VantorTexts& texts) {
     SummaryFigures f;
+    f.offSeconds = offTime.OffSeconds();
+    f.awakeShare = offTime.AwakeShare();
     f.records = records;
     f.days = days;
     f.totalHours = totalSeconds / 3600;

@@ -39,6 +39,8 @@ struct VantorTexts {
     std::string FClockForwardTip;
     std::string FClockBackTip;
     std::string FClockChangeLeftOut;
+    /// Before the run-time cell's off time since the session before ended.
+    std::string FOffTimeTip;
     /// The tips of the per-day chart's bars: a day with no known run time, and one with some
     /// known and some not.
     std::string FUnknownRunTime;

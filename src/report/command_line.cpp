@@ -1,11 +1,17 @@
 #include "report/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include "history/time/local_time_rule.h"
+#include "shared/native_path.h"
 
 namespace {
 
@@ -58,9 +64,24 @@ std::string CheckSessionCount(const std::string& text) {
     return {};
 }
 
-// The help tells in words what a check takes, and CLI11's own note of it would add its notation
-// to the value's name ("N:NONNEGATIVE").
-CLI::Validator Unnoted(CLI::Validator check) { return check.description(""); }
+// last's habit, "-f /var/log/wtmp", names a log where the format is asked for: a value that is
+// no format and names a path or an existing file is told as that.
+CLI::Validator FormatName() {
+    std::vector<std::string> names;
+    for (const ReportFormat& format : kReportFormats) names.emplace_back(format.name);
+    const CLI::Validator member = CLI::IsMember(names, CLI::ignore_case);
+    return CLI::Validator(
+        [member](std::string& text) {
+            std::string problem = member(text);
+            std::error_code error;
+            if (!problem.empty() && (text.find_first_of("/\\") != std::string::npos ||
+                                     std::filesystem::exists(NativePath(text), error))) {
+                problem = "-f chooses the format; to read a file, name it without -f";
+            }
+            return problem;
+        },
+        "");
+}
 
 // The help of the options, each shown with the name of its value alone ("-n N"): CLI11 would
 // add its notes of which options exclude others, which the texts tell in words.
@@ -86,11 +107,9 @@ std::string FormatHelp() {
 }
 
 void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
-    std::vector<std::string> formatNames;
-    for (const ReportFormat& format : kReportFormats) formatNames.emplace_back(format.name);
     app.add_option("-f,--format", raw.format, FormatHelp())
         ->type_name("FORMAT")
-        ->transform(Unnoted(CLI::IsMember(formatNames, CLI::ignore_case)));
+        ->transform(FormatName());
     app.add_option("--offset", output.offsetMinutes,
                    "Minutes to add to UTC for local time, a whole number from -" +
                        std::to_string(kMaxOffsetMinutes) + " to " +
@@ -102,7 +121,8 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     app.add_option("-o,--output", output.file, "Write the report to this file")->type_name("FILE");
     app.add_option("--since", raw.since,
                    "Only the sessions that started at or after this local date or date-time "
-                   "(yyyy-MM-dd or yyyy-MM-ddThh:mm[:ss])")
+                   "(yyyy-MM-dd or yyyy-MM-ddThh:mm[:ss], with a closing Z for UTC), today, "
+                   "yesterday, now, or a time from now such as -7d, -12h or -30m")
         ->type_name("DATE");
     app.add_option("--until", raw.until,
                    "Only the sessions that started at or before it (a date: until its end)")
@@ -123,17 +143,39 @@ void AddLogOptions(CLI::App& app, const CommandLineSyntax& syntax, LogArguments&
     app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp)->type_name("DIR");
 }
 
-// The filter of --since and --until; a usage error when one is no date.
-std::string ReadDates(const RawOptions& raw, SessionFilter& filter) {
+// The clock that dates relative to now and dates in UTC are read by: the offset of --offset
+// where given, else this computer's zone rules, as the records' times are.
+FilterClock ReportClock(const std::optional<int32_t>& offsetMinutes) {
+    FilterClock clock;
+    clock.utcNow = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    LocalTimeRule rule =
+        offsetMinutes ? LocalTimeRule::Fixed(*offsetMinutes) : LocalTimeRule::ThisComputer();
+    clock.offsetSecondsAt = [rule](int64_t utcSeconds) mutable {
+        // The zone rules read the stamps of records, which are unsigned 32-bit seconds.
+        const int64_t stamp = std::clamp<int64_t>(utcSeconds, 0, UINT32_MAX);
+        return rule.OffsetSecondsAt(static_cast<uint32_t>(stamp));
+    };
+    return clock;
+}
+
+// The filter of --since and --until; a usage error when one is no date, or when since comes
+// after until, which would keep nothing.
+std::string ReadDates(const RawOptions& raw, const OutputArguments& output, SessionFilter& filter) {
+    const FilterClock clock = ReportClock(output.offsetMinutes);
     for (const auto& [text, endOfDay, bound, name] :
          {std::tuple{&raw.since, false, &filter.since, "--since"},
           std::tuple{&raw.until, true, &filter.until, "--until"}}) {
         if (text->empty()) continue;
-        *bound = ParseFilterDate(*text, endOfDay);
+        *bound = ParseFilterDate(*text, endOfDay, clock);
         if (!*bound) {
-            return std::string(name) + ": not a date (yyyy-MM-dd) or date-time " +
-                   "(yyyy-MM-ddThh:mm[:ss]): " + *text;
+            return std::string(name) + ": not a date (yyyy-MM-dd[Thh:mm[:ss]][Z], today, " +
+                   "yesterday, now or -7d): " + *text;
         }
+    }
+    if (filter.since && filter.until && *filter.since > *filter.until) {
+        return "--since " + raw.since + " is after --until " + raw.until;
     }
     return {};
 }
@@ -142,7 +184,8 @@ std::string ReadDates(const RawOptions& raw, SessionFilter& filter) {
 std::string CheckParsed(const CLI::App& app, const CommandLineSyntax& syntax, const RawOptions& raw,
                         CommandLine& line) {
     if (syntax.reportOptions) {
-        if (std::string problem = ReadDates(raw, line.filter); !problem.empty()) return problem;
+        if (std::string problem = ReadDates(raw, line.output, line.filter); !problem.empty())
+            return problem;
         line.filter.count = raw.count;
         line.output.format = FindReportFormat(raw.format);
     }

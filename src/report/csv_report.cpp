@@ -31,6 +31,8 @@ class CsvWriter {
         // Empty where the clock was set back: the session has no run time, not one of 0 seconds.
         if (!row.clockSetBack) AppendCsvNumber(line, record.RunSeconds);
         AppendEndFields(line, record, options_.target);
+        line += ',';
+        if (row.offSeconds) AppendCsvNumber(line, *row.offSeconds);
         line += "\r\n";
         out_.FlushWhenFull();
     }
@@ -50,6 +52,8 @@ class CsvWriter {
         }
         line += kRunSecondsKey;
         AppendEndFieldNames(line);
+        line += ',';
+        line += kOffSecondsKey;
         line += "\r\n";
         headerWritten_ = true;
     }

@@ -91,6 +91,12 @@ class JsonWriter {
         }
         AppendJsonKey(text, kClockSetBackKey);
         AppendJsonBool(text, row.clockSetBack);
+        AppendJsonKey(text, kOffSecondsKey);
+        if (row.offSeconds) {
+            AppendJsonNumber(text, *row.offSeconds);
+        } else {
+            AppendJsonNull(text);
+        }
         text += '}';
         ++sessions_;
         chart_.Add(record);
@@ -165,7 +171,16 @@ class JsonWriter {
             text += i == 0 ? '[' : ',';
             AppendJsonString(text, doc.panes[i]);
         }
-        text += "]}}\n";
+        text += ']';
+        AppendJsonKey(text, kSummaryOffSecondsKey);
+        AppendJsonNumber(text, doc.offSeconds);
+        AppendJsonKey(text, kAwakeShareKey);
+        if (doc.awakeShare) {
+            AppendJsonNumber(text, *doc.awakeShare);
+        } else {
+            AppendJsonNull(text);
+        }
+        text += "}}\n";
         out_.Flush();
     }
 

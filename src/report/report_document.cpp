@@ -15,6 +15,8 @@ ReportDocument MakeReportDocument(const RefreshEnd& end) {
     doc.totalHours = s.totalHours;
     doc.averageHours = s.averageHours;
     doc.totalSeconds = end.totalSeconds;
+    doc.offSeconds = s.offSeconds;
+    doc.awakeShare = s.awakeShare;
     for (std::size_t i = 0; i < doc.panes.size(); ++i) doc.panes[i] = Cp936ToUtf8(s.captions[i]);
     return doc;
 }

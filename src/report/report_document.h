@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct RefreshEnd;
@@ -17,6 +18,8 @@ struct ReportDocument {
     int64_t totalSeconds = 0;
     std::string problem;  ///< why reading stopped, when not complete
     std::array<std::string, 4> panes;
+    int64_t offSeconds = 0;
+    std::optional<double> awakeShare;  ///< 0 to 1; nothing for a span of no length
 };
 
 /// Decodes the end of a Refresh for printing: the captions from code page 936.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +24,17 @@ struct SessionFilter {
     }
 };
 
-/// A local date "yyyy-MM-dd" or date-time "yyyy-MM-ddThh:mm[:ss]" (or a space for the T) as
-/// TDateTime; a date alone is its first second, or with endOfDay its last. Nothing for a text of
+/// What a date given relative to now, or in UTC, is read by.
+struct FilterClock {
+    int64_t utcNow = 0;  ///< the instant now, in seconds since 1970-01-01 UTC
+    /// Seconds to add to a UTC instant (seconds since 1970) for the local time of that instant.
+    std::function<int32_t(int64_t)> offsetSecondsAt;
+};
+
+/// A date as a user types it, in local time, as TDateTime: "yyyy-MM-dd", "yyyy-MM-ddThh:mm[:ss]"
+/// (or a space for the T), either with a closing "Z" for UTC; "today" and "yesterday"; "now";
+/// or a signed count of s, m, h, d or w from now ("-7d", "-12h", "+30m"). A date alone, today
+/// and yesterday are their first second, or with endOfDay their last. Nothing for a text of
 /// another form or a date that does not exist.
-std::optional<TDateTime> ParseFilterDate(std::string_view text, bool endOfDay);
+std::optional<TDateTime> ParseFilterDate(std::string_view text, bool endOfDay,
+                                         const FilterClock& clock);

@@ -125,7 +125,8 @@ TEST(CommandLine, TellsTheReportsFirstMistakeInTheOrderOfItsChecks) {
         std::string error;
     } cases[] = {
         {{"--until", "2024-02-30", "--since", "2024-3-7", ""},
-         "usage: --since: not a date (yyyy-MM-dd) or date-time (yyyy-MM-ddThh:mm[:ss]): 2024-3-7"},
+         "usage: --since: not a date (yyyy-MM-dd[Thh:mm[:ss]][Z], today, yesterday, now or -7d): "
+         "2024-3-7"},
         {{"--bom", "--journal", ""},
          "usage: FILE is empty: name a log, or give none for this computer's own log"},
         {{"--bom", "--journal", "a.evtx"}, "usage: --journal excludes FILE and --journal-dir"},

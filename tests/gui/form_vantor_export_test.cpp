@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -48,7 +49,7 @@ QString ExportAndAwait(TFormVantor& w, const QString& path) {
 }
 
 TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
-    ScratchFile log("export.wtmp"), csv("export.csv"), json("export.json");
+    ScratchFile log("export.wtmp"), csv("export.csv"), json("export.json"), html("export.HTML");
     const std::vector<WtmpEntry> entries = {BootEntry(kMar7),
                                             LoginEntry("=1+2", "tty1", kMar7 + 60),
                                             ShutdownEntry(kMar7 + 3600), BootEntry(kMar7 + 86400)};
@@ -58,6 +59,12 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     AwaitRead(w);
     EXPECT_EQ(ExportAndAwait(w, QString::fromStdString(csv.path())), QString());
     EXPECT_EQ(ExportAndAwait(w, QString::fromStdString(json.path())), QString());
+    EXPECT_EQ(w.LabNotice->text(),
+              QStringLiteral("已导出到“%1”。")
+                  .arg(QDir::toNativeSeparators(QString::fromStdString(json.path()))));
+    EXPECT_FALSE(w.PanNotice->isHidden());
+    EXPECT_EQ(ExportAndAwait(w, QString::fromStdString(html.path())), QString());
+    EXPECT_EQ(Contents(html.path()), ReportOf({"-f", "html", log.path()}));
     EXPECT_EQ(Contents(csv.path()), ReportOf({"-f", "csv", "--bom", log.path()}));
     EXPECT_EQ(Contents(json.path()), ReportOf({"-f", "json", log.path()}));
     EXPECT_NE(Contents(csv.path()).find(",'=1+2,"), std::string::npos);
@@ -67,7 +74,7 @@ TEST(FormVantorExport, WritesWhatTheReportPrintsForTheLogShown) {
     const QString problem = ExportAndAwait(w, QStringLiteral("/no-such-folder/x.csv"));
     EXPECT_EQ(problem,
               QDir::toNativeSeparators(QStringLiteral(
-                  "无法导出到“/no-such-folder/x.csv”。原因：无法写入：没有那个文件或目录")))
+                  "无法导出到“/no-such-folder/x.csv”。原因：无法写入：没有那个文件或目录。")))
         << problem.toStdString();
     EXPECT_EQ(boxes.seen, 1);
     EXPECT_EQ(boxes.text, problem);

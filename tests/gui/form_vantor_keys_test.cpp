@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTest>
@@ -58,7 +61,9 @@ TEST(FormVantorKeys, TheListMovesByRowsAndTabLeavesIt) {
     const struct {
         Qt::Key key;
         std::vector<int> selected;
-    } steps[] = {{Qt::Key_Down, {0}}, {Qt::Key_Down, {1}}, {Qt::Key_Down, {2}}, {Qt::Key_Up, {1}}};
+    } steps[] = {{Qt::Key_Down, {0}}, {Qt::Key_Down, {1}}, {Qt::Key_Down, {2}},
+                 {Qt::Key_Up, {1}},   {Qt::Key_End, {4}},  {Qt::Key_Up, {3}},
+                 {Qt::Key_Home, {0}}, {Qt::Key_Down, {1}}};
     for (const auto& s : steps) {
         QTest::keyClick(w.RzLWMsg, s.key);
         EXPECT_EQ(SelectedRows(w.RzLWMsg), s.selected);
@@ -66,6 +71,29 @@ TEST(FormVantorKeys, TheListMovesByRowsAndTabLeavesIt) {
     QTest::keyClick(w.RzLWMsg, Qt::Key_Tab);
     EXPECT_FALSE(w.RzLWMsg->hasFocus());
     EXPECT_EQ(SelectedRows(w.RzLWMsg), std::vector<int>{1});
+}
+
+TEST(FormVantorKeys, TheListsMenuShowsItsActionsWithTheirKeysAndCopiesTheSelectedRow) {
+    ScriptedLogs logs({FiveSessionLog()});
+    TFormVantor w(logs.factory());
+    AwaitRead(w);
+    ShowAndActivate(w);
+    EXPECT_EQ(w.RzLWMsg->contextMenuPolicy(), Qt::ActionsContextMenu);
+    std::vector<std::pair<QString, QString>> menu;
+    for (const QAction* action : w.RzLWMsg->actions()) {
+        EXPECT_TRUE(action->isShortcutVisibleInContextMenu()) << action->text().toStdString();
+        menu.emplace_back(action->text(), action->shortcut().toString());
+    }
+    EXPECT_EQ(menu, (std::vector<std::pair<QString, QString>>{
+                        {"打开日志…", "Ctrl+O"}, {"导出…", "Ctrl+S"}, {"复制", "Ctrl+C"}}));
+
+    QGuiApplication::clipboard()->clear();
+    w.RzLWMsg->setFocus();
+    QTest::keyClick(w.RzLWMsg, Qt::Key_Down);
+    QTest::keyClick(w.RzLWMsg, Qt::Key_Down);
+    QTest::keyClick(w.RzLWMsg, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("2024-03-09 09:00:00\t2024-03-09 18:00:00\t9 时\tbob\t正常关机\n"));
 }
 
 TEST(FormVantorKeys, AFailedOpenOfTheHomeOrUpdatePageSaysSoInABoxWithTheProgramsIcon) {

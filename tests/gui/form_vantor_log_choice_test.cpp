@@ -186,6 +186,8 @@ TEST(FormVantorLogChoice, KeepsTheLogShownWhenTheChosenOneCannotBeOpened) {
             QStringLiteral("无法打开“%1”，窗口仍显示“%2”的会话。原因：")
                 .arg(QDir::toNativeSeparators(refused), kLiveName)))
             << w.LabNotice->text().toStdString();
+        EXPECT_TRUE(w.LabNotice->text().endsWith(QStringLiteral("。")))
+            << w.LabNotice->text().toStdString();
         // 刷新 reads the log still shown.
         w.TBRefresh->click();
         AwaitRead(w);

@@ -79,8 +79,10 @@ std::vector<uint8_t> WtmpCutInItsLastRecord() {
 
 bool NoticeShown(const TFormVantor& w) { return !w.PanNotice->isHidden(); }
 
+// The reason as a notice ends with it: a sentence of its own.
 QString Reason(const ReadProblems& reason) {
-    return QStringLiteral("原因：") + FromCp936(ProblemsText(reason, ProblemLanguage::Chinese));
+    return QStringLiteral("原因：") + FromCp936(ProblemsText(reason, ProblemLanguage::Chinese)) +
+           QStringLiteral("。");
 }
 
 }  // namespace

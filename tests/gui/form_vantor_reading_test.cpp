@@ -10,6 +10,7 @@
 #include "gui_fixtures.h"
 #include "held_logs.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/uptime_pane_texts.h"
 
 namespace {
 
@@ -45,6 +46,22 @@ TEST(FormVantorReading, ShowsTheWindowAndAnswersWhileTheLogIsRead) {
     EXPECT_EQ(w.RzStatusPane1->text(), QStringLiteral("记录数:5"));
     EXPECT_FALSE(SaysReading(w));
     EXPECT_EQ(logs.cancelled(), 0);
+}
+
+TEST(FormVantorReading, ASavedLogBeingReadIsNotCaptionedAsTheUptime) {
+    HeldLogs logs({FiveSessionLog()});
+    TFormVantor w(logs.factory(), QStringLiteral("saved.evtx"), true, LogOrigin::Saved);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logs.held() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.LabTime->text() == LogEndCaption(); }));
+    // A tick of the uptime meanwhile writes nothing under it.
+    QTest::qWait(1100);
+    EXPECT_EQ(w.LabTimeText->text(), QString());
+    logs.release();
+    AwaitRead(w);
+    EXPECT_EQ(w.LabTime->text(), LogEndCaption());
+    EXPECT_EQ(w.LabTimeText->text(), QStringLiteral("2024-03-10 08:01:00"));
 }
 
 TEST(FormVantorReading, ClosingOrExitStopsTheReadAtOnce) {

@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include "gui_fixtures.h"
 #include "history/logs/log_file.h"
 #include "history/time/local_clock.h"
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/chart_view_switch.h"
+#include "mainwindow/qt_translations.h"
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/tool_bar_panel.h"
@@ -406,4 +408,14 @@ TEST(FormVantor, SharesTheRoomOfAWideWindowBetweenTheColumns) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return header->sectionSize(SessionTableModel::RunTime) > 100; }));
     EXPECT_EQ(header->sectionSize(SessionTableModel::User), 60);
+}
+
+TEST(QtChineseTranslations, QtsOwnDialogsSpeakChineseWhereTheTranslationsAreInstalled) {
+    QTranslator* installed = InstallQtChineseTranslations(*qApp);
+    if (installed == nullptr) GTEST_SKIP() << "Qt's translations are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

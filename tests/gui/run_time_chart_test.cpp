@@ -144,11 +144,13 @@ TEST_F(RunTimeChart, TipsNameTheBarUnderThePointer) {
     const struct {
         int bar;
         const char* tip;
-    } cases[] = {{0, "2024-03-07 3"}, {2, "2024-03-09 8.5"}, {3, "2024-03-10 1,234.5"}};
+    } cases[] = {
+        {0, "2024-03-07 3 时0 分"}, {2, "2024-03-09 8 时30 分"}, {3, "2024-03-10 1234 时30 分"}};
     for (const auto& c : cases) {
         EXPECT_EQ(bars().tipText(c.bar).toStdString(), c.tip);
         EXPECT_EQ(bars().barAt(bars().barRect(c.bar).center()), c.bar);
     }
+    EXPECT_EQ(bars().tipText(1).toStdString(), "2024-03-08 0 分");
     // A bar of height 0 has nothing to point at; neither has the gap between two bars.
     EXPECT_EQ(bars().barAt(bars().barRect(1).center() - QPointF(0, 1)), -1);
     EXPECT_EQ(bars().barAt(QPointF(bars().barRect(2).right() + 2, bars().barRect(2).bottom() - 1)),
@@ -156,7 +158,7 @@ TEST_F(RunTimeChart, TipsNameTheBarUnderThePointer) {
 
     QTest::mouseMove(&view, bars().barRect(2).center().toPoint());
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("2024-03-09 8.5"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("2024-03-09 8 时30 分"));
     QTest::mouseMove(&view, view.plotArea().topRight().toPoint() + QPoint(-2, 2));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
@@ -166,7 +168,7 @@ TEST_F(RunTimeChart, EachFillReplacesAllBarsAndTheScale) {
     EXPECT_EQ(view.valueScale(), NiceValueScale(11.5));
     fill({{1.5, "2024-04-01"}});
     ASSERT_EQ(bars().points().size(), 1u);
-    EXPECT_EQ(bars().tipText(0), QStringLiteral("2024-04-01 1.5"));
+    EXPECT_EQ(bars().tipText(0), QStringLiteral("2024-04-01 1 时30 分"));
     EXPECT_EQ(view.valueScale(), NiceValueScale(1.5));
     fill({});
     EXPECT_TRUE(bars().points().empty());
@@ -267,14 +269,27 @@ TEST_F(RunTimeChart, MarksUnknownBarsAndTellsTheirTip) {
     unknown.tip = "2024-03-13 \xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA";  // "时长未知"
     ChartPoint zero{0, "2024-03-14"};
     zero.tip = "2024-03-14 0 \xB7\xD6";  // "0 分"
-    fill({{9.5, "2024-03-12"}, unknown, zero});
+    ChartPoint partly{4, "2024-03-15"};
+    partly.unknown = true;
+    fill({{9.5, "2024-03-12"}, unknown, zero, partly});
     const QImage image = picture();
+    const QRectF plot = view.plotArea();
     const QRectF column = bars().hitRect(1);
-    // A hatched column as high as the plot, which the pointer finds; a day of no use is flat.
-    EXPECT_DOUBLE_EQ(column.height(), view.plotArea().height());
-    EXPECT_TRUE(HasInk(image, column.adjusted(0, 0, 0, -column.height() / 2)));
-    EXPECT_FALSE(HasInk(image, bars().hitRect(2).adjusted(0, -view.plotArea().height(), 0, -2)));
+    // A hatched cap an eighth of the plot high, which the pointer finds, not a column to the
+    // top that would read as the scale's top; a day of no use is flat.
+    EXPECT_DOUBLE_EQ(column.height(), plot.height() / 8);
+    EXPECT_DOUBLE_EQ(column.bottom(), plot.bottom());
+    EXPECT_TRUE(HasInk(image, column));
+    EXPECT_FALSE(HasInk(image, QRectF(column.left(), plot.top() + 2, column.width(),
+                                      column.top() - plot.top() - 4)));
+    EXPECT_FALSE(HasInk(image, bars().hitRect(2).adjusted(0, -plot.height(), 0, -2)));
     EXPECT_EQ(bars().barAt(column.topLeft() + QPointF(1, 2)), 1);
+    // Above a known part the cap starts where the bar ends.
+    const QRectF known = bars().barRect(3), cap = bars().unknownRect(3);
+    EXPECT_DOUBLE_EQ(cap.bottom(), known.top());
+    EXPECT_DOUBLE_EQ(cap.height(), plot.height() / 8);
+    EXPECT_FALSE(HasInk(
+        image, QRectF(known.left(), plot.top() + 2, known.width(), cap.top() - plot.top() - 4)));
     EXPECT_EQ(bars().tipText(1), QStringLiteral("2024-03-13 时长未知"));
     EXPECT_EQ(bars().tipText(2), QStringLiteral("2024-03-14 0 分"));
 }

@@ -154,6 +154,12 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
     setBackAMinute.clock->shift = -60 * int64_t{10'000'000} - 3;
     SessionRow resynced = jumped;
     resynced.clock->shift = 54'000;  // 5.4 ms: no tip
+    SessionRow afterOff = TwoRows()[0];
+    afterOff.offSeconds = 3600 + 300;
+    SessionRow afterNoTime = TwoRows()[0];
+    afterNoTime.offSeconds = 0;
+    SessionRow setBackAfterOff = setBack;
+    setBackAfterOff.offSeconds = 90;
     const struct {
         const char* what;
         SessionRow row;
@@ -175,6 +181,10 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
         {"a clock set back while it ran", setBackAMinute, SessionTableModel::RunTime,
          "运行期间时钟被调慢了 60 秒，调整的时间不计入运行时长"},
         {"a clock set right by milliseconds", resynced, SessionTableModel::RunTime, ""},
+        {"off before it", afterOff, SessionTableModel::RunTime, "距上次关机: 1 时5 分"},
+        {"no time off", afterNoTime, SessionTableModel::RunTime, ""},
+        {"both", setBackAfterOff, SessionTableModel::RunTime,
+         "关机时间早于开机时间：时钟被调回\n距上次关机: 1 分30 秒"},
         {"no detail", plain, SessionTableModel::Status, ""},
         {"no users", plain, SessionTableModel::User, ""},
         {"the boot cell", restarted, SessionTableModel::Boot, ""},

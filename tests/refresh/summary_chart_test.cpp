@@ -93,7 +93,7 @@ TEST(ComputeSummary, TipsGiveTheExactTotalAndAverage) {
     };
     for (const auto& c : cases) {
         const SummaryFigures f =
-            ComputeSummary(c.records, c.records, c.total, DefaultVantorTexts());
+            ComputeSummary(c.records, c.records, c.total, {}, DefaultVantorTexts());
         EXPECT_EQ(Cp936ToUtf8(f.tips[2]), c.totalTip) << c.total;
         EXPECT_EQ(Cp936ToUtf8(f.tips[3]), c.averageTip) << c.total;
         EXPECT_TRUE(f.tips[0].empty() && f.tips[1].empty());

@@ -77,7 +77,7 @@ TEST(ReportCsv, GuardsUserNamesAndWritesAByteOrderMarkWhenAsked) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, std::string(kCsvHeader) +
                              "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时,'=1+2,正常关机,10800,"
-                             "shutdown,,,'=1+2,\r\n");
+                             "shutdown,,,'=1+2,,\r\n");
     const ReportRun bom = CsvOf("=1+2", {"--bom"}, false);
     ASSERT_EQ(bom.status, 0) << bom.err;
     EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + plain.out);

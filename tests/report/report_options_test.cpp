@@ -7,7 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "history/time/date_time.h"
 #include "report/report_main.h"
+#include "report/session_filter.h"
 #include "report_run.h"
 #include "support/scratch_file.h"
 #include "support/test_paths.h"
@@ -55,7 +57,18 @@ TEST(ReportFilter, KeepsTheSessionsWithinSinceAndUntilAndTheNewestN) {
         {{"--until", "2024-03-08"}, {"2024-03-08", "2024-03-07"}, 2},
         {{"--until", "2024-03-08T07:59"}, {"2024-03-07"}, 1},
         {{"--since", "2024-03-08", "--until", "2024-03-08"}, {"2024-03-08"}, 1},
-        {{"--since", "2024-03-09", "--until", "2024-03-08"}, {}, 0},
+        // A date in UTC, at --offset 0 the same wall clock.
+        {{"--since", "2024-03-10T07:00Z"}, {"2024-03-11", "2024-03-10"}, 2},
+        {{"--until", "2024-03-08Z"}, {"2024-03-08", "2024-03-07"}, 2},
+        // The log is years old: from a week ago nothing, until now everything.
+        {{"--since", "-7d"}, {}, 0},
+        {{"--since=-7d"}, {}, 0},
+        {{"--until", "now"},
+         {"2024-03-11", "2024-03-10", "2024-03-09", "2024-03-08", "2024-03-07"},
+         5},
+        {{"--until", "yesterday"},
+         {"2024-03-11", "2024-03-10", "2024-03-09", "2024-03-08", "2024-03-07"},
+         5},
         {{"-n", "2"}, {"2024-03-11", "2024-03-10"}, 2},
         {{"-n", "0"}, {}, 0},
         {{"-n", "9"}, {"2024-03-11", "2024-03-10", "2024-03-09", "2024-03-08", "2024-03-07"}, 5},
@@ -80,6 +93,37 @@ TEST(ReportFilter, KeepsTheSessionsWithinSinceAndUntilAndTheNewestN) {
     const ReportRun old =
         Report({"-f", "json", "--offset", "0", "--until", "2024-03-10", file.path()});
     EXPECT_EQ(nlohmann::json::parse(old.out)["sessions"][0]["status_key"], "clean");
+}
+
+TEST(ReportFilter, MeasuresOffTimeFromTheSessionBeforeEvenWhenItIsNotListed) {
+    ScratchFile file("hour-apart.wtmp");
+    // Two sessions of an hour, an hour apart.
+    WriteWtmp(file.path(),
+              std::vector<WtmpEntry>{BootEntry(kMar7), ShutdownEntry(kMar7 + 3600),
+                                     BootEntry(kMar7 + 7200), ShutdownEntry(kMar7 + 3 * 3600)});
+    const struct {
+        std::vector<std::string> args;
+        int64_t off;
+        nlohmann::json share;
+    } cases[] = {
+        {{}, 3600, 2.0 / 3.0},
+        // The older session is left out, but the newer's off time still runs from its end.
+        {{"-n", "1"}, 3600, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = {"-f", "json", "--offset", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(file.path());
+        const ReportRun run = Report(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        EXPECT_EQ(j["sessions"][0]["off_seconds"], 3600);
+        EXPECT_EQ(j["summary"]["off_seconds"], c.off);
+        EXPECT_EQ(j["summary"]["awake_share"], c.share);
+    }
+    const ReportRun csv = Report({"-f", "csv", "--offset", "0", file.path()});
+    EXPECT_NE(csv.out.find(",3600\r\n"), std::string::npos) << csv.out;
 }
 
 TEST(ReportCommandLine, TakesTheShortFormsAndAnyCaseOfAFormat) {
@@ -122,6 +166,10 @@ TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
         {"--no-such-option"},
         {"a.evt", "b.evt"},
         {"--since", "2024-03-07T25:00"},
+        {"--since", "-7x"},
+        {"--until", "tomorrow"},
+        {"--since", "2024-03-09", "--until", "2024-03-08"},
+        {"--since", "today", "--until", "-1d"},
     };
     for (const auto& args : cases) {
         const ReportRun run = Report(args);
@@ -135,6 +183,80 @@ TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
         EXPECT_EQ(run.err.rfind("vantor-report: ", 0), 0u) << run.err;
         EXPECT_EQ(run.err.substr(lineEnd + 1), "Try vantor-report --help for the options.\n");
     }
+}
+
+TEST(ReportCommandLine, TellsAPathGivenToFormatForWhatFormatIs) {
+    ScratchFile file("named.wtmp");
+    WriteWtmp(file.path(), FiveDays());
+    for (const std::string& value : {file.path(), std::string("logs/wtmp")}) {
+        const ReportRun run = Report({"-f", value});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("-f chooses the format; to read a file, name it without -f"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(Report({"-f", "xml"}).err.find("name it without -f"), std::string::npos);
+}
+
+// A fixed clock: 2024-03-10 14:30 UTC, or 23:30 late in the day, with the local time an hour on.
+FilterClock ClockAt(int64_t utcNow) {
+    return {utcNow, [](int64_t) { return 3600; }};
+}
+constexpr int64_t kMar10Afternoon = 1710081000;
+constexpr int64_t kMar10Late = 1710113400;
+
+TEST(FilterDate, ReadsDatesAsPeopleTypeThemInLocalTime) {
+    const struct {
+        const char* text;
+        bool endOfDay;
+        int64_t now;
+        const char* local;  // nullptr: no date
+    } cases[] = {
+        {"now", false, kMar10Afternoon, "2024-03-10 15:30:00"},
+        {"today", false, kMar10Afternoon, "2024-03-10 00:00:00"},
+        {"today", true, kMar10Afternoon, "2024-03-10 23:59:59"},
+        // At 23:30 UTC it is already the 11th here.
+        {"today", false, kMar10Late, "2024-03-11 00:00:00"},
+        {"yesterday", false, kMar10Late, "2024-03-10 00:00:00"},
+        {"yesterday", true, kMar10Afternoon, "2024-03-09 23:59:59"},
+        {"-7d", false, kMar10Afternoon, "2024-03-03 15:30:00"},
+        {"-7d", true, kMar10Afternoon, "2024-03-03 15:30:00"},
+        {"-12h", false, kMar10Afternoon, "2024-03-10 03:30:00"},
+        {"-30m", false, kMar10Afternoon, "2024-03-10 15:00:00"},
+        {"-90s", false, kMar10Afternoon, "2024-03-10 15:28:30"},
+        {"+1w", false, kMar10Afternoon, "2024-03-17 15:30:00"},
+        {"2024-03-10T08:00", false, kMar10Afternoon, "2024-03-10 08:00:00"},
+        {"2024-03-10T08:00Z", false, kMar10Afternoon, "2024-03-10 09:00:00"},
+        {"2024-03-10 08:00:05Z", false, kMar10Afternoon, "2024-03-10 09:00:05"},
+        {"2024-03-10Z", true, kMar10Afternoon, "2024-03-11 00:59:59"},
+        {"2024-03-10", true, kMar10Afternoon, "2024-03-10 23:59:59"},
+        {"-", false, kMar10Afternoon, nullptr},
+        {"-d", false, kMar10Afternoon, nullptr},
+        {"7d", false, kMar10Afternoon, nullptr},
+        {"--7d", false, kMar10Afternoon, nullptr},
+        {"-7.5h", false, kMar10Afternoon, nullptr},
+        {"-7D", false, kMar10Afternoon, nullptr},
+        {"-99999999999999999999d", false, kMar10Afternoon, nullptr},
+        {"-9999999w", false, kMar10Afternoon, nullptr},
+        {"Today", false, kMar10Afternoon, nullptr},
+        {"2024-03-10ZZ", false, kMar10Afternoon, nullptr},
+        {"2024-03-10T08Z", false, kMar10Afternoon, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<TDateTime> date = ParseFilterDate(c.text, c.endOfDay, ClockAt(c.now));
+        if (c.local == nullptr) {
+            EXPECT_FALSE(date);
+            continue;
+        }
+        ASSERT_TRUE(date);
+        EXPECT_EQ(FormatDateTimeText(*date, ':'), c.local);
+    }
+    // The last second of a day in UTC keeps its milliseconds, rounded to no next second.
+    const auto endZ = ParseFilterDate("2024-03-10Z", true, ClockAt(kMar10Afternoon));
+    const auto nextZ = ParseFilterDate("2024-03-11Z", false, ClockAt(kMar10Afternoon));
+    ASSERT_TRUE(endZ && nextZ);
+    EXPECT_LT(*endZ, *nextZ);
 }
 
 // The report of a log read from standard input, as main reads it for "-" or a pipe.

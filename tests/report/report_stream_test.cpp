@@ -7,13 +7,17 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/logs/log_file.h"
+#include "history/time/durations.h"
 #include "history/time/local_clock.h"
 #include "refresh/refresh_pipeline.h"
 #include "refresh/session_columns.h"
+#include "report/html_text.h"
 #include "report/report_formats.h"
 #include "report/row_decoder.h"
 #include "report/session_end_fields.h"
@@ -39,6 +43,7 @@ struct PrintedSession {
     std::array<std::string, kSessionColumns.size()> texts;
     int64_t runSeconds = 0;
     bool clockSetBack = false;
+    std::optional<int64_t> offSeconds;
     TVantorData record;
 };
 
@@ -68,6 +73,7 @@ WholeRefresh RefreshOf(const std::string& path) {
         }
         session.runSeconds = history[i].RunSeconds;
         session.clockSetBack = row.clockSetBack;
+        session.offSeconds = row.offSeconds;
         session.record = history[i];
     }
     return whole;
@@ -128,6 +134,7 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
         }
         EXPECT_EQ(session["status_key"], statusKey);
         EXPECT_EQ(session["clock_set_back"], s.clockSetBack);
+        EXPECT_EQ(session["off_seconds"], s.offSeconds ? Json(*s.offSeconds) : Json(nullptr));
     }
     const Json& chart = report["chart"];
     ASSERT_EQ(chart.size(), whole.refresh.chart.size());
@@ -149,12 +156,15 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
     EXPECT_EQ(report["problem"], scan.complete ? Json(nullptr) : Json(EnglishText(scan.problem)));
     EXPECT_EQ(report["user_column_visible"], whole.refresh.userColumn.width > 0);
     const SummaryFigures& f = whole.refresh.summary;
-    EXPECT_EQ(report["summary"], Json({{"records", f.records},
-                                       {"days", f.days},
-                                       {"total_hours", f.totalHours},
-                                       {"total_seconds", whole.refresh.list.totalSeconds},
-                                       {"average_hours", f.averageHours},
-                                       {"panes", Panes(whole.refresh)}}));
+    EXPECT_EQ(report["summary"],
+              Json({{"records", f.records},
+                    {"days", f.days},
+                    {"total_hours", f.totalHours},
+                    {"total_seconds", whole.refresh.list.totalSeconds},
+                    {"average_hours", f.averageHours},
+                    {"panes", Panes(whole.refresh)},
+                    {"off_seconds", f.offSeconds},
+                    {"awake_share", f.awakeShare ? Json(*f.awakeShare) : Json(nullptr)}}));
 }
 
 /// The records of a CSV as RFC 4180 reads them, each a list of fields.
@@ -214,6 +224,7 @@ void ExpectCsvAsTheRefresh(const std::string& out, const WholeRefresh& whole) {
         AppendEndFields(end, s.record);
         const std::vector<std::string> endFields = CsvRecords(end.substr(1) + "\r\n").front();
         expected.insert(expected.end(), endFields.begin(), endFields.end());
+        expected.push_back(s.offSeconds ? std::to_string(*s.offSeconds) : "");
         EXPECT_EQ(records[i], expected);
     }
 }
@@ -272,6 +283,54 @@ void ExpectTableAsTheRefresh(const std::string& out, const WholeRefresh& whole) 
     EXPECT_EQ(lines.back(), panes[0] + "  " + panes[1] + "  " + panes[2] + "  " + panes[3]);
 }
 
+// The cells of each row of the page's sessions table, as the page holds them (escaped).
+std::vector<std::vector<std::string>> HtmlRows(const std::string& html) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t body = html.find("<tbody>");
+    const std::size_t bodyEnd = html.find("</tbody>");
+    if (body == std::string::npos || bodyEnd == std::string::npos) return rows;
+    std::string_view table = std::string_view(html).substr(body, bodyEnd - body);
+    for (std::size_t row; (row = table.find("<tr")) != std::string_view::npos;) {
+        const std::size_t rowEnd = table.find("</tr>", row);
+        std::string_view cells = table.substr(row, rowEnd - row);
+        std::vector<std::string>& out = rows.emplace_back();
+        for (std::size_t cell; (cell = cells.find("<td")) != std::string_view::npos;) {
+            const std::size_t open = cells.find('>', cell) + 1;
+            const std::size_t close = cells.find("</td>", open);
+            out.emplace_back(cells.substr(open, close - open));
+            cells.remove_prefix(close);
+        }
+        table.remove_prefix(rowEnd);
+    }
+    return rows;
+}
+
+void ExpectHtmlAsTheRefresh(const std::string& html, const WholeRefresh& whole) {
+    const std::vector<std::vector<std::string>> rows = HtmlRows(html);
+    ASSERT_EQ(rows.size(), whole.sessions.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        const PrintedSession& s = whole.sessions[i];
+        std::vector<std::string> expected;
+        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+            std::string& cell = expected.emplace_back();
+            if (kSessionColumns[c].text == ColumnText::Marker) {
+                if (s.marker == SessionMarker::Abnormal) cell = "!";
+            } else {
+                AppendHtmlText(cell, s.texts[c]);
+            }
+        }
+        expected.push_back(
+            s.offSeconds ? Cp936ToUtf8(FormatDuration(*s.offSeconds, DefaultVantorTexts().suffixes))
+                         : "");
+        EXPECT_EQ(rows[i], expected);
+    }
+    for (const std::string& pane : Panes(whole.refresh)) {
+        EXPECT_NE(html.find(pane), std::string::npos) << pane;
+    }
+    EXPECT_EQ(html.find("<svg") != std::string::npos, !whole.refresh.days.empty());
+}
+
 void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     const WholeRefresh whole = RefreshOf(path);
     for (const ReportFormat& format : kReportFormats) {
@@ -288,6 +347,9 @@ void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
                 break;
             case ReportKind::Json:
                 ExpectJsonAsTheRefresh(run.out, whole, path);
+                break;
+            case ReportKind::Html:
+                ExpectHtmlAsTheRefresh(run.out, whole);
                 break;
         }
     }

@@ -66,7 +66,8 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                                         {"shutdown_iso", nullptr},
                                                         {"shutdown_utc", nullptr},
                                                         {"status_key", "running_when_saved"},
-                                                        {"clock_set_back", false}}));
+                                                        {"clock_set_back", false},
+                                                        {"off_seconds", 52200}}));
     EXPECT_EQ(j["sessions"][1]["shutdown_iso"], "2024-03-09T17:30:00+08:00");
     EXPECT_EQ(j["sessions"][1]["shutdown_utc"], 1709976600);
     EXPECT_EQ(j["sessions"][1]["status_key"], "clean");
@@ -79,14 +80,17 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
     EXPECT_EQ(j["chart"][0]["label"], "2024-03-07");
     EXPECT_EQ(j["chart"][0]["hours"], 3.0);
     EXPECT_EQ(j["chart"][2]["hours"], 0.0);
-    EXPECT_EQ(j["summary"],
-              (nlohmann::ordered_json{
-                  {"records", 3},
-                  {"days", 3},
-                  {"total_hours", 11},
-                  {"total_seconds", 41400},
-                  {"average_hours", 3},
-                  {"panes", {"记录数:3", "天数:3", "总计:11小时", "平均:3(小时/次)"}}}));
+    EXPECT_EQ(j["summary"], (nlohmann::ordered_json{
+                                {"records", 3},
+                                {"days", 3},
+                                {"total_hours", 11},
+                                {"total_seconds", 41400},
+                                {"average_hours", 3},
+                                {"panes", {"记录数:3", "天数:3", "总计:11小时", "平均:3(小时/次)"}},
+                                // Off 34 h and 14 h 30 min between them; awake 11 h 30 min of the
+                                // 60 h from the first boot to the running session's.
+                                {"off_seconds", 174600},
+                                {"awake_share", 41400.0 / 216000.0}}));
 }
 
 TEST(ReportJson, GivesTheDaysOfTheSpan) {
@@ -138,9 +142,10 @@ TEST(ReportFormats, CsvAndTableCarryTheSameRows) {
     const ReportRun csv = Report({"--format=csv", "--offset=480", file.path()});
     ASSERT_EQ(csv.status, 0);
     const std::string rows =
-        "0,2024-03-10 08:00:00,,,,保存日志时仍在运行,0,running,,,,\r\n"
-        "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 分,,正常关机,30600,shutdown,,,,\r\n"
-        "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna,\r\n";
+        "0,2024-03-10 08:00:00,,,,保存日志时仍在运行,0,running,,,,,52200\r\n"
+        "0,2024-03-09 09:00:00,2024-03-09 17:30:00,8 时30 "
+        "分,,正常关机,30600,shutdown,,,,,122400\r\n"
+        "0,2024-03-07 20:00:00,2024-03-07 23:00:00,3 时,anna,正常关机,10800,shutdown,,,anna,,\r\n";
     EXPECT_EQ(csv.out, kCsvHeader + rows);
 
     const ReportRun table = Report({"--offset", "480", file.path()});
@@ -297,7 +302,7 @@ TEST(ReportCsv, QuotesFieldsWithQuotesAndLineBreaks) {
         ASSERT_EQ(csv.status, 0) << csv.err;
         EXPECT_EQ(csv.out, std::string(kCsvHeader) +
                                "0,2024-03-07 00:00:00,2024-03-07 03:00:00,3 时," + c.field +
-                               ",正常关机,10800,shutdown,,," + c.field + ",\r\n");
+                               ",正常关机,10800,shutdown,,," + c.field + ",,\r\n");
     }
 }
 

@@ -95,8 +95,9 @@ TEST(ReportWriteError, EndsTheReadingWhereTheWriteWasRefused) {
         log.push_back({6005, kNewest - i * 7200 - 3600, ""});
     }
     for (const ReportFormat& format : kReportFormats) {
-        // The table's rows wait for their widths, known only at the end of the log.
-        if (format.kind == ReportKind::Table) continue;
+        // The table's rows wait for their widths, and the page's for the figures and the chart
+        // that come before them, known only at the end of the log.
+        if (format.kind == ReportKind::Table || format.kind == ReportKind::Html) continue;
         SCOPED_TRACE(std::string(format.name));
         CountingSource source(log);
         FullBuffer buffer(0);
