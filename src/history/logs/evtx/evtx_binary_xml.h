@@ -48,6 +48,7 @@ class EvtxBinaryXml {
         TimeCreated,
         EventRecordID,
         Channel,
+        Computer,
         Security,
         EventData,
         Data,
