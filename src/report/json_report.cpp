@@ -12,38 +12,11 @@
 #include "report/report_document.h"
 #include "report/report_output.h"
 #include "report/row_decoder.h"
-#include "report/session_end_fields.h"
 #include "report/session_instants.h"
+#include "report/session_json.h"
 #include "report/session_stream.h"
 
 namespace {
-
-// status_key's value of a completed record's status; null for a text none of the statuses has.
-std::optional<std::string_view> StatusKey(const std::string& status, const VantorTexts& texts) {
-    for (const auto& [text, key] : kStatusKeys) {
-        if (texts.*text == status) return key;
-    }
-    return std::nullopt;
-}
-
-void AppendInstantJson(std::string& text, std::string_view isoKey, std::string_view utcKey,
-                       TDateTime local, int32_t offsetSeconds) {
-    const bool set = IsTimeSet(local);
-    AppendJsonKey(text, isoKey);
-    if (set) {
-        text += '"';
-        AppendIsoDateTime(text, local, offsetSeconds);
-        text += '"';
-    } else {
-        AppendJsonNull(text);
-    }
-    AppendJsonKey(text, utcKey);
-    if (set) {
-        AppendJsonNumber(text, UnixSeconds(local, offsetSeconds));
-    } else {
-        AppendJsonNull(text);
-    }
-}
 
 class JsonWriter {
   public:
@@ -64,33 +37,7 @@ class JsonWriter {
             text += ',';
         }
         text += '{';
-        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
-            AppendJsonKey(text, kSessionColumns[c].key, c == 0);
-            if (kSessionColumns[c].text == ColumnText::Marker) {
-                AppendJsonNumber(text, int64_t{static_cast<int>(row.marker)});
-            } else {
-                AppendJsonString(text, decode_(row, c));
-            }
-        }
-        AppendJsonKey(text, kRunSecondsKey);
-        if (row.clockSetBack) {
-            AppendJsonNull(text);
-        } else {
-            AppendJsonNumber(text, record.RunSeconds);
-        }
-        AppendEndFieldsJson(text, record);
-        AppendInstantJson(text, kBootIsoKey, kBootUtcKey, record.BootTime,
-                          record.BootOffsetSeconds);
-        AppendInstantJson(text, kShutdownIsoKey, kShutdownUtcKey, record.ShutdownTime,
-                          record.ShutdownOffsetSeconds);
-        AppendJsonKey(text, kStatusKeyKey);
-        if (const auto key = StatusKey(record.Status, texts_)) {
-            AppendJsonString(text, *key);
-        } else {
-            AppendJsonNull(text);
-        }
-        AppendJsonKey(text, kClockSetBackKey);
-        AppendJsonBool(text, row.clockSetBack);
+        AppendSessionJson(text, record, row, decode_, texts_);
         text += '}';
         ++sessions_;
         chart_.Add(record);

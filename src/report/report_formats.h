@@ -10,6 +10,7 @@
 #include "history/scan/event_scan.h"
 #include "refresh/vantor_texts.h"
 #include "report/csv_report.h"
+#include "report/json_lines_report.h"
 #include "report/json_report.h"
 #include "report/table_report.h"
 
@@ -25,10 +26,11 @@ struct ReportInput {
     std::string sourcePath;  ///< as the user gave it, for the JSON
     CsvOptions csv;
     SessionFilter filter;  ///< the sessions to keep
+    std::string computer;  ///< the computer the log belongs to, for the JSON Lines
 };
 
 /// The formats, in the order of kReportFormats.
-enum class ReportKind { Table, Csv, Json };
+enum class ReportKind { Table, Csv, Json, JsonLines };
 
 /// One format of vantor-report.
 struct ReportFormat {
@@ -41,7 +43,7 @@ struct ReportFormat {
 };
 
 /// The formats in the order --help lists them; the first is the default.
-inline constexpr std::array<ReportFormat, 3> kReportFormats = {{
+inline constexpr std::array<ReportFormat, 4> kReportFormats = {{
     {ReportKind::Table, "table", "aligned columns for a terminal",
      [](const ReportInput& in, std::ostream& out) {
          return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
@@ -57,6 +59,11 @@ inline constexpr std::array<ReportFormat, 3> kReportFormats = {{
          return WriteJsonReport(in.source, in.localTime, in.offsetMinutes, in.texts,
                                 in.timeSeparator, in.origin, in.sourcePath, in.filter, out);
      }},
+    {ReportKind::JsonLines, "jsonl", "one JSON object a line for each session, for databases",
+     [](const ReportInput& in, std::ostream& out) {
+         return WriteJsonLinesReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
+                                     in.computer, in.sourcePath, in.filter, out);
+     }},
 }};
 
 /// The format of that kind.
@@ -65,7 +72,8 @@ constexpr const ReportFormat& ReportFormatOf(ReportKind kind) {
 }
 static_assert(ReportFormatOf(ReportKind::Table).kind == ReportKind::Table &&
               ReportFormatOf(ReportKind::Csv).kind == ReportKind::Csv &&
-              ReportFormatOf(ReportKind::Json).kind == ReportKind::Json);
+              ReportFormatOf(ReportKind::Json).kind == ReportKind::Json &&
+              ReportFormatOf(ReportKind::JsonLines).kind == ReportKind::JsonLines);
 
 /// The format of that name; nullptr when there is none.
 const ReportFormat* FindReportFormat(std::string_view name);

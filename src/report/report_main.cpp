@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "history/logs/computer_logs.h"
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
 #include "report/command_line.h"
@@ -17,6 +18,7 @@
 #include "report/standard_streams.h"
 #include "report/terminal_text.h"
 #include "shared/UPub_Version.h"
+#include "shared/computer_name.h"
 #include "shared/native_path.h"
 #include "shared/terminal.h"
 
@@ -137,8 +139,8 @@ bool OpenOutput(const std::string& path, std::ofstream& file, const Messages& te
 // Reads the log and writes its report to target, while the log is read, so that memory stays
 // flat whatever its size.
 ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const std::string& path,
-                        EventSource& source, std::ostream& target, bool targetIsTerminal,
-                        const Messages& tell) {
+                        const std::string& computer, EventSource& source, std::ostream& target,
+                        bool targetIsTerminal, const Messages& tell) {
     std::optional<ProgressLine> progress;
     if (StandardErrorIsTerminal())
         source.SetProgress(progress.emplace(tell.err, tell.program).Hook());
@@ -150,10 +152,26 @@ ScanOutcome WriteReport(const CommandLine& line, const LogChoice& choice, const 
         given ? LocalTimeRule::Fixed(*given) : LocalTimeRule::ThisComputer();
     const CsvOptions csv{targetIsTerminal ? CsvTarget::Terminal : CsvTarget::File,
                          line.output.byteOrderMark};
-    const ReportInput input{
+    ReportInput input{
         source,          localTime, offset, DefaultVantorTexts(), RegionalTimeSeparator(),
-        choice.Origin(), path,      csv,    line.filter};
+        choice.Origin(), path,      csv,    line.filter,          {}};
+    if (line.output.format->kind == ReportKind::JsonLines) input.computer = computer;
     return line.output.format->write(input, target);
+}
+
+// The computer the chosen log belongs to, found only for the format that names it: a saved
+// log's own, this computer's for its own logs.
+std::string ComputerOfChosenLog(const CommandLine& line, const LogChoice& choice,
+                                const std::string& inputCopy) {
+    if (line.output.format->kind != ReportKind::JsonLines) return {};
+    switch (choice.kind) {
+        case LogKind::File:
+            return ComputerOfLog(choice.path, true, ThisComputerName());
+        case LogKind::StandardInput:
+            return ComputerOfLog(inputCopy, true, ThisComputerName());
+        default:
+            return ThisComputerName();
+    }
 }
 
 // The exit status of a finished scan, its problem or remark told.
@@ -198,8 +216,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const bool toFile = !line.output.file.empty();
         if (toFile && !OpenOutput(line.output.file, file, tell)) return kExitCannotOpen;
         std::ostream& target = toFile ? file : out;
-        const ScanOutcome scan = WriteReport(line, choice, path, *source, target,
-                                             !toFile && streams.outIsTerminal, tell);
+        const ScanOutcome scan =
+            WriteReport(line, choice, path, ComputerOfChosenLog(line, choice, spool.path()),
+                        *source, target, !toFile && streams.outIsTerminal, tell);
         return ScanStatus(scan, name, tell);
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) tell.Line() << e.what() << '\n';

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,28 @@ void ExpectTableAsTheRefresh(const std::string& out, const WholeRefresh& whole) 
     EXPECT_EQ(lines.back(), panes[0] + "  " + panes[1] + "  " + panes[2] + "  " + panes[3]);
 }
 
+// Each line is the JSON report's session of its place, led by its computer and source.
+void ExpectJsonLinesAsTheJson(const std::string& out, const std::string& json,
+                              const std::string& path) {
+    const Json sessions = Json::parse(json, nullptr, false)["sessions"];
+    std::istringstream lines(out);
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        SCOPED_TRACE("line " + std::to_string(count));
+        EXPECT_EQ(line.rfind("{\"computer\":\"", 0), 0u) << line;
+        Json session = Json::parse(line, nullptr, false);
+        ASSERT_FALSE(session.is_discarded()) << line;
+        EXPECT_FALSE(session["computer"].get<std::string>().empty());
+        EXPECT_EQ(session["source"], path);
+        session.erase("computer");
+        session.erase("source");
+        ASSERT_LT(count, sessions.size());
+        EXPECT_EQ(session, sessions[count]);
+    }
+    EXPECT_EQ(count, sessions.size());
+    EXPECT_TRUE(out.empty() || out.back() == '\n');
+}
+
 void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     const WholeRefresh whole = RefreshOf(path);
     for (const ReportFormat& format : kReportFormats) {
@@ -288,6 +311,10 @@ void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
                 break;
             case ReportKind::Json:
                 ExpectJsonAsTheRefresh(run.out, whole, path);
+                break;
+            case ReportKind::JsonLines:
+                ExpectJsonLinesAsTheJson(
+                    run.out, Report({"--format", "json", "--offset", "480", path}).out, path);
                 break;
         }
     }
