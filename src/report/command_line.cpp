@@ -1,6 +1,7 @@
 #include "report/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <string_view>
@@ -118,7 +119,13 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
 // --journal excludes the other two, which go together: checked after parsing, since CLI11 would
 // list what an option excludes in no fixed order.
 void AddLogOptions(CLI::App& app, const CommandLineSyntax& syntax, LogArguments& log) {
-    app.add_option("FILE", log.file, syntax.fileHelp)->type_name("");
+    if (syntax.severalLogs) {
+        app.add_option("FILE", log.files, syntax.fileHelp)->type_name("");
+    } else {
+        app.add_option_function<std::string>(
+               "FILE", [&log](const std::string& file) { log.files = {file}; }, syntax.fileHelp)
+            ->type_name("");
+    }
     app.add_flag("--journal", log.journal, syntax.journalHelp);
     app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp)->type_name("DIR");
 }
@@ -139,18 +146,21 @@ std::string ReadDates(const RawOptions& raw, SessionFilter& filter) {
 }
 
 // What CLI11 does not check, in the order a user is told of it.
-std::string CheckParsed(const CLI::App& app, const CommandLineSyntax& syntax, const RawOptions& raw,
-                        CommandLine& line) {
+std::string CheckParsed(const CommandLineSyntax& syntax, const RawOptions& raw, CommandLine& line) {
     if (syntax.reportOptions) {
         if (std::string problem = ReadDates(raw, line.filter); !problem.empty()) return problem;
         line.filter.count = raw.count;
         line.output.format = FindReportFormat(raw.format);
     }
     // An empty name is a mistake, not a wish for this computer's log.
-    if (app.count("FILE") > 0 && line.log.file.empty()) {
+    const std::vector<std::string>& files = line.log.files;
+    if (std::find(files.begin(), files.end(), std::string()) != files.end()) {
         return "FILE is empty: name a log, or give none for this computer's own log";
     }
-    if (line.log.journal && (!line.log.journalFolder.empty() || !line.log.file.empty())) {
+    if (files.size() > 1 && std::find(files.begin(), files.end(), "-") != files.end()) {
+        return "- reads standard input, which is read alone, not beside other logs";
+    }
+    if (line.log.journal && (!line.log.journalFolder.empty() || !files.empty())) {
         return "--journal excludes FILE and --journal-dir";
     }
     if (line.output.byteOrderMark && line.output.format->kind != ReportKind::Csv) {
@@ -189,7 +199,7 @@ CommandLine ParseCommandLine(const CommandLineSyntax& syntax, int argc, const ch
         line.text = e.what();
         return line;
     }
-    line.text = CheckParsed(app, syntax, raw, line);
+    line.text = CheckParsed(syntax, raw, line);
     if (!line.text.empty()) line.ask = CommandLine::Ask::UsageError;
     return line;
 }

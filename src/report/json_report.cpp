@@ -21,9 +21,11 @@ namespace {
 class JsonWriter {
   public:
     JsonWriter(std::string sourceKind, std::string sourcePath, int32_t offsetMinutes,
-               LocalTimeRule localTime, const VantorTexts& texts, std::ostream& out)
+               LocalTimeRule localTime, const VantorTexts& texts, const JsonComputer* computer,
+               std::ostream& out)
         : sourceKind_(std::move(sourceKind)),
           sourcePath_(std::move(sourcePath)),
+          computer_(computer),
           offsetMinutes_(offsetMinutes),
           texts_(texts),
           out_(out),
@@ -112,7 +114,8 @@ class JsonWriter {
             text += i == 0 ? '[' : ',';
             AppendJsonString(text, doc.panes[i]);
         }
-        text += "]}}\n";
+        text += "]}}";
+        if (computer_ == nullptr) text += '\n';
         out_.Flush();
     }
 
@@ -122,6 +125,17 @@ class JsonWriter {
         text += '{';
         AppendJsonKey(text, kFormatVersionKey, true);
         AppendJsonNumber(text, int64_t{kJsonFormatVersion});
+        if (computer_ != nullptr) {
+            AppendJsonKey(text, "computer");
+            AppendJsonString(text, computer_->name);
+            AppendJsonKey(text, "sources");
+            text += '[';
+            for (std::size_t i = 0; i < computer_->sources.size(); ++i) {
+                if (i > 0) text += ',';
+                AppendJsonString(text, computer_->sources[i]);
+            }
+            text += ']';
+        }
         AppendJsonKey(text, kSourceKey);
         text += '{';
         AppendJsonKey(text, "kind", true);
@@ -136,6 +150,7 @@ class JsonWriter {
     }
 
     std::string sourceKind_, sourcePath_;
+    const JsonComputer* computer_;
     int32_t offsetMinutes_;
     const VantorTexts& texts_;
     ReportOutput out_;
@@ -151,8 +166,8 @@ class JsonWriter {
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
                             const VantorTexts& texts, char timeSeparator, LogOrigin origin,
                             const std::string& sourcePath, const SessionFilter& filter,
-                            std::ostream& out) {
-    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, localTime, texts, out);
+                            std::ostream& out, const JsonComputer* computer) {
+    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, localTime, texts, computer, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
         [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },

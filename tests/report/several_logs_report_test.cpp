@@ -1,0 +1,130 @@
+// vantor-report given several logs, or folders of them: a report for each computer, each with
+// the sessions its logs give read alone, in the forms a database loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/report_run.h"
+#include "support/scratch_dir.h"
+#include "support/test_paths.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr uint32_t kT0 = 1700000000;
+
+std::vector<Json> JsonLines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+// The real logs' folder: one JSON Lines line per session of each file read alone, by computer
+// in the order of their names, each naming its computer; the notes beside them are skipped.
+TEST(SeveralLogsReport, AFolderOfRealLogsGivesTheLinesOfEachFileReadAlone) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const ReportRun folder = Report({"-f", "jsonl", "--offset", "0", RealLogsDir()});
+    EXPECT_EQ(folder.status, 3) << folder.err;  // the Windows 10 log is cut short
+    EXPECT_NE(folder.err.find("vantor-report: 1 file skipped: no log\n"), std::string::npos);
+    EXPECT_NE(folder.err.find("nanw01-win10-System.evtx: reading stopped: the file is cut short"),
+              std::string::npos)
+        << folder.err;
+
+    std::map<std::string, std::vector<Json>> alone;  // by computer, so in the order of names
+    for (const auto& entry : std::filesystem::directory_iterator(RealLogsDir())) {
+        const ReportRun run = Report({"-f", "jsonl", "--offset", "0", entry.path().string()});
+        if (run.status == 1) continue;  // no log
+        const std::vector<Json> lines = JsonLines(run.out);
+        ASSERT_FALSE(lines.empty()) << entry.path();
+        std::vector<Json>& kept = alone[lines.front()["computer"]];
+        kept.insert(kept.end(), lines.begin(), lines.end());
+    }
+    ASSERT_EQ(alone.size(), 6u);
+    std::vector<Json> expected;
+    for (const auto& [computer, lines] : alone)
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    const std::vector<Json> lines = JsonLines(folder.out);
+    EXPECT_EQ(lines, expected);
+}
+
+// The JSON object of several computers holds, for each, the object its log prints alone with
+// the computer and the files read for it.
+TEST(SeveralLogsReport, JsonHoldsEachComputersOwnObject) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const std::string win7 = RealLogsDir() + "/plaso-win7x64-System.evtx";
+    const std::string xp = RealLogsDir() + "/plaso-winxp-SysEvent.Evt";
+    const ReportRun run = Report({"-f", "json", "--offset", "0", xp, win7});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.rfind("{\"format_version\":1,\"computers\":[{", 0), 0u);
+    ASSERT_EQ(run.out.back(), '\n');
+    const Json report = Json::parse(run.out);
+    ASSERT_EQ(report["computers"].size(), 2u);
+    const struct {
+        const char* computer;
+        std::string file;
+    } cases[] = {{"WKS-WIN764BITB.shieldbase.local", win7}, {"WKS-WINXP32BIT", xp}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].computer);
+        Json element = report["computers"][i];
+        EXPECT_EQ(element["computer"], cases[i].computer);
+        EXPECT_EQ(element["sources"], Json::array({cases[i].file}));
+        element.erase("computer");
+        element.erase("sources");
+        EXPECT_EQ(element, Json::parse(Report({"-f", "json", "--offset", "0", cases[i].file}).out));
+    }
+}
+
+// A folder that holds one log prints, in every format, what that log prints named alone; the
+// files that are no logs are only counted.
+TEST(SeveralLogsReport, OneLogInAFolderPrintsAsTheLogAlone) {
+    const ScratchDir dir("several_logs_one");
+    const std::vector<WtmpEntry> log = {BootEntry(kT0), LoginEntry("ann", "tty1", kT0 + 60),
+                                        ShutdownEntry(kT0 + 3600)};
+    WriteWtmp(dir.Path("wtmp"), log);
+    std::ofstream(dir.Path("README")) << "not a log\n";
+    for (const ReportFormat& format : kReportFormats) {
+        SCOPED_TRACE(std::string(format.name));
+        const std::vector<std::string> options = {"-f", std::string(format.name), "--offset", "0"};
+        std::vector<std::string> byFolder = options, byFile = options;
+        byFolder.push_back(dir.path().string());
+        byFile.push_back(dir.Path("wtmp"));
+        const ReportRun folder = Report(byFolder), file = Report(byFile);
+        EXPECT_EQ(folder.status, 0) << folder.err;
+        EXPECT_EQ(folder.out, file.out);
+        EXPECT_EQ(folder.err, "vantor-report: 1 file skipped: no log\n" + file.err);
+    }
+    const ScratchDir empty("several_logs_none");
+    const ReportRun none = Report({empty.path().string()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "vantor-report: no log to read\n");
+}
+
+// Login logs collected in host folders give those hosts, each with its own sessions.
+TEST(SeveralLogsReport, LoginLogsInHostFoldersGiveTheirHosts) {
+    const ScratchDir dir("several_logs_hosts");
+    std::filesystem::create_directories(dir.Path("alpha"));
+    std::filesystem::create_directories(dir.Path("beta"));
+    WriteWtmp(dir.Path("alpha/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 60)});
+    WriteWtmp(dir.Path("beta/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 120), BootEntry(kT0 + 200),
+                                     ShutdownEntry(kT0 + 300)});
+    const ReportRun run = Report({"-f", "jsonl", "--offset", "0", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::pair<std::string, int64_t>> sessions;
+    for (const Json& line : JsonLines(run.out))
+        sessions.emplace_back(line["computer"], line["run_seconds"]);
+    EXPECT_EQ(sessions, (std::vector<std::pair<std::string, int64_t>>{
+                            {"alpha", 60}, {"beta", 100}, {"beta", 120}}));
+}
+
+}  // namespace
