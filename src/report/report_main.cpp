@@ -145,11 +145,12 @@ bool OpenOutput(const std::string& path, std::ofstream& file, const Messages& te
 
 // Reads the log and writes its report to target, while the log is read, so that memory stays
 // flat whatever its size.
-// With several, one computer's report in a report of several computers'.
+// With several, one computer's report in a report of several computers', the first of them
+// where first is set.
 ScanOutcome WriteReport(const CommandLine& line, LogOrigin origin, const std::string& path,
                         const std::string& computer, EventSource& source, std::ostream& target,
                         bool targetIsTerminal, const Messages& tell,
-                        const JsonComputer* several = nullptr) {
+                        const JsonComputer* several = nullptr, bool first = true) {
     std::optional<ProgressLine> progress;
     if (StandardErrorIsTerminal())
         source.SetProgress(progress.emplace(tell.err, tell.program).Hook());
@@ -159,8 +160,12 @@ ScanOutcome WriteReport(const CommandLine& line, LogOrigin origin, const std::st
     const int32_t offset = given ? *given : ComputeLocalOffset();
     const LocalTimeRule localTime =
         given ? LocalTimeRule::Fixed(*given) : LocalTimeRule::ThisComputer();
-    const CsvOptions csv{targetIsTerminal ? CsvTarget::Terminal : CsvTarget::File,
-                         line.output.byteOrderMark};
+    CsvOptions csv{targetIsTerminal ? CsvTarget::Terminal : CsvTarget::File,
+                   line.output.byteOrderMark};
+    if (several != nullptr) {
+        csv.computer = &several->name;
+        csv.header = first;
+    }
     ReportInput input{source, localTime, offset, DefaultVantorTexts(), RegionalTimeSeparator(),
                       origin, path,      csv,    line.filter,          {}};
     if (line.output.format->kind == ReportKind::JsonLines) input.computer = computer;
@@ -216,7 +221,7 @@ void SayByFile(const Messages& tell, const std::string& computer, const std::str
 }
 
 // The logs of several computers, each read as one and reported in turn: JSON as the elements
-// of one object, JSON Lines line after line. The gravest exit status of any.
+// of one object, CSV and JSON Lines line after line. The gravest exit status of any.
 int WriteComputers(const CommandLine& line, const std::vector<ComputerLogs>& computers,
                    std::ostream& target, bool targetIsTerminal, const Messages& tell) {
     const bool json = line.output.format->kind == ReportKind::Json;
@@ -247,8 +252,9 @@ int WriteComputers(const CommandLine& line, const std::vector<ComputerLogs>& com
         for (const std::string& file : computer.files) {
             sources += sources.empty() ? file : ";" + file;
         }
-        const ScanOutcome scan = WriteReport(line, LogOrigin::Saved, sources, computer.computer,
-                                             *source, target, targetIsTerminal, tell, &named);
+        const ScanOutcome scan =
+            WriteReport(line, LogOrigin::Saved, sources, computer.computer, *source, target,
+                        targetIsTerminal, tell, &named, first);
         first = first && !scan.opened;
         if (!scan.opened) {
             SayByFile(tell, computer.computer, {}, scan.problem);
@@ -305,8 +311,8 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         }
         if (!computers.empty()) {
             const ReportKind kind = line.output.format->kind;
-            if (kind != ReportKind::Json && kind != ReportKind::JsonLines) {
-                return UsageFailure("several logs are reported with -f json or -f jsonl", tell);
+            if (kind == ReportKind::Table) {
+                return UsageFailure("several logs are reported with -f csv, json or jsonl", tell);
             }
             std::ofstream file;
             const bool toFile = !line.output.file.empty();

@@ -83,6 +83,40 @@ TEST(SeveralLogsReport, JsonHoldsEachComputersOwnObject) {
     }
 }
 
+std::vector<std::string> CsvLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(out.substr(at, end - at));
+    }
+    return lines;
+}
+
+// The CSV of several computers: one header, led by computer, and then each computer's lines as
+// its log prints them alone, each led by that computer.
+TEST(SeveralLogsReport, CsvLeadsEachLineWithItsComputer) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const std::string win7 = RealLogsDir() + "/plaso-win7x64-System.evtx";
+    const std::string xp = RealLogsDir() + "/plaso-winxp-SysEvent.Evt";
+    const ReportRun run = Report({"-f", "csv", "--bom", "--offset", "0", xp, win7});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected;
+    for (const auto& [computer, file] :
+         {std::pair{"WKS-WIN764BITB.shieldbase.local", win7}, std::pair{"WKS-WINXP32BIT", xp}}) {
+        const std::vector<std::string> alone =
+            CsvLines(Report({"-f", "csv", "--bom", "--offset", "0", file}).out);
+        ASSERT_GT(alone.size(), 1u);
+        if (expected.empty())
+            expected.push_back(
+                "\xEF\xBB\xBF"
+                "computer," +
+                alone[0].substr(3));
+        for (std::size_t i = 1; i < alone.size(); ++i) {
+            expected.push_back(std::string(computer) + "," + alone[i]);
+        }
+    }
+    EXPECT_EQ(CsvLines(run.out), expected);
+}
+
 // A folder that holds one log prints, in every format, what that log prints named alone; the
 // files that are no logs are only counted.
 TEST(SeveralLogsReport, OneLogInAFolderPrintsAsTheLogAlone) {
