@@ -20,6 +20,7 @@ struct RawOptions {
     std::string format{kReportFormats.front().name};
     std::string since, until;
     std::optional<std::size_t> count;
+    unsigned threads = 0;
 };
 
 // Takes an offset written as a whole decimal number of minutes, an optional sign first, and
@@ -55,6 +56,18 @@ std::string CheckSessionCount(const std::string& text) {
     if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
         stop != end) {
         return "not a count of sessions: " + text;
+    }
+    return {};
+}
+
+// Takes a number of threads: 1 to 1024, in decimal digits.
+std::string CheckThreads(const std::string& text) {
+    unsigned threads = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, threads);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        stop != end || threads == 0 || threads > kMostThreads) {
+        return "not a number of threads from 1 to " + std::to_string(kMostThreads) + ": " + text;
     }
     return {};
 }
@@ -111,6 +124,10 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     app.add_option("-n", raw.count, "Only the newest N of them")
         ->type_name("N")
         ->check(CLI::Validator(CheckSessionCount, ""));
+    app.add_option("-j,--jobs", raw.threads,
+                   "Read the logs on N threads; without it, as many as the cores")
+        ->type_name("N")
+        ->check(CLI::Validator(CheckThreads, ""));
     app.add_flag("--bom", output.byteOrderMark,
                  "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
                  "UTF-8");
@@ -150,6 +167,7 @@ std::string CheckParsed(const CommandLineSyntax& syntax, const RawOptions& raw, 
     if (syntax.reportOptions) {
         if (std::string problem = ReadDates(raw, line.filter); !problem.empty()) return problem;
         line.filter.count = raw.count;
+        line.log.threads = raw.threads;
         line.output.format = FindReportFormat(raw.format);
     }
     // An empty name is a mistake, not a wish for this computer's log.

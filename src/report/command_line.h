@@ -23,7 +23,11 @@ struct LogArguments {
     std::vector<std::string> files;
     bool journal = false;
     std::string journalFolder;  ///< --journal-dir; empty when not given
+    unsigned threads = 0;       ///< -j: the logs read at once; 0 for as many as the cores
 };
+
+/// The most threads -j takes.
+inline constexpr unsigned kMostThreads = 1024;
 
 /// How a report is written: --format, --offset, -o and --bom.
 struct OutputArguments {

@@ -237,7 +237,8 @@ int WriteComputers(const CommandLine& line, const std::vector<ComputerLogs>& com
     bool first = true;
     for (const ComputerLogs& computer : computers) {
         ReadProblem problem;
-        const std::unique_ptr<EventSource> source = MakeComputerLog(computer, problem);
+        const std::unique_ptr<EventSource> source =
+            MakeComputerLog(computer, problem, line.log.threads);
         if (!problem.file.empty()) {
             SayByFile(tell, computer.computer, {}, {problem});
             status = std::max(status, kExitCannotOpen);
@@ -306,7 +307,7 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             if (gathered.files.size() == 1) {
                 choice = {LogKind::File, gathered.files.front(), {}, {}};
             } else {
-                computers = GroupByComputer(gathered.files, ThisComputerName());
+                computers = GroupByComputer(gathered.files, ThisComputerName(), line.log.threads);
             }
         }
         if (!computers.empty()) {

@@ -161,4 +161,39 @@ TEST(SeveralLogsReport, LoginLogsInHostFoldersGiveTheirHosts) {
                             {"alpha", 60}, {"beta", 100}, {"beta", 120}}));
 }
 
+// The same bytes whatever the threads and whatever the order the logs are given in: copies
+// and parts of one log among other computers' logs.
+TEST(SeveralLogsReport, ThreadsAndOrderChangeNothing) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const ScratchDir dir("several_logs_threads");
+    for (const char* copy : {"a/System.evtx", "b/System.evtx", "c/d/System.evtx"}) {
+        std::filesystem::create_directories(std::filesystem::path(dir.Path(copy)).parent_path());
+        std::filesystem::copy_file(RealLogsDir() + "/menna-zeus-win7-System.evtx", dir.Path(copy));
+    }
+    std::filesystem::create_directories(dir.Path("alpha"));
+    WriteWtmp(dir.Path("alpha/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 60)});
+    for (const char* format : {"csv", "json", "jsonl"}) {
+        SCOPED_TRACE(format);
+        const std::vector<std::string> options = {"-f", format, "--offset", "0"};
+        const auto run = [&](const char* threads, std::vector<std::string> paths) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {"-j", threads});
+            args.insert(args.end(), paths.begin(), paths.end());
+            return Report(args);
+        };
+        const ReportRun one = run("1", {RealLogsDir(), dir.path().string()});
+        EXPECT_EQ(one.status, 3) << one.err;
+        EXPECT_GT(one.out.size(), 1000u);
+        for (const ReportRun& other : {run("8", {RealLogsDir(), dir.path().string()}),
+                                       run("8", {dir.path().string(), RealLogsDir()}),
+                                       run("3", {dir.Path("c"), RealLogsDir(), dir.Path("alpha"),
+                                                 dir.Path("b"), dir.Path("a")})}) {
+            EXPECT_EQ(other.status, one.status);
+            EXPECT_TRUE(other.out == one.out)
+                << other.out.size() << " bytes against " << one.out.size();
+        }
+    }
+}
+
 }  // namespace

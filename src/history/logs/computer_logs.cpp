@@ -9,6 +9,7 @@
 #include "history/logs/log_file.h"
 #include "history/logs/merged_source.h"
 #include "shared/native_path.h"
+#include "shared/parallel_for.h"
 
 namespace fs = std::filesystem;
 
@@ -86,11 +87,13 @@ std::string ComputerOfLog(const std::string& file, bool alone, const std::string
 }
 
 std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
-                                          const std::string& thisComputer) {
+                                          const std::string& thisComputer, unsigned threads) {
+    std::vector<std::string> names(files.size());
+    ForEachInParallel(files.size(), threads, [&](std::size_t i) {
+        names[i] = ComputerOfLog(files[i], files.size() == 1, thisComputer);
+    });
     std::map<std::string, std::vector<std::string>> byComputer;
-    for (const std::string& file : files) {
-        byComputer[ComputerOfLog(file, files.size() == 1, thisComputer)].push_back(file);
-    }
+    for (std::size_t i = 0; i < files.size(); ++i) byComputer[names[i]].push_back(files[i]);
     std::vector<ComputerLogs> computers;
     for (auto& [computer, logs] : byComputer) {
         std::sort(logs.begin(), logs.end());
@@ -99,7 +102,8 @@ std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
     return computers;
 }
 
-std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem) {
+std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem,
+                                             unsigned threads) {
     std::vector<MergedSource::Log> sources;
     for (const std::string& file : logs.files) {
         ReadProblem why;
@@ -112,5 +116,5 @@ std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProbl
     }
     if (sources.empty()) return nullptr;
     if (sources.size() == 1 && logs.files.size() == 1) return std::move(sources.front().source);
-    return std::make_unique<MergedSource>(std::move(sources));
+    return std::make_unique<MergedSource>(std::move(sources), threads);
 }

@@ -30,11 +30,14 @@ struct ComputerLogs {
 /// A login log read alone is always thisComputer's.
 std::string ComputerOfLog(const std::string& file, bool alone, const std::string& thisComputer);
 
-/// files by the computer each belongs to (ComputerOfLog), the computers sorted by name.
+/// files by the computer each belongs to (ComputerOfLog), the computers sorted by name; threads
+/// logs are looked at at once (0: as many as the cores), with the same answer for any number.
 std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
-                                          const std::string& thisComputer);
+                                          const std::string& thisComputer, unsigned threads = 1);
 
-/// One computer's logs read as one (a MergedSource), not yet opened; a single log as it is.
+/// One computer's logs read as one (a MergedSource, opened on threads threads), not yet opened;
+/// a single log as it is.
 /// problem names the first file that cannot be read or is no log, the others read all the
 /// same; nothing when none of them can be.
-std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem);
+std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem,
+                                             unsigned threads = 1);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "shared/parallel_for.h"
+
 namespace {
 
 /// Appends text with its length before it, so that no two events give the same identity.
@@ -43,7 +45,7 @@ std::string RecordIdentity(const LogEvent& event) {
     return identity;
 }
 
-MergedSource::MergedSource(std::vector<Log> logs) {
+MergedSource::MergedSource(std::vector<Log> logs, unsigned threads) : threads_(threads) {
     lanes_.reserve(logs.size());
     for (Log& log : logs) {
         lanes_.push_back(
@@ -55,19 +57,19 @@ bool MergedSource::Open() {
     given_.clear();
     newestGiven_.reset();
     problems_.clear();
-    bool anyOpen = false;
-    for (Lane& lane : lanes_) {
+    // Each lane is its own log: they open and read their first records side by side.
+    std::vector<char> opened(lanes_.size(), 0);
+    ForEachInParallel(lanes_.size(), threads_, [this, &opened](std::size_t i) {
+        Lane& lane = lanes_[i];
         lane.live = false;
         lane.anyRecord = false;
-        lane.failed = !lane.log->Open();
-        anyOpen = anyOpen || !lane.failed;
-    }
-    if (!anyOpen) {
+        opened[i] = lane.log->Open();
+        lane.failed = !opened[i];
+        if (opened[i]) Advance(lane);
+    });
+    if (std::find(opened.begin(), opened.end(), 1) == opened.end()) {
         GatherProblems();
         return false;
-    }
-    for (Lane& lane : lanes_) {
-        if (!lane.failed) Advance(lane);
     }
     return true;
 }

@@ -23,7 +23,9 @@ class MergedSource : public EventSource {
         std::unique_ptr<EventSource> source;
     };
 
-    explicit MergedSource(std::vector<Log> logs);
+    /// threads: how many logs are opened and read to their first record at once (0: as many
+    /// as the cores), which is where a saved .evtx is read whole.
+    explicit MergedSource(std::vector<Log> logs, unsigned threads = 1);
 
     /// Opens every log. False, with the problems of each, only when none opens.
     bool Open() override;
@@ -62,6 +64,7 @@ class MergedSource : public EventSource {
     void GatherProblems();
 
     std::vector<Lane> lanes_;
+    unsigned threads_;
     /// Every record given, by its identity (RecordIdentity), with the lane that gave it first:
     /// a record the same log holds twice is given twice, one another log gave is not.
     std::unordered_map<std::string, std::size_t> given_;
