@@ -36,9 +36,11 @@ void BM_ReportFormat(benchmark::State& state) {
         MemorySource source(log);
         CountingBuffer buffer;
         std::ostream out(&buffer);
-        const ReportInput input{source, LocalTimeRule::Fixed(480), 480,      DefaultVantorTexts(),
-                                ':',    LogOrigin::Saved,          "memory", {},
-                                {}};
+        const ReportInput input{source,   LocalTimeRule::Fixed(480),
+                                480,      DefaultVantorTexts(),
+                                ':',      LogOrigin::Saved,
+                                "memory", {},
+                                {},       {}};
         benchmark::DoNotOptimize(format.write(input, out));
         bytes += buffer.bytes;
     }

@@ -50,6 +50,17 @@ TDateTime Utc(int year, int month, int day, int hour, int minute, int second) {
     return EncodeDateTime({year, month, day, hour, minute, second});
 }
 
+// The newest record names the computer the log belongs to; the older ones are not fetched for
+// it.
+TEST(EvtRealLogs, TheNewestRecordNamesTheComputer) {
+    if (XpLog().empty()) GTEST_SKIP() << "no folder of real logs";
+    EvtFileSource source(XpLog());
+    ASSERT_TRUE(source.Open());
+    LogEvent record;
+    ASSERT_EQ(source.ReadOlder(record), ReadStatus::Record);
+    EXPECT_EQ(record.computer, "WKS-WINXP32BIT");
+}
+
 // The saved System log of a Windows XP workstation. Its header was left dirty with stale
 // offsets, its buffer has wrapped with a record split across the end of the file, and its free
 // space holds stale copies of older records: all of it has to be read, and nothing more.

@@ -126,6 +126,30 @@ TEST(EvtxRealLogs, GivesTheRecordsThatMatterNewestFirstByTheirOwnRecordNumbers) 
     }
 }
 
+// A log belongs to the computer its newest record names, as libevtx reads it; older records may
+// name another (a machine renamed, or joined to a domain, keeps its log).
+TEST(EvtxRealLogs, TheNewestRecordNamesTheComputer) {
+    const struct {
+        const char* file;
+        const char* computer;
+    } cases[] = {
+        {"anotherc0ne-ws2022-System.evtx", "ASLWinClient.aperture.sci"},
+        {"plaso-ws2008r2-System.evtx", "DC1.internal.greendale.edu"},
+        {"plaso-win7x64-System.evtx", "WKS-WIN764BITB.shieldbase.local"},
+        {"menna-zeus-win7-System.evtx", "proactive-PC"},
+        {"nanw01-win10-System.evtx", "DESKTOP-29U0NPI"},
+    };
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EvtxFileSource source(RealLog(c.file));
+        ASSERT_TRUE(source.Open());
+        LogEvent newest;
+        ASSERT_EQ(source.ReadOlder(newest), ReadStatus::Record);
+        EXPECT_EQ(newest.computer, c.computer);
+    }
+}
+
 struct Session {
     std::size_t index;
     const char *boot, *shutdown, *user;

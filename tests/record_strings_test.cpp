@@ -87,6 +87,20 @@ TEST(RecordStrings, GivesASourceNameOnlyWhenItsZeroIsInTheRecord) {
     EXPECT_EQ(RecordSourceName(std::span(r.data(), 55)), std::nullopt);  // no whole fixed part
 }
 
+// A saved record's names in UTF-16: "EventLog" and its zero end at 74, "FIXTURE" and its zero at
+// 90.
+TEST(RecordStrings, GivesASavedRecordsComputerNameOnlyWhenItsZeroIsInTheRecord) {
+    auto r = EncodeEventRecord(EventRecordEntry{.eventId = 6005});
+    EXPECT_EQ(RecordWideComputerName(r), "FIXTURE");
+    EXPECT_EQ(RecordWideComputerName(std::span(r.data(), 90)), "FIXTURE");
+    EXPECT_EQ(RecordWideComputerName(std::span(r.data(), 89)), std::nullopt);  // cut inside it
+    EXPECT_EQ(RecordWideComputerName(std::span(r.data(), 73)), std::nullopt);  // in the source
+    PutLe32(r, kLength, 88);
+    EXPECT_EQ(RecordWideComputerName(r), std::nullopt);
+    EXPECT_EQ(RecordWideComputerName(EncodeEventRecord(EventRecordEntry{.withNames = false})),
+              std::nullopt);
+}
+
 /// A 1074 of a saved .evt with these insertion strings.
 std::vector<uint8_t> WideRecord(std::vector<std::u16string> strings) {
     EventRecordEntry entry;

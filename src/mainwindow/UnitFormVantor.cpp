@@ -298,7 +298,7 @@ void TFormVantor::exportList(const QString& path) {
          origin = FLog.origin,
          name = FLog.name.toStdString()](EventSource& source, const std::function<void()>&) {
             const ReportInput input{source, localTime, offset, texts, separator,
-                                    origin, name,      {},     {}};
+                                    origin, name,      {},     {},    {}};
             ExportReport(input, kind, target, *reason);
             if (source.Cancelled()) {
                 std::error_code ignored;

@@ -29,7 +29,7 @@ LogSourceFactory ChosenLogSource(const LogChoice& choice) {
 }
 
 LogSourceFactory SavedLogSource(const std::string& path) {
-    return ChosenLogSource({LogKind::File, path, {}});
+    return ChosenLogSource({LogKind::File, path, {}, {}});
 }
 
 std::string SavedLogPath(const QString& path) { return path.toUtf8().toStdString(); }

@@ -25,6 +25,7 @@ struct RawOptions {
     std::string format{kReportFormats.front().name};
     std::string since, until;
     std::optional<std::size_t> count;
+    unsigned threads = 0;
 };
 
 // Takes an offset written as a whole decimal number of minutes, an optional sign first, and
@@ -83,6 +84,18 @@ CLI::Validator FormatName() {
         "");
 }
 
+// Takes a number of threads: 1 to 1024, in decimal digits.
+std::string CheckThreads(const std::string& text) {
+    unsigned threads = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, threads);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        stop != end || threads == 0 || threads > kMostThreads) {
+        return "not a number of threads from 1 to " + std::to_string(kMostThreads) + ": " + text;
+    }
+    return {};
+}
+
 // The help of the options, each shown with the name of its value alone ("-n N"): CLI11 would
 // add its notes of which options exclude others, which the texts tell in words.
 class PlainHelp : public CLI::Formatter {
@@ -130,6 +143,10 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     app.add_option("-n", raw.count, "Only the newest N of them")
         ->type_name("N")
         ->check(CLI::Validator(CheckSessionCount, ""));
+    app.add_option("-j,--jobs", raw.threads,
+                   "Read the logs on N threads; without it, as many as the cores")
+        ->type_name("N")
+        ->check(CLI::Validator(CheckThreads, ""));
     app.add_flag("--bom", output.byteOrderMark,
                  "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
                  "UTF-8");
@@ -138,7 +155,13 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
 // --journal excludes the other two, which go together: checked after parsing, since CLI11 would
 // list what an option excludes in no fixed order.
 void AddLogOptions(CLI::App& app, const CommandLineSyntax& syntax, LogArguments& log) {
-    app.add_option("FILE", log.file, syntax.fileHelp)->type_name("");
+    if (syntax.severalLogs) {
+        app.add_option("FILE", log.files, syntax.fileHelp)->type_name("");
+    } else {
+        app.add_option_function<std::string>(
+               "FILE", [&log](const std::string& file) { log.files = {file}; }, syntax.fileHelp)
+            ->type_name("");
+    }
     app.add_flag("--journal", log.journal, syntax.journalHelp);
     app.add_option("--journal-dir", log.journalFolder, syntax.journalFolderHelp)->type_name("DIR");
 }
@@ -181,19 +204,23 @@ std::string ReadDates(const RawOptions& raw, const OutputArguments& output, Sess
 }
 
 // What CLI11 does not check, in the order a user is told of it.
-std::string CheckParsed(const CLI::App& app, const CommandLineSyntax& syntax, const RawOptions& raw,
-                        CommandLine& line) {
+std::string CheckParsed(const CommandLineSyntax& syntax, const RawOptions& raw, CommandLine& line) {
     if (syntax.reportOptions) {
         if (std::string problem = ReadDates(raw, line.output, line.filter); !problem.empty())
             return problem;
         line.filter.count = raw.count;
+        line.log.threads = raw.threads;
         line.output.format = FindReportFormat(raw.format);
     }
     // An empty name is a mistake, not a wish for this computer's log.
-    if (app.count("FILE") > 0 && line.log.file.empty()) {
+    const std::vector<std::string>& files = line.log.files;
+    if (std::find(files.begin(), files.end(), std::string()) != files.end()) {
         return "FILE is empty: name a log, or give none for this computer's own log";
     }
-    if (line.log.journal && (!line.log.journalFolder.empty() || !line.log.file.empty())) {
+    if (files.size() > 1 && std::find(files.begin(), files.end(), "-") != files.end()) {
+        return "- reads standard input, which is read alone, not beside other logs";
+    }
+    if (line.log.journal && (!line.log.journalFolder.empty() || !files.empty())) {
         return "--journal excludes FILE and --journal-dir";
     }
     if (line.output.byteOrderMark && line.output.format->kind != ReportKind::Csv) {
@@ -232,7 +259,7 @@ CommandLine ParseCommandLine(const CommandLineSyntax& syntax, int argc, const ch
         line.text = e.what();
         return line;
     }
-    line.text = CheckParsed(app, syntax, raw, line);
+    line.text = CheckParsed(syntax, raw, line);
     if (!line.text.empty()) line.ask = CommandLine::Ask::UsageError;
     return line;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "report/report_formats.h"
 #include "report/session_filter.h"
@@ -14,12 +15,19 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDamaged = 3;  ///< reading stopped at a damaged record
 
 /// The log a command line names: FILE, --journal or --journal-dir, FILE with --journal-dir (a
-/// login log split by that journal's sleeps), or none of them.
+/// login log split by that journal's sleeps), or none of them; or, where the program reads
+/// several, FILEs and folders.
 struct LogArguments {
-    std::string file;  ///< FILE as given; "-" for standard input where the program reads it
+    /// Each FILE as given; "-" for standard input where the program reads it. One at most where
+    /// the program reads one log.
+    std::vector<std::string> files;
     bool journal = false;
     std::string journalFolder;  ///< --journal-dir; empty when not given
+    unsigned threads = 0;       ///< -j: the logs read at once; 0 for as many as the cores
 };
+
+/// The most threads -j takes.
+inline constexpr unsigned kMostThreads = 1024;
 
 /// How a report is written: --format, --offset, -o and --bom.
 struct OutputArguments {
@@ -36,6 +44,7 @@ struct CommandLineSyntax {
     std::string program;         ///< its name, as the help's usage line has it
     std::string description;     ///< the help's first line
     bool reportOptions = false;  ///< --format, --offset, -o, --since, --until, -n and --bom
+    bool severalLogs = false;    ///< FILE may be given more than once
     std::string fileHelp;
     std::string journalHelp;
     std::string journalFolderHelp;

@@ -20,6 +20,10 @@ class CsvWriter {
     void Write(const TVantorData& record, const SessionRow& row) {
         if (!headerWritten_) WriteHeader();
         std::string& line = out_.Pending();
+        if (options_.computer != nullptr) {
+            AppendCsvField(line, *options_.computer, options_.target);
+            line += ',';
+        }
         for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
             if (kSessionColumns[c].text == ColumnText::Marker) {
                 AppendCsvNumber(line, static_cast<int>(row.marker));
@@ -44,8 +48,11 @@ class CsvWriter {
 
   private:
     void WriteHeader() {
+        headerWritten_ = true;
+        if (!options_.header) return;
         std::string& line = out_.Pending();
         if (options_.byteOrderMark) line += "\xEF\xBB\xBF";
+        if (options_.computer != nullptr) line += "computer,";
         for (const SessionColumn& column : kSessionColumns) {
             line += column.key;
             line += ',';
@@ -55,7 +62,6 @@ class CsvWriter {
         line += ',';
         line += kOffSecondsKey;
         line += "\r\n";
-        headerWritten_ = true;
     }
 
     CsvOptions options_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "history/scan/event_scan.h"
 #include "refresh/session_rows.h"
@@ -13,6 +14,10 @@
 struct CsvOptions {
     CsvTarget target = CsvTarget::File;
     bool byteOrderMark = false;  ///< a UTF-8 byte-order mark first, for spreadsheets
+    /// In a report of several computers: the computer of every line, in a first column
+    /// "computer"; none in the report of one log.
+    const std::string* computer = nullptr;
+    bool header = true;  ///< false for the computers after the first of such a report
 };
 
 /// RFC 4180 CSV of the sessions in source, CRLF line ends: a header line once the log is open,

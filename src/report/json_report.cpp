@@ -12,45 +12,20 @@
 #include "report/report_document.h"
 #include "report/report_output.h"
 #include "report/row_decoder.h"
-#include "report/session_end_fields.h"
 #include "report/session_instants.h"
+#include "report/session_json.h"
 #include "report/session_stream.h"
 
 namespace {
 
-// status_key's value of a completed record's status; null for a text none of the statuses has.
-std::optional<std::string_view> StatusKey(const std::string& status, const VantorTexts& texts) {
-    for (const auto& [text, key] : kStatusKeys) {
-        if (texts.*text == status) return key;
-    }
-    return std::nullopt;
-}
-
-void AppendInstantJson(std::string& text, std::string_view isoKey, std::string_view utcKey,
-                       TDateTime local, int32_t offsetSeconds) {
-    const bool set = IsTimeSet(local);
-    AppendJsonKey(text, isoKey);
-    if (set) {
-        text += '"';
-        AppendIsoDateTime(text, local, offsetSeconds);
-        text += '"';
-    } else {
-        AppendJsonNull(text);
-    }
-    AppendJsonKey(text, utcKey);
-    if (set) {
-        AppendJsonNumber(text, UnixSeconds(local, offsetSeconds));
-    } else {
-        AppendJsonNull(text);
-    }
-}
-
 class JsonWriter {
   public:
     JsonWriter(std::string sourceKind, std::string sourcePath, int32_t offsetMinutes,
-               LocalTimeRule localTime, const VantorTexts& texts, std::ostream& out)
+               LocalTimeRule localTime, const VantorTexts& texts, const JsonComputer* computer,
+               std::ostream& out)
         : sourceKind_(std::move(sourceKind)),
           sourcePath_(std::move(sourcePath)),
+          computer_(computer),
           offsetMinutes_(offsetMinutes),
           texts_(texts),
           out_(out),
@@ -64,39 +39,7 @@ class JsonWriter {
             text += ',';
         }
         text += '{';
-        for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
-            AppendJsonKey(text, kSessionColumns[c].key, c == 0);
-            if (kSessionColumns[c].text == ColumnText::Marker) {
-                AppendJsonNumber(text, int64_t{static_cast<int>(row.marker)});
-            } else {
-                AppendJsonString(text, decode_(row, c));
-            }
-        }
-        AppendJsonKey(text, kRunSecondsKey);
-        if (row.clockSetBack) {
-            AppendJsonNull(text);
-        } else {
-            AppendJsonNumber(text, record.RunSeconds);
-        }
-        AppendEndFieldsJson(text, record);
-        AppendInstantJson(text, kBootIsoKey, kBootUtcKey, record.BootTime,
-                          record.BootOffsetSeconds);
-        AppendInstantJson(text, kShutdownIsoKey, kShutdownUtcKey, record.ShutdownTime,
-                          record.ShutdownOffsetSeconds);
-        AppendJsonKey(text, kStatusKeyKey);
-        if (const auto key = StatusKey(record.Status, texts_)) {
-            AppendJsonString(text, *key);
-        } else {
-            AppendJsonNull(text);
-        }
-        AppendJsonKey(text, kClockSetBackKey);
-        AppendJsonBool(text, row.clockSetBack);
-        AppendJsonKey(text, kOffSecondsKey);
-        if (row.offSeconds) {
-            AppendJsonNumber(text, *row.offSeconds);
-        } else {
-            AppendJsonNull(text);
-        }
+        AppendSessionJson(text, record, row, decode_, texts_);
         text += '}';
         ++sessions_;
         chart_.Add(record);
@@ -180,7 +123,8 @@ class JsonWriter {
         } else {
             AppendJsonNull(text);
         }
-        text += "}}\n";
+        text += "}}";
+        if (computer_ == nullptr) text += '\n';
         out_.Flush();
     }
 
@@ -190,6 +134,17 @@ class JsonWriter {
         text += '{';
         AppendJsonKey(text, kFormatVersionKey, true);
         AppendJsonNumber(text, int64_t{kJsonFormatVersion});
+        if (computer_ != nullptr) {
+            AppendJsonKey(text, "computer");
+            AppendJsonString(text, computer_->name);
+            AppendJsonKey(text, "sources");
+            text += '[';
+            for (std::size_t i = 0; i < computer_->sources.size(); ++i) {
+                if (i > 0) text += ',';
+                AppendJsonString(text, computer_->sources[i]);
+            }
+            text += ']';
+        }
         AppendJsonKey(text, kSourceKey);
         text += '{';
         AppendJsonKey(text, "kind", true);
@@ -204,6 +159,7 @@ class JsonWriter {
     }
 
     std::string sourceKind_, sourcePath_;
+    const JsonComputer* computer_;
     int32_t offsetMinutes_;
     const VantorTexts& texts_;
     ReportOutput out_;
@@ -219,8 +175,8 @@ class JsonWriter {
 ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_t offsetMinutes,
                             const VantorTexts& texts, char timeSeparator, LogOrigin origin,
                             const std::string& sourcePath, const SessionFilter& filter,
-                            std::ostream& out) {
-    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, localTime, texts, out);
+                            std::ostream& out, const JsonComputer* computer) {
+    JsonWriter json(source.Kind(), sourcePath, offsetMinutes, localTime, texts, computer, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
         [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },

@@ -41,15 +41,18 @@ LogOrigin LogChoice::Origin() const {
 }
 
 LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input) {
-    if (arguments.journal) return {LogKind::Journal, {}, {}};
-    if (arguments.file.empty() && !arguments.journalFolder.empty()) {
-        return {LogKind::JournalFolder, arguments.journalFolder, {}};
+    if (arguments.journal) return {LogKind::Journal, {}, {}, {}};
+    const std::vector<std::string>& files = arguments.files;
+    if (files.size() > 1) return {LogKind::Logs, {}, {}, files};
+    const std::string file = files.empty() ? std::string() : files.front();
+    if (file.empty() && !arguments.journalFolder.empty()) {
+        return {LogKind::JournalFolder, arguments.journalFolder, {}, {}};
     }
-    const bool dash = input != StandardInputUse::None && arguments.file == kStandardInput;
-    const bool pipe = input == StandardInputUse::DashOrPipe && arguments.file.empty();
-    if (dash || pipe) return {LogKind::StandardInput, {}, arguments.journalFolder};
-    if (arguments.file.empty()) return {LogKind::ThisComputer, {}, {}};
-    return {LogKind::File, arguments.file, arguments.journalFolder};
+    const bool dash = input != StandardInputUse::None && file == kStandardInput;
+    const bool pipe = input == StandardInputUse::DashOrPipe && file.empty();
+    if (dash || pipe) return {LogKind::StandardInput, {}, arguments.journalFolder, {}};
+    if (file.empty()) return {LogKind::ThisComputer, {}, {}, {}};
+    return {LogKind::File, file, arguments.journalFolder, {}};
 }
 
 std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem& problem,
@@ -67,6 +70,8 @@ std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem&
             source = MakeJournalLog(choice.path);
             if (!source) problem = {ProblemCode::NoJournalHere};
             return source;
+        case LogKind::Logs:
+            break;
     }
     return nullptr;
 }

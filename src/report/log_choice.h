@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "history/logs/event_source.h"
 #include "refresh/session_rows.h"
@@ -14,6 +15,7 @@ enum class LogKind {
     StandardInput,  ///< a log read from standard input
     Journal,        ///< this computer's systemd journal
     JournalFolder,  ///< the journal files of a folder
+    Logs,           ///< several files and folders, by computer (GatherLogs, GroupByComputer)
 };
 
 /// What "-" and a piped standard input stand for on a program's command line.
@@ -30,20 +32,22 @@ struct LogChoice {
     /// For a file or standard input: the journal's folder whose sleeps split that login log;
     /// empty for none.
     std::string journalFolder;
+    std::vector<std::string> paths;  ///< Logs: the files and folders as given
 
     /// Live for this computer's own logs, else Saved.
     LogOrigin Origin() const;
 };
 
 /// The log that checked arguments name: --journal alone; FILE, with the journal's folder of
-/// --journal-dir where both are given; --journal-dir alone.
+/// --journal-dir where both are given; --journal-dir alone; several FILEs, Logs.
 LogChoice ChooseLog(const LogArguments& arguments, StandardInputUse input);
 
 /// The chosen log's source, not yet opened; standard input is read from inputCopy, the file it
 /// was copied to, a login log with the sleeps of its journal's folder where the choice names one
 /// (SleepSplitSource). Nothing, with problem set, when the file cannot be read or is no log this
 /// program reads, where the journal is not read (NoJournalHere), or where a journal's folder
-/// is given beside a log that is no login log (SleepsOfLoginLogsOnly).
+/// is given beside a log that is no login log (SleepsOfLoginLogsOnly). Logs are read by
+/// computer (MakeComputerLog): nothing for them here.
 std::unique_ptr<EventSource> MakeChosenLog(const LogChoice& choice, ReadProblem& problem,
                                            const std::string& inputCopy = {});
 

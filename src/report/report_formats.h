@@ -11,6 +11,7 @@
 #include "refresh/vantor_texts.h"
 #include "report/csv_report.h"
 #include "report/html_report.h"
+#include "report/json_lines_report.h"
 #include "report/json_report.h"
 #include "report/table_report.h"
 
@@ -26,10 +27,11 @@ struct ReportInput {
     std::string sourcePath;  ///< as the user gave it, for the JSON and the HTML
     CsvOptions csv;
     SessionFilter filter;  ///< the sessions to keep
+    std::string computer;  ///< the computer the log belongs to, for the JSON Lines
 };
 
 /// The formats, in the order of kReportFormats.
-enum class ReportKind { Table, Csv, Json, Html };
+enum class ReportKind { Table, Csv, Json, Html, JsonLines };
 
 /// One format of vantor-report.
 struct ReportFormat {
@@ -42,7 +44,7 @@ struct ReportFormat {
 };
 
 /// The formats in the order --help lists them; the first is the default.
-inline constexpr std::array<ReportFormat, 4> kReportFormats = {{
+inline constexpr std::array<ReportFormat, 5> kReportFormats = {{
     {ReportKind::Table, "table", "aligned columns for a terminal",
      [](const ReportInput& in, std::ostream& out) {
          return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
@@ -63,6 +65,11 @@ inline constexpr std::array<ReportFormat, 4> kReportFormats = {{
          return WriteHtmlReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
                                 in.sourcePath, in.filter, out);
      }},
+    {ReportKind::JsonLines, "jsonl", "one JSON object a line for each session, for databases",
+     [](const ReportInput& in, std::ostream& out) {
+         return WriteJsonLinesReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
+                                     in.computer, in.sourcePath, in.filter, out);
+     }},
 }};
 
 /// The format of that kind.
@@ -72,7 +79,8 @@ constexpr const ReportFormat& ReportFormatOf(ReportKind kind) {
 static_assert(ReportFormatOf(ReportKind::Table).kind == ReportKind::Table &&
               ReportFormatOf(ReportKind::Csv).kind == ReportKind::Csv &&
               ReportFormatOf(ReportKind::Json).kind == ReportKind::Json &&
-              ReportFormatOf(ReportKind::Html).kind == ReportKind::Html);
+              ReportFormatOf(ReportKind::Html).kind == ReportKind::Html &&
+              ReportFormatOf(ReportKind::JsonLines).kind == ReportKind::JsonLines);
 
 /// The format of that name; nullptr when there is none.
 const ReportFormat* FindReportFormat(std::string_view name);

@@ -31,10 +31,11 @@ std::string Chosen(const CommandLineSyntax& syntax, StandardInputUse input,
             break;
     }
     const LogChoice choice = ChooseLog(line.log, input);
-    const char* const kinds[] = {"this computer", "file", "standard input", "journal",
-                                 "journal folder"};
+    const char* const kinds[] = {"this computer", "file",           "standard input",
+                                 "journal",       "journal folder", "logs"};
     std::string chosen = kinds[static_cast<int>(choice.kind)];
     if (!choice.path.empty()) chosen += " " + choice.path;
+    for (const std::string& path : choice.paths) chosen += " " + path;
     if (!choice.journalFolder.empty()) chosen += " split by journal folder " + choice.journalFolder;
     return chosen;
 }
@@ -45,6 +46,8 @@ TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
     const std::string empty =
         "usage: FILE is empty: name a log, or give none for this computer's own log";
     const std::string exclusive = "usage: --journal excludes FILE and --journal-dir";
+    const std::string alone =
+        "usage: - reads standard input, which is read alone, not beside other logs";
     const struct {
         std::vector<std::string> args;
         std::string report, reportFromPipe, window;
@@ -75,9 +78,20 @@ TEST(CommandLine, ChoosesTheLogOrRefusesTheArgumentsOfEachProgram) {
         {{"--journal", ""}, empty, empty, empty},
         {{"--journal", "-"}, exclusive, exclusive, exclusive},
         {{"--journal", "--journal-dir", "j"}, exclusive, exclusive, exclusive},
+        // The report reads several logs; the window one.
         {{"a.evtx", "b.evtx"},
-         "usage: The following argument was not expected: b.evtx",
-         "usage: The following argument was not expected: b.evtx",
+         "logs a.evtx b.evtx",
+         "logs a.evtx b.evtx",
+         "usage: The following argument was not expected: b.evtx"},
+        {{"a.evtx", "dir"},
+         "logs a.evtx dir",
+         "logs a.evtx dir",
+         "usage: The following argument was not expected: dir"},
+        {{"a.evtx", "-"}, alone, alone, "usage: The following argument was not expected: -"},
+        {{"a.evtx", ""}, empty, empty, "usage: The following argument was not expected: "},
+        {{"--journal", "a.evtx", "b.evtx"},
+         exclusive,
+         exclusive,
          "usage: The following argument was not expected: b.evtx"},
         {{"--help"}, "help", "help", "help"},
         {{"-V"},

@@ -43,7 +43,7 @@ completed() {
         _vantor_report "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         echo "${COMPREPLY[*]}"' completion "$usr/share/bash-completion/completions/vantor-report" "$@"
 }
-[ "$(completed "$usr/bin/vantor-report" -f '')" = "table csv json html" ] ||
+[ "$(completed "$usr/bin/vantor-report" -f '')" = "table csv json html jsonl" ] ||
     fail "the completion of -f offers '$(completed "$usr/bin/vantor-report" -f '')'"
 [ "$(completed "$usr/bin/vantor-report" --fo)" = "--format" ] ||
     fail "the completion of --fo offers '$(completed "$usr/bin/vantor-report" --fo)'"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -331,6 +332,28 @@ void ExpectHtmlAsTheRefresh(const std::string& html, const WholeRefresh& whole) 
     EXPECT_EQ(html.find("<svg") != std::string::npos, !whole.refresh.days.empty());
 }
 
+// Each line is the JSON report's session of its place, led by its computer and source.
+void ExpectJsonLinesAsTheJson(const std::string& out, const std::string& json,
+                              const std::string& path) {
+    const Json sessions = Json::parse(json, nullptr, false)["sessions"];
+    std::istringstream lines(out);
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        SCOPED_TRACE("line " + std::to_string(count));
+        EXPECT_EQ(line.rfind("{\"computer\":\"", 0), 0u) << line;
+        Json session = Json::parse(line, nullptr, false);
+        ASSERT_FALSE(session.is_discarded()) << line;
+        EXPECT_FALSE(session["computer"].get<std::string>().empty());
+        EXPECT_EQ(session["source"], path);
+        session.erase("computer");
+        session.erase("source");
+        ASSERT_LT(count, sessions.size());
+        EXPECT_EQ(session, sessions[count]);
+    }
+    EXPECT_EQ(count, sessions.size());
+    EXPECT_TRUE(out.empty() || out.back() == '\n');
+}
+
 void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
     const WholeRefresh whole = RefreshOf(path);
     for (const ReportFormat& format : kReportFormats) {
@@ -350,6 +373,10 @@ void ExpectEveryFormatAsTheRefresh(const std::string& path, int status) {
                 break;
             case ReportKind::Html:
                 ExpectHtmlAsTheRefresh(run.out, whole);
+                break;
+            case ReportKind::JsonLines:
+                ExpectJsonLinesAsTheJson(
+                    run.out, Report({"--format", "json", "--offset", "480", path}).out, path);
                 break;
         }
     }

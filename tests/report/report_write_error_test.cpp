@@ -102,9 +102,11 @@ TEST(ReportWriteError, EndsTheReadingWhereTheWriteWasRefused) {
         CountingSource source(log);
         FullBuffer buffer(0);
         std::ostream out(&buffer);
-        const ReportInput input{source, LocalTimeRule::Fixed(0), 0,          DefaultVantorTexts(),
-                                ':',    LogOrigin::Saved,        "scripted", {},
-                                {}};
+        const ReportInput input{source,     LocalTimeRule::Fixed(0),
+                                0,          DefaultVantorTexts(),
+                                ':',        LogOrigin::Saved,
+                                "scripted", {},
+                                {},         {}};
         EXPECT_THROW(format.write(input, out), ReportWriteError);
         // The first piece goes out after some hundred sessions, not after the whole log.
         EXPECT_GT(source.reads, 0u);

@@ -24,6 +24,7 @@ class ScriptedSource : public EventSource {
         std::vector<std::pair<std::string, std::string>> values = {};  ///< by name
         std::optional<std::vector<uint8_t>> binary = std::nullopt;
         std::string userSid = {};  ///< none when empty
+        std::optional<uint64_t> recordNumber = std::nullopt;
     };
 
     explicit ScriptedSource(std::vector<Entry> newestFirst, bool opens = true,
@@ -47,6 +48,7 @@ class ScriptedSource : public EventSource {
             return std::optional<std::string_view>();
         });
         event.binary = entry.binary;
+        event.recordNumber = entry.recordNumber;
         return ReadStatus::Record;
     }
     /// The name accounts gives a SID, else the SID itself.

@@ -11,6 +11,7 @@ void LogEvent::Clear() {
     binary.reset();
     place.terminal.clear();
     place.host.clear();
+    computer.clear();
 }
 
 bool RulesReadBinary(uint16_t code) { return code == event_codes::kEventLogUnexpected.code; }

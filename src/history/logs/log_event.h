@@ -60,6 +60,10 @@ struct LogEvent {
     /// when the record has none.
     std::optional<std::vector<uint8_t>> binary;
     LoginPlace place;  ///< empty where the log does not say (every log but the login logs)
+    /// The computer that wrote the record: an .evtx event's Computer, an .evt record's computer
+    /// name, a journal entry's _HOSTNAME. Empty where the log does not say (wtmp, wtmpdb) and
+    /// for the .evt records after a log's newest, whose names its reader does not fetch.
+    std::string computer;
 
     /// The event code: the low 16 bits of eventId.
     uint16_t Code() const { return static_cast<uint16_t>(eventId & 0xFFFF); }

@@ -169,6 +169,7 @@ bool EvtFileSource::Open() {
     next_ = eof.offset;
     liveLeft_ = ring_->Distance(eof.oldestOffset, eof.offset);
     due_ = eof.nextNumber - 1;
+    newestNumber_ = due_;
     // Windows writes an empty log with oldest record number 0, which no record has.
     oldestNumber_ = liveLeft_ == 0 && eof.oldestNumber == 0 ? eof.nextNumber : eof.oldestNumber;
     readable_ = true;
@@ -272,6 +273,13 @@ ReadStatus EvtFileSource::ReadOlder(LogEvent& event) {
         LearnLoggedAccount(event);
     } else if (RulesReadUser(event)) {
         SetUser(event, h, start);
+    }
+    // The log belongs to the computer its newest record names; the others are named only
+    // where their bytes were fetched anyway.
+    if (fetched || h.RecordNumber == newestNumber_) {
+        if (const auto name = RecordWideComputerName(RecordBytes(start, h.Length, fetched))) {
+            event.computer = std::move(*name);
+        }
     }
     return ReadStatus::Record;
 }

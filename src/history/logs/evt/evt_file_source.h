@@ -92,6 +92,7 @@ class EvtFileSource : public EventSource {
     uint64_t next_ = 0;          ///< where the next older record ends (buffer offset)
     uint64_t liveLeft_ = 0;      ///< bytes of live records not yet read
     uint32_t due_ = 0;           ///< the record number the next older record must have
+    uint32_t newestNumber_ = 0;  ///< the newest live record's number, from the end-of-file record
     uint32_t oldestNumber_ = 0;  ///< the oldest live record's number, from the end-of-file record
     bool readable_ = false;      ///< opened, and no failure since
     bool learnedAhead_ = false;  ///< the 1074s' accounts were read ahead since the Open

@@ -28,6 +28,7 @@ constexpr struct {
     {u"TimeCreated", Name::TimeCreated},
     {u"EventRecordID", Name::EventRecordID},
     {u"Channel", Name::Channel},
+    {u"Computer", Name::Computer},
     {u"Security", Name::Security},
     {u"EventData", Name::EventData},
     {u"Data", Name::Data},
@@ -46,6 +47,7 @@ enum class Target : uint8_t {
     EventId,
     RecordId,
     Channel,
+    Computer,
     SystemTime,
     UserSid,
     DataName,
@@ -152,6 +154,7 @@ struct EvtxBinaryXml::Walk {
             if (field == Name::EventID) return Target::EventId;
             if (field == Name::EventRecordID) return Target::RecordId;
             if (field == Name::Channel) return Target::Channel;
+            if (field == Name::Computer) return Target::Computer;
         } else if (section == Name::EventData) {
             if (field == Name::Data) return Target::DataText;
             if (field == Name::Binary) return Target::Binary;
@@ -170,6 +173,8 @@ struct EvtxBinaryXml::Walk {
                 return &recordId;
             case Target::Channel:
                 return &event.channel;
+            case Target::Computer:
+                return &event.computer;
             case Target::SystemTime:
                 return &systemTime;
             case Target::UserSid:

@@ -51,6 +51,7 @@ class EvtxBinaryXml {
         TimeCreated,
         EventRecordID,
         Channel,
+        Computer,
         Security,
         EventData,
         Data,

@@ -20,6 +20,7 @@ struct EvtxEvent {
     std::optional<int64_t> timeCreated;  ///< System/TimeCreated@SystemTime, whole seconds since
                                          ///< 1970-01-01 UTC (earlier times negative)
     std::string channel;                 ///< System/Channel, the log that holds the event
+    std::string computer;                ///< System/Computer, the computer that wrote it
     std::string userSid;                 ///< System/Security@UserID; empty when none
     std::vector<Value> values;           ///< EventData/Data, in order
     /// EventData/Binary, its hexadecimal text as bytes; nothing when there is none or its text

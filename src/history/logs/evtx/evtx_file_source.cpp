@@ -132,6 +132,7 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
     event.recordNumber = given.recordId;
     event.provider = std::move(given.provider);
     event.userSid = std::move(given.userSid);
+    event.computer = std::move(given.computer);
     event.binary = std::move(given.binary);
     FillEventValues(event, [&given](const EventValue& value) {
         // Each value is asked for once, and found by its name or place, never by its text:

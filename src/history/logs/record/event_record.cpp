@@ -153,6 +153,19 @@ std::optional<std::string_view> RecordInsertionString(std::span<const uint8_t> r
     return NthInsertionString(record, index, 1, TerminatedText);
 }
 
+std::optional<std::string> RecordWideComputerName(std::span<const uint8_t> record) {
+    EventRecordHeader header;
+    const auto held = HeldRecord(record, header);
+    if (!held) return std::nullopt;
+    const auto source = TerminatedWideText(held->subspan(kEventRecordFixedSize));
+    if (!source) return std::nullopt;
+    const auto name = TerminatedWideText(held->subspan(kEventRecordFixedSize + source->size() + 2));
+    if (!name) return std::nullopt;
+    std::string text;
+    AppendUtf16AsUtf8(text, name->data(), name->size() / 2);
+    return text;
+}
+
 std::optional<std::string> RecordWideInsertionString(std::span<const uint8_t> record,
                                                      std::size_t index) {
     const auto wide = NthInsertionString(record, index, 2, TerminatedWideText);

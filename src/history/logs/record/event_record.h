@@ -65,6 +65,11 @@ std::string OfflineAccountName(std::span<const uint8_t> sid);
 /// the bytes held. Nothing otherwise.
 std::optional<std::string_view> RecordSourceName(std::span<const uint8_t> record);
 
+/// The computer name of a saved .evt's record, whose texts are UTF-16: the zero-terminated text
+/// right after the source name's zero, as UTF-8, when both zeros lie within both Length and the
+/// bytes held. Nothing otherwise.
+std::optional<std::string> RecordWideComputerName(std::span<const uint8_t> record);
+
 /// The record's insertion string at index (on Windows Vista and later, the event's values in
 /// order): of the NumStrings zero-terminated texts from StringOffset on, which must lie after
 /// the fixed part, each with its zero within both Length and the bytes held (64-bit sums, so no

@@ -1,0 +1,199 @@
+// vantor-report given several logs, or folders of them: a report for each computer, each with
+// the sessions its logs give read alone, in the forms a database loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/report_run.h"
+#include "support/scratch_dir.h"
+#include "support/test_paths.h"
+#include "support/wtmp_writer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr uint32_t kT0 = 1700000000;
+
+std::vector<Json> JsonLines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+// The real logs' folder: one JSON Lines line per session of each file read alone, by computer
+// in the order of their names, each naming its computer; the notes beside them are skipped.
+TEST(SeveralLogsReport, AFolderOfRealLogsGivesTheLinesOfEachFileReadAlone) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const ReportRun folder = Report({"-f", "jsonl", "--offset", "0", RealLogsDir()});
+    EXPECT_EQ(folder.status, 3) << folder.err;  // the Windows 10 log is cut short
+    EXPECT_NE(folder.err.find("vantor-report: 1 file skipped: no log\n"), std::string::npos);
+    EXPECT_NE(folder.err.find("nanw01-win10-System.evtx: reading stopped: the file is cut short"),
+              std::string::npos)
+        << folder.err;
+
+    std::map<std::string, std::vector<Json>> alone;  // by computer, so in the order of names
+    for (const auto& entry : std::filesystem::directory_iterator(RealLogsDir())) {
+        const ReportRun run = Report({"-f", "jsonl", "--offset", "0", entry.path().string()});
+        if (run.status == 1) continue;  // no log
+        const std::vector<Json> lines = JsonLines(run.out);
+        ASSERT_FALSE(lines.empty()) << entry.path();
+        std::vector<Json>& kept = alone[lines.front()["computer"]];
+        kept.insert(kept.end(), lines.begin(), lines.end());
+    }
+    ASSERT_EQ(alone.size(), 6u);
+    std::vector<Json> expected;
+    for (const auto& [computer, lines] : alone)
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    const std::vector<Json> lines = JsonLines(folder.out);
+    EXPECT_EQ(lines, expected);
+}
+
+// The JSON object of several computers holds, for each, the object its log prints alone with
+// the computer and the files read for it.
+TEST(SeveralLogsReport, JsonHoldsEachComputersOwnObject) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const std::string win7 = RealLogsDir() + "/plaso-win7x64-System.evtx";
+    const std::string xp = RealLogsDir() + "/plaso-winxp-SysEvent.Evt";
+    const ReportRun run = Report({"-f", "json", "--offset", "0", xp, win7});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.rfind("{\"format_version\":1,\"computers\":[{", 0), 0u);
+    ASSERT_EQ(run.out.back(), '\n');
+    const Json report = Json::parse(run.out);
+    ASSERT_EQ(report["computers"].size(), 2u);
+    const struct {
+        const char* computer;
+        std::string file;
+    } cases[] = {{"WKS-WIN764BITB.shieldbase.local", win7}, {"WKS-WINXP32BIT", xp}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].computer);
+        Json element = report["computers"][i];
+        EXPECT_EQ(element["computer"], cases[i].computer);
+        EXPECT_EQ(element["sources"], Json::array({cases[i].file}));
+        element.erase("computer");
+        element.erase("sources");
+        EXPECT_EQ(element, Json::parse(Report({"-f", "json", "--offset", "0", cases[i].file}).out));
+    }
+}
+
+std::vector<std::string> CsvLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(out.substr(at, end - at));
+    }
+    return lines;
+}
+
+// The CSV of several computers: one header, led by computer, and then each computer's lines as
+// its log prints them alone, each led by that computer.
+TEST(SeveralLogsReport, CsvLeadsEachLineWithItsComputer) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const std::string win7 = RealLogsDir() + "/plaso-win7x64-System.evtx";
+    const std::string xp = RealLogsDir() + "/plaso-winxp-SysEvent.Evt";
+    const ReportRun run = Report({"-f", "csv", "--bom", "--offset", "0", xp, win7});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected;
+    for (const auto& [computer, file] :
+         {std::pair{"WKS-WIN764BITB.shieldbase.local", win7}, std::pair{"WKS-WINXP32BIT", xp}}) {
+        const std::vector<std::string> alone =
+            CsvLines(Report({"-f", "csv", "--bom", "--offset", "0", file}).out);
+        ASSERT_GT(alone.size(), 1u);
+        if (expected.empty())
+            expected.push_back(
+                "\xEF\xBB\xBF"
+                "computer," +
+                alone[0].substr(3));
+        for (std::size_t i = 1; i < alone.size(); ++i) {
+            expected.push_back(std::string(computer) + "," + alone[i]);
+        }
+    }
+    EXPECT_EQ(CsvLines(run.out), expected);
+}
+
+// A folder that holds one log prints, in every format, what that log prints named alone; the
+// files that are no logs are only counted.
+TEST(SeveralLogsReport, OneLogInAFolderPrintsAsTheLogAlone) {
+    const ScratchDir dir("several_logs_one");
+    const std::vector<WtmpEntry> log = {BootEntry(kT0), LoginEntry("ann", "tty1", kT0 + 60),
+                                        ShutdownEntry(kT0 + 3600)};
+    WriteWtmp(dir.Path("wtmp"), log);
+    std::ofstream(dir.Path("README")) << "not a log\n";
+    for (const ReportFormat& format : kReportFormats) {
+        SCOPED_TRACE(std::string(format.name));
+        const std::vector<std::string> options = {"-f", std::string(format.name), "--offset", "0"};
+        std::vector<std::string> byFolder = options, byFile = options;
+        byFolder.push_back(dir.path().string());
+        byFile.push_back(dir.Path("wtmp"));
+        const ReportRun folder = Report(byFolder), file = Report(byFile);
+        EXPECT_EQ(folder.status, 0) << folder.err;
+        EXPECT_EQ(folder.out, file.out);
+        EXPECT_EQ(folder.err, "vantor-report: 1 file skipped: no log\n" + file.err);
+    }
+    const ScratchDir empty("several_logs_none");
+    const ReportRun none = Report({empty.path().string()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "vantor-report: no log to read\n");
+}
+
+// Login logs collected in host folders give those hosts, each with its own sessions.
+TEST(SeveralLogsReport, LoginLogsInHostFoldersGiveTheirHosts) {
+    const ScratchDir dir("several_logs_hosts");
+    std::filesystem::create_directories(dir.Path("alpha"));
+    std::filesystem::create_directories(dir.Path("beta"));
+    WriteWtmp(dir.Path("alpha/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 60)});
+    WriteWtmp(dir.Path("beta/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 120), BootEntry(kT0 + 200),
+                                     ShutdownEntry(kT0 + 300)});
+    const ReportRun run = Report({"-f", "jsonl", "--offset", "0", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::pair<std::string, int64_t>> sessions;
+    for (const Json& line : JsonLines(run.out))
+        sessions.emplace_back(line["computer"], line["run_seconds"]);
+    EXPECT_EQ(sessions, (std::vector<std::pair<std::string, int64_t>>{
+                            {"alpha", 60}, {"beta", 100}, {"beta", 120}}));
+}
+
+// The same bytes whatever the threads and whatever the order the logs are given in: copies
+// and parts of one log among other computers' logs.
+TEST(SeveralLogsReport, ThreadsAndOrderChangeNothing) {
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    const ScratchDir dir("several_logs_threads");
+    for (const char* copy : {"a/System.evtx", "b/System.evtx", "c/d/System.evtx"}) {
+        std::filesystem::create_directories(std::filesystem::path(dir.Path(copy)).parent_path());
+        std::filesystem::copy_file(RealLogsDir() + "/menna-zeus-win7-System.evtx", dir.Path(copy));
+    }
+    std::filesystem::create_directories(dir.Path("alpha"));
+    WriteWtmp(dir.Path("alpha/wtmp"),
+              std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 60)});
+    for (const char* format : {"csv", "json", "jsonl"}) {
+        SCOPED_TRACE(format);
+        const std::vector<std::string> options = {"-f", format, "--offset", "0"};
+        const auto run = [&](const char* threads, std::vector<std::string> paths) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {"-j", threads});
+            args.insert(args.end(), paths.begin(), paths.end());
+            return Report(args);
+        };
+        const ReportRun one = run("1", {RealLogsDir(), dir.path().string()});
+        EXPECT_EQ(one.status, 3) << one.err;
+        EXPECT_GT(one.out.size(), 1000u);
+        for (const ReportRun& other : {run("8", {RealLogsDir(), dir.path().string()}),
+                                       run("8", {dir.path().string(), RealLogsDir()}),
+                                       run("3", {dir.Path("c"), RealLogsDir(), dir.Path("alpha"),
+                                                 dir.Path("b"), dir.Path("a")})}) {
+            EXPECT_EQ(other.status, one.status);
+            EXPECT_TRUE(other.out == one.out)
+                << other.out.size() << " bytes against " << one.out.size();
+        }
+    }
+}
+
+}  // namespace
