@@ -11,6 +11,7 @@ fail() {
     exit 1
 }
 
+scripts/install-deps.sh mingw dist-windows >&2
 # The commit at the start: one made while the clones build must not make them differ.
 commit=$(git rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-reproducible.XXXXXX")
