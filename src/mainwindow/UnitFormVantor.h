@@ -75,6 +75,11 @@ class TFormVantor : public QMainWindow {
     /// hold a part of the log, is removed. When it ends, a failure is said in a box, in Chinese,
     /// the file written in the notice, and exported tells.
     void exportList(const QString& path);
+    /// Writes the chart page's chart into path: as drawn on the screen, as PNG; or, for a name
+    /// ending in .svg while the days are shown, the days as the HTML page draws them. The file
+    /// written is told in the notice, a failure in a box, in Chinese, and returned (empty once
+    /// written).
+    QString saveChart(const QString& path);
 
     ToolBarPanel* RzToolbar1 = nullptr;
     QToolButton* TBRefresh = nullptr;
@@ -123,6 +128,7 @@ class TFormVantor : public QMainWindow {
     QAction* ActOpenLog = nullptr;
     QAction* ActExport = nullptr;
     QAction* ActCopy = nullptr;
+    QAction* ActSaveChart = nullptr;  ///< the chart page's right-click menu
 
     /// What Ctrl+O asks: the file dialog, unless replaced (by the tests).
     LogFileQuestion askLogFile;
@@ -151,6 +157,9 @@ class TFormVantor : public QMainWindow {
     /// Ctrl+C in the list: the selected rows onto the clipboard, a line each, the shown
     /// columns' texts apart by tabs.
     void CopyRowsClick();
+    /// Ctrl+Shift+S on the chart page: asks where, suggesting PNG (SVG too for the days), then
+    /// saveChart.
+    void SaveChartClick();
     /// Shows the saved log in file instead of the log shown, read by one Refresh. When it
     /// cannot be opened, the window keeps the log and the list it showed and says so.
     void openSavedLog(const QString& file);
