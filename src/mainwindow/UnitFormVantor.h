@@ -21,6 +21,7 @@ class BackgroundScan;
 class ChartViewSwitch;
 class ClockStatusPane;
 class ScanProgress;
+class SessionColumnWidths;
 class QAction;
 class QFrame;
 class QLabel;
@@ -271,5 +272,6 @@ class TFormVantor : public QMainWindow {
     std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
     std::unique_ptr<BackgroundScan> FExport;   ///< the export under way
     SessionTableModel* FSessionModel = nullptr;
+    SessionColumnWidths* FColumnWidths = nullptr;  ///< the list's, which it owns
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost
 };

@@ -24,6 +24,7 @@
 #include "mainwindow/background_scan.h"
 #include "mainwindow/chart_view_switch.h"
 #include "mainwindow/clock_status_pane.h"
+#include "mainwindow/display_text.h"
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
@@ -367,7 +368,8 @@ QWidget* TFormVantor::buildListPage() {
     columns->setStretchLastSection(true);
     SetColumnWidths(columns);
     RzLWMsg->setItemDelegate(new SessionCellDelegate(RzLWMsg));
-    new SessionColumnWidths(RzLWMsg);
+    FColumnWidths =
+        new SessionColumnWidths(RzLWMsg, FromCp936(DefaultVantorTexts().FStatusRunningWhenSaved));
     return PageWith(Panel1, RzLWMsg);
 }
 
