@@ -292,7 +292,7 @@ TEST(FormVantorLogChoice, TheLongestEndFitsTheDefaultWidthWithUsersAndAScrollBar
         QToolTip::hideText();
         // The layout's widths stay; the user column gives what is lacking.
         const QHeaderView* columns = w.RzLWMsg->horizontalHeader();
-        for (const auto [column, width] :
+        for (const auto& [column, width] :
              {std::pair{SessionTableModel::Boot, 150}, std::pair{SessionTableModel::Shutdown, 150},
               std::pair{SessionTableModel::RunTime, 100}})
             EXPECT_EQ(columns->sectionSize(column), width) << style.toStdString();
