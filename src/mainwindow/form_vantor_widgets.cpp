@@ -212,7 +212,11 @@ void TFormVantor::addShortcuts() {
     ActSaveChart =
         action(QStringLiteral("保存图表为 PNG/SVG…"),
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TFormVantor::SaveChartClick);
-    ActSaveChart->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // Its key works wherever the focus is while the chart page is shown, the page's tab too.
+    addAction(ActSaveChart);
+    ActSaveChart->setEnabled(RzPageControl1->currentWidget() == TabSheet2);
+    connect(RzPageControl1, &QTabWidget::currentChanged, ActSaveChart,
+            [this] { ActSaveChart->setEnabled(RzPageControl1->currentWidget() == TabSheet2); });
     ChartSwitch->addAction(ActSaveChart);
     ChartSwitch->setContextMenuPolicy(Qt::ActionsContextMenu);
 }

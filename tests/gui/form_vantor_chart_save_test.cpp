@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <string>
 
@@ -36,8 +39,19 @@ TEST(FormVantorChartSave, TheChartsMenuShowsItsActionWithItsKey) {
     EXPECT_EQ(save->text(), QStringLiteral("保存图表为 PNG/SVG…"));
     EXPECT_EQ(save->shortcut().toString(), QStringLiteral("Ctrl+Shift+S"));
     EXPECT_TRUE(save->isShortcutVisibleInContextMenu());
-    // The key is the chart page's: on the list, Ctrl+S and its kin are the list's own.
-    EXPECT_EQ(save->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    // The key is the chart page's, wherever its focus is: the list has Ctrl+S and its kin.
+    ShowAndActivate(w);
+    for (QWidget* page : {w.TabSheet2, w.TabSheet1}) {
+        w.RzPageControl1->setCurrentWidget(page);
+        EXPECT_EQ(save->isEnabled(), page == w.TabSheet2);
+    }
+    // The dialog would wait for a user: the key is seen reaching the action.
+    QObject::disconnect(save, &QAction::triggered, &w, nullptr);
+    QSignalSpy triggered(save, &QAction::triggered);
+    w.RzPageControl1->setCurrentWidget(w.TabSheet2);
+    w.RzPageControl1->tabBar()->setFocus();
+    QTest::keyClick(w.RzPageControl1->tabBar(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST(FormVantorChartSave, WritesThePictureShownOrTheDaysAsSvgAndSaysWhere) {
