@@ -34,6 +34,7 @@
 #include "mainwindow/run_time_chart_view.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/scan_progress.h"
+#include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/url_opening.h"
@@ -85,6 +86,8 @@ void TFormVantor::showUserColumn(UserColumnState state) {
     }
     columns->showSection(SessionTableModel::User);
     columns->resizeSection(SessionTableModel::User, state.width);
+    // The list keeps its size, but its columns' room is another now.
+    FColumnWidths->share();
 }
 
 TFormVantor::~TFormVantor() = default;

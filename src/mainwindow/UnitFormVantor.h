@@ -21,6 +21,7 @@ class BackgroundScan;
 class ChartViewSwitch;
 class ClockStatusPane;
 class ScanProgress;
+class SessionColumnWidths;
 class QAction;
 class QFrame;
 class QLabel;
@@ -75,6 +76,11 @@ class TFormVantor : public QMainWindow {
     /// hold a part of the log, is removed. When it ends, a failure is said in a box, in Chinese,
     /// the file written in the notice, and exported tells.
     void exportList(const QString& path);
+    /// Writes the chart page's chart into path: as drawn on the screen, as PNG; or, for a name
+    /// ending in .svg while the days are shown, the days as the HTML page draws them. The file
+    /// written is told in the notice, a failure in a box, in Chinese, and returned (empty once
+    /// written).
+    QString saveChart(const QString& path);
 
     ToolBarPanel* RzToolbar1 = nullptr;
     QToolButton* TBRefresh = nullptr;
@@ -123,6 +129,7 @@ class TFormVantor : public QMainWindow {
     QAction* ActOpenLog = nullptr;
     QAction* ActExport = nullptr;
     QAction* ActCopy = nullptr;
+    QAction* ActSaveChart = nullptr;  ///< the chart page's right-click menu
 
     /// What Ctrl+O asks: the file dialog, unless replaced (by the tests).
     LogFileQuestion askLogFile;
@@ -151,6 +158,9 @@ class TFormVantor : public QMainWindow {
     /// Ctrl+C in the list: the selected rows onto the clipboard, a line each, the shown
     /// columns' texts apart by tabs.
     void CopyRowsClick();
+    /// Ctrl+Shift+S on the chart page: asks where, suggesting PNG (SVG too for the days), then
+    /// saveChart.
+    void SaveChartClick();
     /// Shows the saved log in file instead of the log shown, read by one Refresh. When it
     /// cannot be opened, the window keeps the log and the list it showed and says so.
     void openSavedLog(const QString& file);
@@ -262,5 +272,6 @@ class TFormVantor : public QMainWindow {
     std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
     std::unique_ptr<BackgroundScan> FExport;   ///< the export under way
     SessionTableModel* FSessionModel = nullptr;
+    SessionColumnWidths* FColumnWidths = nullptr;  ///< the list's, which it owns
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost
 };

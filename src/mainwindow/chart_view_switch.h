@@ -32,6 +32,9 @@ class ChartViewSwitch : public QStackedWidget {
     /// The bars of the sessions and the days of the span, oldest first.
     void setHistory(std::vector<ChartPoint> sessions, std::vector<DayPoint> days);
 
+    /// The days of the span, as setHistory gave them.
+    const std::vector<DayPoint>& days() const { return days_; }
+
     View view() const { return view_; }
     void showView(View view);
 

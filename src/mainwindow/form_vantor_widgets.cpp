@@ -1,6 +1,7 @@
 // The widgets of the main window, as laid out, and their colours; what they do is in
 // UnitFormVantor.cpp.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "mainwindow/background_scan.h"
 #include "mainwindow/chart_view_switch.h"
 #include "mainwindow/clock_status_pane.h"
+#include "mainwindow/display_text.h"
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
 #include "mainwindow/run_time_chart_view.h"
@@ -82,8 +84,9 @@ void SetColumnWidths(QHeaderView* columns) {
     }
 }
 
-/// Black on the pale yellow of Windows' own tips: some styles (Wine's among them) give the
-/// tips a grey text on white that can hardly be read.
+/// Black on the pale yellow of Windows' own tips, in a thin border: some styles (Wine's and
+/// Qt's own Windows style among them) give the tips a grey text on white that can hardly be
+/// read, and draw the panel without asking the palette, so a style sheet says it as well.
 void UseReadableToolTips() {
     QPalette tips = QToolTip::palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
@@ -91,6 +94,11 @@ void UseReadableToolTips() {
         tips.setColor(group, QPalette::ToolTipText, Qt::black);
     }
     QToolTip::setPalette(tips);
+    const QString sheet = QStringLiteral(
+        "QToolTip { color: black; background-color: #ffffe1; "
+        "border: 1px solid #767676; }");
+    // Every window built adds the same rule: once is enough, and keeps what else is there.
+    if (!qApp->styleSheet().contains(sheet)) qApp->setStyleSheet(qApp->styleSheet() + sheet);
 }
 
 /// The keys of the list that move by rows. Home and End select the first and the last row (the
@@ -182,7 +190,7 @@ void TFormVantor::addShortcuts() {
         connect(refresh, &QShortcut::activated, this, &TFormVantor::TBRefreshClick);
     }
     // Actions of the window, so that their keys work anywhere in it and the menu shows them.
-    const auto action = [this](const QString& text, QKeySequence::StandardKey keys,
+    const auto action = [this](const QString& text, const QKeySequence& keys,
                                void (TFormVantor::*triggered)()) {
         auto* act = new QAction(text, this);
         act->setShortcut(keys);
@@ -200,6 +208,17 @@ void TFormVantor::addShortcuts() {
     ActCopy->setShortcutContext(Qt::WidgetShortcut);
     RzLWMsg->addActions({ActOpenLog, ActExport, ActCopy});
     RzLWMsg->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Ctrl+S is the list's export; the chart's picture is the page's own "save as".
+    ActSaveChart =
+        action(QStringLiteral("保存图表为 PNG/SVG…"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TFormVantor::SaveChartClick);
+    // Its key works wherever the focus is while the chart page is shown, the page's tab too.
+    addAction(ActSaveChart);
+    ActSaveChart->setEnabled(RzPageControl1->currentWidget() == TabSheet2);
+    connect(RzPageControl1, &QTabWidget::currentChanged, ActSaveChart,
+            [this] { ActSaveChart->setEnabled(RzPageControl1->currentWidget() == TabSheet2); });
+    ChartSwitch->addAction(ActSaveChart);
+    ChartSwitch->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TFormVantor::buildToolBar() {
@@ -353,7 +372,8 @@ QWidget* TFormVantor::buildListPage() {
     columns->setStretchLastSection(true);
     SetColumnWidths(columns);
     RzLWMsg->setItemDelegate(new SessionCellDelegate(RzLWMsg));
-    new SessionColumnWidths(RzLWMsg);
+    FColumnWidths =
+        new SessionColumnWidths(RzLWMsg, FromCp936(DefaultVantorTexts().FStatusRunningWhenSaved));
     return PageWith(Panel1, RzLWMsg);
 }
 

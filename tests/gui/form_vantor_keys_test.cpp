@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -123,6 +126,31 @@ TEST(FormVantorKeys, ToolTipsAreDarkOnLight) {
     const int text = qGray(tips.color(QPalette::ToolTipText).rgb());
     const int base = qGray(tips.color(QPalette::ToolTipBase).rgb());
     EXPECT_GE(base - text, 180) << text << " on " << base;
+}
+
+TEST(FormVantorKeys, ToolTipsAreBlackOnPaleYellowInABorderInEveryStyle) {
+    ScriptedLogs logs({LogEntries{}});
+    TFormVantor w(logs.factory());
+    AwaitRead(w);
+    ShowAndActivate(w);
+    const QString shown = QApplication::style()->name();
+    // Qt's Windows style draws the tip's panel without the palette: only what is drawn tells.
+    for (const QString& style : {QStringLiteral("Windows"), QStringLiteral("Fusion")}) {
+        QApplication::setStyle(QStyleFactory::create(style));
+        QToolTip::showText(w.mapToGlobal(QPoint(20, 20)), QStringLiteral("保存日志时仍在运行"), &w);
+        QWidget* tip = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+        ASSERT_NE(tip, nullptr) << style.toStdString();
+        const QImage drawn = tip->grab().toImage();
+        const int middle = drawn.height() / 2;
+        EXPECT_EQ(drawn.pixelColor(2, middle), QColor(0xff, 0xff, 0xe1)) << style.toStdString();
+        EXPECT_EQ(drawn.pixelColor(0, middle), QColor(0x76, 0x76, 0x76)) << style.toStdString();
+        EXPECT_EQ(tip->palette().color(QPalette::WindowText), QColor(Qt::black))
+            << style.toStdString();
+        QToolTip::hideText();
+    }
+    QApplication::setStyle(QStyleFactory::create(shown));
 }
 
 TEST(FrameCentring, ShrinksAWindowToAScreenSmallerThanItAndKeepsItOnOneLargerThanIt) {

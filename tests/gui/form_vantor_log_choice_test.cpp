@@ -6,14 +6,21 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <filesystem>
+#include <utility>
 
 #include "gui_fixtures.h"
 #include "mainwindow/saved_log_source.h"
@@ -249,4 +256,47 @@ TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
             EXPECT_EQ(live.calls(), 1);
         }
     }
+}
+
+TEST(FormVantorLogChoice, TheLongestEndFitsTheDefaultWidthWithUsersAndAScrollBarInEveryStyle) {
+    // Enough days for the list to scroll, each with a user; the last still running when saved.
+    std::vector<WtmpEntry> entries;
+    const int64_t first = Utc("2024-03-01 08:00:00");
+    for (int day = 0; day < 30; ++day) {
+        const int64_t boot = first + day * 86400;
+        entries.push_back(BootEntry(boot));
+        entries.push_back(LoginEntry("xiaoming", "tty7", boot + 60));
+        if (day < 29) entries.push_back(ShutdownEntry(boot + 3600));
+    }
+    ScratchFile file("long-end.wtmp");
+    WriteWtmp(file.path(), entries);
+    const QString shown = QApplication::style()->name();
+    for (const QString& style : {QStringLiteral("Windows"), QStringLiteral("Fusion")}) {
+        QApplication::setStyle(QStyleFactory::create(style));
+        TFormVantor w(SavedLogSource(file.path()), QString::fromStdString(file.path()), false,
+                      LogOrigin::Saved);
+        AwaitRead(w);
+        ShowAndActivate(w);
+        QTest::qWait(50);
+        ASSERT_TRUE(w.RzLWMsg->verticalScrollBar()->isVisible()) << style.toStdString();
+        const QModelIndex end = w.RzLWMsg->model()->index(0, SessionTableModel::Status);
+        ASSERT_EQ(end.data().toString(), QStringLiteral("保存日志时仍在运行"));
+        // A cut text's tip begins with the whole text; a whole one's does not repeat it.
+        const QRect cell = w.RzLWMsg->visualRect(end);
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        w.RzLWMsg->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(w.RzLWMsg->viewport(), &help);
+        EXPECT_NE(QToolTip::text().toStdString(),
+                  end.data(SessionTableModel::WholeTextTipRole).toString().toStdString())
+            << style.toStdString();
+        QToolTip::hideText();
+        // The layout's widths stay; the user column gives what is lacking.
+        const QHeaderView* columns = w.RzLWMsg->horizontalHeader();
+        for (const auto& [column, width] :
+             {std::pair{SessionTableModel::Boot, 150}, std::pair{SessionTableModel::Shutdown, 150},
+              std::pair{SessionTableModel::RunTime, 100}})
+            EXPECT_EQ(columns->sectionSize(column), width) << style.toStdString();
+        EXPECT_GT(columns->sectionSize(SessionTableModel::User), 60) << style.toStdString();
+    }
+    QApplication::setStyle(QStyleFactory::create(shown));
 }
