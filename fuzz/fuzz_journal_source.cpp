@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz_check.h"
 #include "history/logs/login/posix_journal_source.h"
+#include "login_log_check.h"
 #include "support/scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -13,16 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     WriteBytes(dir.Path("system.journal"), std::span(data, size));
 
     JournalSource source(dir.path().string());
-    if (!source.Open()) {
-        Check(!source.Problems().empty());
-        return 0;
-    }
-    LogEvent record;
-    ReadStatus status;
-    while ((status = source.ReadOlder(record)) == ReadStatus::Record) {
-        Check(!record.user.empty());
-    }
-    // A journal read to its end says nothing; one that stopped says why.
-    Check(source.Problems().empty() == (status == ReadStatus::End));
+    CheckReadsAsAScanWould(source);
     return 0;
 }
