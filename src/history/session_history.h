@@ -36,6 +36,23 @@ struct SessionUser {
     std::string name, terminal, host;
 };
 
+/// A stretch of time, in UTC seconds (from <= to), that an account was signed in while its
+/// session was awake.
+struct SignedInStretch {
+    uint32_t from = 0, to = 0;
+};
+
+/// One account's sign-ins within one session: the stretches it was signed in, merged so that two
+/// sign-ins at once (two terminals, fast user switching) count once, oldest first, each within
+/// the session's awake time. unknown when a sign-in of it in this session has no known start, or
+/// no known end where the session's end is not known either: its time here is then more than
+/// the stretches say.
+struct AccountSignIns {
+    std::string name;  ///< as the account rule names users (SessionUser::name)
+    std::vector<SignedInStretch> stretches;
+    bool unknown = false;
+};
+
 /// The changes of the system time among a session's records, kept as a few sums however many
 /// there are. Times are ticks of 100 ns since 1970 UTC. The session was awake from its boot to
 /// the oldest change's old time, between each change's new time and the next one's old time,
@@ -74,6 +91,9 @@ struct TVantorData {
     std::vector<SessionUser> Users;        ///< every kept user, oldest first, without repeats
     /// The changes of the system time among its records (Kernel-General 1); nothing without.
     std::optional<ClockChanges> Clock;
+    /// Each account's signed-in time in this session, in the order of Users' first entry of
+    /// each; empty where the log tells of no sign-in.
+    std::vector<AccountSignIns> SignIns;
 };
 
 /// True for a record with neither time set: at most a user name, seen before the oldest boot.
