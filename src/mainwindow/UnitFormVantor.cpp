@@ -151,7 +151,7 @@ void TFormVantor::ScanDone() {
         FSessions = std::move(read->sessions());
         RefreshFill& fill = read->fill();
         FillSessionList(fill.list);
-        FillRunTimeChart(std::move(fill.chart), std::move(fill.days));
+        FillRunTimeChart(std::move(fill.chart), std::move(fill.days), std::move(fill.users));
         writeFigures(fill.summary);
         selectSession(boot, shutdown);
     }
@@ -245,8 +245,9 @@ void TFormVantor::FillSessionList(SessionListFill& fill) {
     showUserColumn(NextUserColumnState(userColumn(), fill.historyWasEmpty, fill.noUser));
 }
 
-void TFormVantor::FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days) {
-    ChartSwitch->setHistory(std::move(sessions), std::move(days));
+void TFormVantor::FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days,
+                                   UserTimes users) {
+    ChartSwitch->setHistory(std::move(sessions), std::move(days), std::move(users));
 }
 
 std::string TFormVantor::FormatDuration(int64_t Seconds) const {

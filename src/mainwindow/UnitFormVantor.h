@@ -249,9 +249,10 @@ class TFormVantor : public QMainWindow {
     void showReadingNotice(const ScanOutcome& scan, bool keptPrevious, const ShownLog* refused);
     /// Writes the rows of the completed history and the user column.
     void FillSessionList(SessionListFill& fill);
-    /// Replaces the charts' bars: one per session with a boot time, and one per day of the span
-    /// (week, month), oldest at the left.
-    void FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days);
+    /// Replaces the charts' bars: one per session with a boot time, one per day of the span
+    /// (week, month), oldest at the left, and the accounts' signed-in times of each.
+    void FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days,
+                          UserTimes users);
     /// Writes the four figures of the completed history into the status bar.
     void writeFigures(const SummaryFigures& figures);
     /// Shows text in the notice above the pages, or hides the notice when text is empty.

@@ -27,7 +27,25 @@ constexpr int kLabelSpacing = 6;     // at least this much between two labels
 constexpr int kShadedFromWidth = 4;  // narrower bars are filled plainly
 const QString kLabelSample = QStringLiteral("0000-00-00");
 
+// Light falls on the left third of the round face and fades into the far edge.
+void FillShaded(QPainter& painter, const QRectF& rect, const QColor& colour) {
+    if (rect.width() < kShadedFromWidth) {
+        painter.fillRect(rect, colour);
+        return;
+    }
+    QLinearGradient shade(rect.topLeft(), rect.topRight());
+    shade.setColorAt(0, colour.darker(140));
+    shade.setColorAt(0.3, colour.lighter(150));
+    shade.setColorAt(0.55, colour);
+    shade.setColorAt(1, colour.darker(180));
+    painter.fillRect(rect, shade);
+}
+
 }  // namespace
+
+QColor RunTimeBars::AccountColour(std::size_t account) {
+    return kPalette[account % kPalette.size()];
+}
 
 void RunTimeBars::setPoints(std::vector<ChartPoint> points) { points_ = std::move(points); }
 
@@ -83,6 +101,35 @@ int RunTimeBars::barAt(const QPointF& pos) const {
     return hitRect(index).contains(pos) ? index : -1;
 }
 
+QRectF RunTimeBars::stackedRect(const QRectF& bar, double below, double hours) const {
+    const double scale = plot_.height() / valueTop_;
+    const double bottom = std::max(bar.top(), plot_.bottom() - below * scale);
+    const double top = std::max(bar.top(), plot_.bottom() - (below + hours) * scale);
+    return QRectF(bar.left(), top, bar.width(), bottom - top);
+}
+
+QRectF RunTimeBars::segmentRect(int i, int segment) const {
+    const std::vector<ChartSegment>& segments = points_[static_cast<std::size_t>(i)].segments;
+    double below = 0;
+    for (int s = 0; s < segment; ++s) below += segments[static_cast<std::size_t>(s)].hours;
+    return stackedRect(barRect(i), below, segments[static_cast<std::size_t>(segment)].hours);
+}
+
+int RunTimeBars::segmentAt(int i, const QPointF& pos) const {
+    const QRectF bar = barRect(i);
+    double below = 0;
+    int s = 0;
+    for (const ChartSegment& segment : points_[static_cast<std::size_t>(i)].segments) {
+        const QRectF rect = stackedRect(bar, below, segment.hours);
+        if (pos.x() >= rect.left() && pos.x() < rect.right() && pos.y() >= rect.top() &&
+            pos.y() < rect.bottom())
+            return s;
+        below += segment.hours;
+        ++s;
+    }
+    return -1;
+}
+
 QRectF RunTimeBars::unknownRect(int i) const {
     if (!points_[static_cast<std::size_t>(i)].unknown) return {};
     const QRectF bar = barRect(i);
@@ -97,8 +144,9 @@ QRectF RunTimeBars::hitRect(int i) const {
     return QRectF(bar.left(), cap.top(), bar.width(), bar.bottom() - cap.top());
 }
 
-QString RunTimeBars::tipText(int i) const {
+QString RunTimeBars::tipText(int i, int segment) const {
     const ChartPoint& point = points_[static_cast<std::size_t>(i)];
+    if (segment >= 0) return FromCp936(point.segments[static_cast<std::size_t>(segment)].tip);
     if (!point.tip.empty()) return FromCp936(point.tip);
     // In 时/分 as the tips of the days, weeks and months.
     const DurationSuffixes& units = DefaultVantorTexts().suffixes;
@@ -128,18 +176,17 @@ void RunTimeBars::paintBars(QPainter& painter, const QRectF& exposed) const {
             painter.fillRect(unknownRect(i), QBrush(kUnknownColour, Qt::BDiagPattern));
         }
         if (bar.height() <= 0) continue;
-        const QColor& colour = kPalette[static_cast<std::size_t>(i) % kPalette.size()];
-        if (bar.width() < kShadedFromWidth) {
-            painter.fillRect(bar, colour);
+        const std::vector<ChartSegment>& segments = points_[static_cast<std::size_t>(i)].segments;
+        if (segments.empty()) {
+            FillShaded(painter, bar, kPalette[static_cast<std::size_t>(i) % kPalette.size()]);
             continue;
         }
-        // Light falls on the left third of the round face and fades into the far edge.
-        QLinearGradient shade(bar.topLeft(), bar.topRight());
-        shade.setColorAt(0, colour.darker(140));
-        shade.setColorAt(0.3, colour.lighter(150));
-        shade.setColorAt(0.55, colour);
-        shade.setColorAt(1, colour.darker(180));
-        painter.fillRect(bar, shade);
+        double below = 0;
+        for (const ChartSegment& segment : segments) {
+            FillShaded(painter, stackedRect(bar, below, segment.hours),
+                       AccountColour(segment.account));
+            below += segment.hours;
+        }
     }
     painter.restore();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 #include "refresh/chart_points.h"
@@ -12,16 +14,20 @@ class QPainter;
 /// The bars of the run-time chart with their date labels: bar i fills the middle of slot i of
 /// n equal slots of the plot area from left to right, its height its hours on a value scale
 /// from 0 to the scale's top. Each bar takes the palette colour of its position with a cylinder
-/// shading. Labels lie flat under the bars while they fit, otherwise they are turned upright and
-/// only every step-th is drawn so that none overlap. A bar's tip is its label, a blank and its
-/// value, or the tip its point brings. A bar whose run time is partly unknown carries a hatched
-/// cap above its known part, an eighth of the plot high at most: it tells that the time ran on,
-/// never a value it does not know.
+/// shading; a bar of segments stacks them from the bottom up, each in its account's colour,
+/// and each segment has its own tip. Labels lie flat under the bars while they fit, otherwise they
+/// are turned upright and only every step-th is drawn so that none overlap. A bar's tip is its
+/// label, a blank and its value, or the tip its point brings. A bar whose run time is partly
+/// unknown carries a hatched cap above its known part, an eighth of the plot high at most: it tells
+/// that the time ran on, never a value it does not know.
 ///
 /// Drawn in one pass over the bars a repaint exposes, so that a fill and a repaint of 10,000
 /// bars stay quick.
 class RunTimeBars {
   public:
+    /// The colour of the account at place account: a fixed palette of distinct colours, cycled.
+    static QColor AccountColour(std::size_t account);
+
     /// Replaces every bar.
     void setPoints(std::vector<ChartPoint> points);
     const std::vector<ChartPoint>& points() const { return points_; }
@@ -43,6 +49,10 @@ class RunTimeBars {
     double slotWidth() const { return slotWidth(plot_.width()); }
     /// The rectangle of bar i.
     QRectF barRect(int i) const;
+    /// The rectangle of segment s of bar i, within the bar's.
+    QRectF segmentRect(int i, int segment) const;
+    /// The segment of bar i under pos, or -1.
+    int segmentAt(int i, const QPointF& pos) const;
     /// The hatched cap of an unknown bar i, on top of its rectangle and below the plot's top;
     /// empty for a bar whose time is known.
     QRectF unknownRect(int i) const;
@@ -50,14 +60,17 @@ class RunTimeBars {
     QRectF hitRect(int i) const;
     /// The bar under pos, or -1.
     int barAt(const QPointF& pos) const;
-    /// The tip of bar i: its point's tip, else its label, a blank and its value.
-    QString tipText(int i) const;
+    /// The tip of bar i: its point's tip, else its label, a blank and its value; with a segment
+    /// (not -1), that segment's tip.
+    QString tipText(int i, int segment = -1) const;
 
     /// Draws the bars and labels that reach into exposed.
     void paint(QPainter& painter, const QRectF& exposed) const;
 
   private:
     double slotWidth(double plotWidth) const;
+    /// The part of bar from below to below + hours, cut at the bar's top.
+    QRectF stackedRect(const QRectF& bar, double below, double hours) const;
     bool labelsUpright(double plotWidth) const;
     int labelWidth() const;
     void paintBars(QPainter& painter, const QRectF& exposed) const;

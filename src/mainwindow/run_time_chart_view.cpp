@@ -23,7 +23,13 @@ constexpr int kAimedTicks = 5;    // the nice scale aims at this many ticks
 constexpr double kMinSlot = 6;    // narrower slots are scrolled rather than squeezed
 constexpr double kMaxSlot = 160;  // zooming in stops here
 constexpr double kZoomStep = 1.5;
-constexpr int kWheelBars = 3;  // bars scrolled by one notch of the wheel
+constexpr int kWheelBars = 3;       // bars scrolled by one notch of the wheel
+constexpr int kLegendTop = 6;       // white room above the legend
+constexpr int kLegendRows = 3;      // names beyond them are left out of the legend, not the tips
+constexpr int kLegendRowGap = 2;    // between two rows of the legend
+constexpr int kSwatchGap = 4;       // between a swatch and its name
+constexpr int kLegendSpacing = 14;  // between one name and the next swatch
+constexpr int kLegendGap = 6;       // between the legend and the top tick's label
 const QColor kAxisColour(0xd6, 0xd6, 0xd6);
 const QColor kAxisTextColour(0x40, 0x40, 0x44);
 
@@ -64,6 +70,55 @@ RunTimeChartView::RunTimeChartView(QWidget* parent)
         update();
     });
     setPoints({});
+}
+
+void RunTimeChartView::setLegend(QStringList names) {
+    legend_ = std::move(names);
+    layoutChart();
+    update();
+}
+
+QRectF RunTimeChartView::legendSwatch(int i) const {
+    if (i < 0 || i >= static_cast<int>(legendEntries_.size())) return {};
+    return legendEntries_[static_cast<std::size_t>(i)].swatch;
+}
+
+int RunTimeChartView::placeLegend(int left) {
+    legendEntries_.clear();
+    if (legend_.isEmpty()) return kEdge;
+    const QFontMetrics metrics(font());
+    const int line = metrics.height();
+    const int swatch = std::max(4, line * 2 / 3);
+    const int right = std::max(left + swatch, width() - kEdge);
+    int x = left;
+    int y = kLegendTop;
+    int row = 0;
+    for (const QString& name : legend_) {
+        const int entryWidth = swatch + kSwatchGap + metrics.horizontalAdvance(name);
+        if (x > left && x + entryWidth > right) {
+            if (++row == kLegendRows) break;
+            x = left;
+            y += line + kLegendRowGap;
+        }
+        const QRectF swatchRect(x, y + (line - swatch) / 2.0, swatch, swatch);
+        const int textLeft = x + swatch + kSwatchGap;
+        const int textWidth = std::max(0, std::min(right, x + entryWidth) - textLeft);
+        legendEntries_.push_back({swatchRect, QRectF(textLeft, y, textWidth, line),
+                                  metrics.elidedText(name, Qt::ElideRight, textWidth)});
+        x += entryWidth + kLegendSpacing;
+    }
+    return std::max(kEdge, y + line + kLegendGap);
+}
+
+void RunTimeChartView::paintLegend(QPainter& painter) const {
+    painter.save();
+    painter.setPen(kAxisTextColour);
+    for (std::size_t i = 0; i < legendEntries_.size(); ++i) {
+        const LegendEntry& entry = legendEntries_[i];
+        painter.fillRect(entry.swatch, RunTimeBars::AccountColour(i));
+        painter.drawText(entry.text, Qt::AlignLeft | Qt::AlignVCenter, entry.shown);
+    }
+    painter.restore();
 }
 
 void RunTimeChartView::setPoints(std::vector<ChartPoint> points) {
@@ -125,7 +180,7 @@ void RunTimeChartView::layoutChart() {
     // Half a label above the top tick and below the bottom one, so that neither label is cut.
     const int halfLabel = metrics.height() / 2 + 1;
     Series1->setLabelFont(font());
-    const int top = kEdge + halfLabel;
+    const int top = placeLegend(left) + halfLabel;
     const int bottom =
         height() - kBottomEdge - scrollRoom - Series1->labelRoom(contentWidth_) - halfLabel;
     plot_ = QRectF(QPointF(left, top), QPointF(right, std::max(top, bottom)));
@@ -182,6 +237,7 @@ void RunTimeChartView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     paintValueAxis(painter);
+    paintLegend(painter);
     // Scrolled bars and their labels end at the axis, not over it.
     const QRectF beside(plot_.left() + 1, 0, width() - plot_.left() - 1, height());
     painter.setClipRect(beside);
@@ -249,7 +305,8 @@ void RunTimeChartView::mouseMoveEvent(QMouseEvent* event) {
     if (i < 0) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPosition().toPoint(), Series1->tipText(i), this);
+        const QString tip = Series1->tipText(i, Series1->segmentAt(i, event->position()));
+        QToolTip::showText(event->globalPosition().toPoint(), tip, this);
     }
     QWidget::mouseMoveEvent(event);
 }

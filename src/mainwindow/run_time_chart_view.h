@@ -24,9 +24,10 @@ struct ValueScale {
 /// to 15 in steps of 5). Nothing above 0 gives 0 to 1 in quarters.
 ValueScale NiceValueScale(double highest);
 
-/// The run-time chart: on a white area without legend, title or grid lines, a value axis on the
-/// left titled "(小时)" with its ticks and their labels, scaled to the bars, and the bars with
-/// their date labels along the bottom. Hovering a bar shows its tip. When the bars would be
+/// The run-time chart: on a white area without title or grid lines, a value axis on the left
+/// titled "(小时)" with its ticks and their labels, scaled to the bars, and the bars with their
+/// date labels along the bottom; a legend above them where it is given one. Hovering a bar shows
+/// its tip, or the tip of the segment under the pointer. When the bars would be
 /// thinner than a few pixels the chart scrolls sideways (a scroll bar below, the wheel), and it
 /// zooms with Ctrl and the wheel or the + and - keys; the arrow keys step from bar to bar,
 /// showing each one's tip. Tick labels that would overlap are thinned.
@@ -39,6 +40,15 @@ class RunTimeChartView : public QWidget {
     /// Replaces every bar with one per point, the first at the left; a chart that scrolls shows
     /// its last (newest) bars.
     void setPoints(std::vector<ChartPoint> points);
+
+    /// Names the accounts of stacked bars above the plot, each after a swatch of its colour
+    /// (RunTimeBars::AccountColour of its place), in rows across the chart, at most three: the
+    /// names that find no room are left out, a name too long for a row is cut. An empty list
+    /// shows none. It stays across setPoints.
+    void setLegend(QStringList names);
+    const QStringList& legend() const { return legend_; }
+    /// Where the swatch of legend name i is drawn; empty for a name left out.
+    QRectF legendSwatch(int i) const;
 
     /// The bar the arrow keys are on, or -1.
     int currentBar() const { return current_; }
@@ -80,6 +90,9 @@ class RunTimeChartView : public QWidget {
     /// Scrolls by pixels, keeping within the bars.
     void scrollBy(double pixels);
     void paintValueAxis(QPainter& painter) const;
+    /// Places the legend's names from x = left; returns where the room above the plot ends.
+    int placeLegend(int left);
+    void paintLegend(QPainter& painter) const;
     QFont titleFont() const;
     /// The slot width that fits every bar into width, or the narrowest one when they do not.
     double slotFor(double width) const;
@@ -90,4 +103,10 @@ class RunTimeChartView : public QWidget {
     double contentWidth_ = 0;  ///< every bar's slot side by side, at least the plot's width
     double zoomSlot_ = 0;      ///< the slot width chosen by zooming; 0 while it fits the view
     int current_ = -1;
+    struct LegendEntry {
+        QRectF swatch, text;
+        QString shown;  ///< the name, cut to its room
+    };
+    QStringList legend_;
+    std::vector<LegendEntry> legendEntries_;  ///< the names placed, in the legend's order
 };

@@ -1,15 +1,27 @@
 #include "mainwindow/session_cell_tips.h"
 
 #include <QStringList>
+#include <map>
+#include <string_view>
 
 #include "history/time/durations.h"
 #include "mainwindow/display_text.h"
 #include "refresh/awake_stretches.h"
+#include "refresh/hours_minutes_text.h"
 
 namespace {
 
 QString Captioned(const std::string& caption, const std::string& value) {
     return FromCp936(caption) + QLatin1Char(' ') + FromUserName(value);
+}
+
+// "登录 1 小时 5 分", "登录 1 小时 5 分以上" where it was signed in longer, "登录时长未知" where
+// nothing of it is known.
+std::string SignedInText(const AccountSeconds& account, const VantorTexts& texts) {
+    if (account.unknown && account.seconds <= 0) return texts.FSignedInTip + texts.FUnknownRunTime;
+    return texts.FSignedInTip + ' ' +
+           HoursMinutesText(account.seconds, texts.FFigureHourUnit, texts.suffixes.minute) +
+           (account.unknown ? texts.FAtLeast : std::string());
 }
 
 }  // namespace
@@ -54,12 +66,19 @@ QString StatusCellTip(const SessionRow& row, const VantorTexts& texts) {
 
 QString UserCellTip(const SessionRow& row, const VantorTexts& texts) {
     QStringList lines;
+    // An account on several terminals has one time, told on its first line.
+    std::map<std::string_view, const AccountSeconds*> untold;
+    for (const AccountSeconds& account : row.signedIn) untold.emplace(account.name, &account);
     for (const SessionUser& user : row.users) {
         QStringList where;
         if (!user.terminal.empty()) where.push_back(Captioned(texts.FUserTerminal, user.terminal));
         if (!user.host.empty()) where.push_back(Captioned(texts.FUserHost, user.host));
         QString line = FromUserName(user.name);
         if (!where.isEmpty()) line += QStringLiteral(" (") + where.join(QStringLiteral(", ")) + ')';
+        if (const auto account = untold.find(user.name); account != untold.end()) {
+            line += QLatin1Char(' ') + FromCp936(SignedInText(*account->second, texts));
+            untold.erase(account);
+        }
         lines.push_back(line);
     }
     return lines.join(QLatin1Char('\n'));

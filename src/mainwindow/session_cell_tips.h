@@ -23,7 +23,9 @@ QString RunTimeCellTip(const SessionRow& row, const VantorTexts& texts);
 /// caption (进程, 用户, 类型, 原因, 注释).
 QString StatusCellTip(const SessionRow& row, const VantorTexts& texts);
 
-/// The user cell: every user, oldest first, with the terminal and the host where given.
+/// The user cell: every user, oldest first, with the terminal and the host where given, and on
+/// the first line of each account its signed-in time in the session where the log tells it
+/// ("alice (终端: tty1) 登录 1 小时 5 分"; "以上" after a time it was signed in longer).
 QString UserCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The tooltip of a cell whose text the column cuts off: the whole text, then the cell's own

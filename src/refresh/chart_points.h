@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "history/session_history.h"
+
+/// One account's part of a stacked bar.
+struct ChartSegment {
+    std::size_t account = 0;  ///< its place among the chart's accounts, which picks its colour
+    double hours = 0;
+    std::string tip;  ///< code page 936
+};
 
 /// One bar of the run-time chart.
 struct ChartPoint {
@@ -14,6 +22,9 @@ struct ChartPoint {
     /// 936) names the date and the time. A session's bar has neither; its tip is the value.
     bool unknown = false;
     std::string tip = {};
+    /// The accounts it stacks from the bottom up, their hours adding up to hours; none for a bar
+    /// of one colour.
+    std::vector<ChartSegment> segments = {};
 };
 
 /// The bar of one completed session: nothing for a session without a boot time.

@@ -7,17 +7,20 @@
 #include "refresh/day_points.h"
 #include "refresh/session_rows.h"
 #include "refresh/summary_figures.h"
+#include "refresh/user_time.h"
 
-/// What a Refresh makes of the history it read: the list, the chart points, the days and the four
-/// figures.
+/// What a Refresh makes of the history it read: the list, the chart points, the days, each
+/// account's signed-in time and the four figures.
 struct RefreshFill {
     SessionListFill list;
     std::vector<ChartPoint> chart;
     std::vector<DayPoint> days;
+    UserTimes users;
     SummaryFigures summary;
 };
 
-/// Completes history (each record's RunSeconds and Status) and makes its fill. The window runs it
+/// Completes history (each record's RunSeconds and Status) and makes its fill, each row with its
+/// accounts' signed-in times. The window runs it
 /// on its reading thread, after the scan.
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
                         char timeSeparator, LogOrigin origin);

@@ -19,6 +19,13 @@ enum class SessionMarker {
     Abnormal = 1,  ///< orange: ended abnormally or lacks its boot
 };
 
+/// One account's signed-in time in a session.
+struct AccountSeconds {
+    std::string name;      ///< as SessionUser::name
+    int64_t seconds = 0;   ///< SignedInSeconds
+    bool unknown = false;  ///< it was signed in for longer (AccountSignIns::unknown)
+};
+
 /// One row of the session list: the marker and the texts of columns 1 to 5, code page 936, and
 /// what the tooltips of its cells tell besides, as the record holds it.
 struct SessionRow {
@@ -31,6 +38,9 @@ struct SessionRow {
     std::optional<ShutdownDetail> detail;  ///< why the session ended
     std::optional<ClockChanges> clock;     ///< the changes of the clock among its records
     std::vector<SessionUser> users;        ///< every user, oldest first
+    /// Each account of the record's SignIns, in its order: FillRefresh writes it, CompleteSession
+    /// leaves it as it was.
+    std::vector<AccountSeconds> signedIn;
     /// Seconds off since the session before it ended (OffSeconds); nothing where unknown.
     std::optional<int64_t> offSeconds;
 };

@@ -53,6 +53,8 @@ VantorTexts MakeTexts() {
     t.FPartlyUnknownRunTime =
         "\xA3\xAC\xC1\xED\xD3\xD0\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA\xB5\xC4\xD4\xCB\xD0\xD0";
     t.FWeekFrom = "\xC6\xF0\xD2\xBB\xD6\xDC";  // "起一周"
+    t.FSignedInTip = "\xB5\xC7\xC2\xBC";       // "登录"
+    t.FAtLeast = "\xD2\xD4\xC9\xCF";           // "以上"
     t.FTotalTip = "\xD7\xDC\xBC\xC6 ";         // "总计 "
     t.FAverageTip = "\xC6\xBD\xBE\xF9 ";       // "平均 "
     t.FFigureHourUnit = " \xD0\xA1\xCA\xB1 ";  // " 小时 "

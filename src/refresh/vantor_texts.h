@@ -46,6 +46,10 @@ struct VantorTexts {
     std::string FUnknownRunTime;
     std::string FPartlyUnknownRunTime;
     std::string FWeekFrom;  ///< after a week's Monday in its bar's tip
+    /// The user cell's tooltip: before an account's signed-in time in the session, and after
+    /// one it was signed in for longer.
+    std::string FSignedInTip;
+    std::string FAtLeast;
     /// The figures' tooltips: 总计 and 平均 with their exact values.
     std::string FTotalTip;
     std::string FAverageTip;
