@@ -320,3 +320,121 @@ TEST_F(RunTimeChart, AShortChartThinsItsTickLabelsAndKeepsItsCaptionWhole) {
     EXPECT_GT(top, 0);
     EXPECT_LT(bottom, image.height() - 1);
 }
+
+namespace {
+
+ChartPoint Stacked(const char* label, std::vector<ChartSegment> segments) {
+    ChartPoint point{0, label};
+    for (const ChartSegment& s : segments) {
+        point.hours += s.hours;
+        point.tip += (point.tip.empty() ? "" : "\n") + s.tip;
+    }
+    point.segments = std::move(segments);
+    return point;
+}
+
+}  // namespace
+
+TEST_F(RunTimeChart, StacksEachAccountInItsColourWithItsTip) {
+    // alice is account 0, bob 1, carol 2; bob stands on alice, then alone, then on carol.
+    fill({Stacked("2024-03-04", {{0, 2, "alice 4"}, {1, 1, "bob 4"}}),
+          Stacked("2024-03-05", {{1, 3, "bob 5"}}),
+          Stacked("2024-03-06", {{2, 1.5, "carol 6"}, {1, 0.5, "bob 6"}, {0, 4, "alice 6"}})});
+    const QRectF plot = view.plotArea();
+    const double pixelsPerHour = plot.height() / view.valueScale().top;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<ChartSegment>& segments = bars().points()[i].segments;
+        double below = plot.bottom();
+        for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
+            const QRectF rect = bars().segmentRect(i, s);
+            EXPECT_NEAR(rect.bottom(), below, 0.01) << i << ' ' << s;
+            EXPECT_NEAR(rect.height(), segments[s].hours * pixelsPerHour, 0.01) << i << ' ' << s;
+            EXPECT_EQ(bars().segmentAt(i, rect.center()), s) << i << ' ' << s;
+            EXPECT_EQ(bars().tipText(i, s).toStdString(), segments[s].tip) << i << ' ' << s;
+            below = rect.top();
+        }
+        EXPECT_NEAR(below, bars().barRect(i).top(), 0.01) << i;
+    }
+    // The same place on a segment's face shows its account's colour in any bar.
+    const QImage image = picture();
+    const auto colourOf = [&](int bar, int segment) {
+        const QRectF rect = bars().segmentRect(bar, segment);
+        return image.pixelColor(
+            QPointF(rect.left() + rect.width() * 0.55, rect.center().y()).toPoint());
+    };
+    EXPECT_EQ(colourOf(0, 0), colourOf(2, 2));  // alice
+    EXPECT_EQ(colourOf(0, 1), colourOf(1, 0));  // bob
+    EXPECT_EQ(colourOf(0, 1), colourOf(2, 1));
+    EXPECT_NE(colourOf(0, 0), colourOf(0, 1));
+    EXPECT_NE(colourOf(2, 0), colourOf(2, 1));
+    EXPECT_NE(colourOf(2, 0), colourOf(2, 2));
+
+    // The pointer gives the tip of the segment under it; the keys the whole bar's.
+    QTest::mouseMove(&view, bars().segmentRect(2, 1).center().toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("bob 6"));
+    QTest::mouseMove(&view, bars().segmentRect(0, 0).center().toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::text() == QStringLiteral("alice 4"); }));
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QToolTip::text() == QStringLiteral("alice 4\nbob 4"); }));
+    QToolTip::hideText();
+}
+
+TEST_F(RunTimeChart, ALegendNamesEachAccountBesideASwatchOfItsColour) {
+    fill({Stacked("2024-03-04", {{0, 2, "a"}, {1, 1, "b"}})});
+    const double plainTop = view.plotArea().top();
+    const QStringList names = {QStringLiteral("alice"), QStringLiteral("bob"),
+                               QStringLiteral("张")};
+    view.setLegend(names);
+    EXPECT_EQ(view.legend(), names);
+    const QImage image = picture();
+    for (int i = 0; i < names.size(); ++i) {
+        const QRectF swatch = view.legendSwatch(i);
+        ASSERT_FALSE(swatch.isEmpty()) << i;
+        EXPECT_EQ(image.pixelColor(swatch.center().toPoint()), RunTimeBars::AccountColour(i)) << i;
+        if (i > 0) {
+            EXPECT_GT(swatch.left(), view.legendSwatch(i - 1).right()) << i;
+        }
+        // Its name is written to the right of it, above the plot.
+        EXPECT_TRUE(HasInk(image, QRectF(swatch.right() + 6, swatch.top(), 6, swatch.height())))
+            << i;
+        EXPECT_LT(swatch.bottom() + view.fontMetrics().height() / 2, view.plotArea().top()) << i;
+    }
+    // The legend finds its room above the plot and leaves the rest to it.
+    EXPECT_GE(view.plotArea().top(), plainTop);
+    EXPECT_GT(view.plotArea().height(), 200);
+    // Twelve colours, none like another, before they come round again.
+    for (std::size_t a = 0; a < 12; ++a) {
+        for (std::size_t b = a + 1; b < 12; ++b) {
+            EXPECT_NE(RunTimeBars::AccountColour(a), RunTimeBars::AccountColour(b)) << a << b;
+        }
+    }
+    view.setLegend({});
+    EXPECT_TRUE(view.legendSwatch(0).isEmpty());
+    EXPECT_DOUBLE_EQ(view.plotArea().top(), plainTop);
+}
+
+TEST_F(RunTimeChart, ALegendOfManyAccountsKeepsTheChartsRoom) {
+    QStringList names;
+    for (int i = 0; i < 400; ++i) names.push_back(QStringLiteral("user%1").arg(i));
+    names.push_back(QString(300, QLatin1Char('x')));
+    view.setLegend(names);
+    fill({Stacked("2024-03-04", {{0, 2, "a"}})});
+    EXPECT_FALSE(view.legendSwatch(0).isEmpty());
+    EXPECT_TRUE(view.legendSwatch(400).isEmpty());
+    int shown = 0;
+    while (!view.legendSwatch(shown).isEmpty()) ++shown;
+    EXPECT_GT(shown, 3);
+    // Its rows stand above the top tick's label, and the plot keeps most of the height.
+    EXPECT_LT(view.legendSwatch(shown - 1).bottom() + view.fontMetrics().height() / 2,
+              view.plotArea().top());
+    EXPECT_GT(view.plotArea().height(), 200);
+
+    // A name wider than the chart is cut to its row.
+    view.setLegend({QString(300, QLatin1Char('x'))});
+    const QImage image = picture();
+    EXPECT_FALSE(view.legendSwatch(0).isEmpty());
+    EXPECT_FALSE(HasInk(image, QRectF(630, 0, 10, view.plotArea().top() - 10)));
+}

@@ -160,6 +160,16 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
     afterNoTime.offSeconds = 0;
     SessionRow setBackAfterOff = setBack;
     setBackAfterOff.offSeconds = 90;
+    // alice on two terminals at once; 张 signed in before the log began, then for a time
+    // known; bob signed in with no known start; carol listed without a sign-in.
+    SessionRow signedIn = TwoRows()[0];
+    signedIn.users = {{"alice", "tty1", ""},
+                      {"\xD5\xC5", "", ""},
+                      {"alice", "pts/0", "10.0.0.2"},
+                      {"bob", "", ""},
+                      {"carol", "", ""}};
+    signedIn.signedIn = {
+        {"alice", 3600 + 300 + 59, false}, {"\xD5\xC5", 50 * 60, true}, {"bob", 0, true}};
     const struct {
         const char* what;
         SessionRow row;
@@ -187,6 +197,9 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
          "关机时间早于开机时间：时钟被调回\n距上次关机: 1 分30 秒"},
         {"no detail", plain, SessionTableModel::Status, ""},
         {"no users", plain, SessionTableModel::User, ""},
+        {"each account's signed-in time", signedIn, SessionTableModel::User,
+         "alice (终端: tty1) 登录 1 小时 5 分\n张 登录 50 分以上\nalice (终端: pts/0, 来自: "
+         "10.0.0.2)\nbob 登录时长未知\ncarol"},
         {"the boot cell", restarted, SessionTableModel::Boot, ""},
         {"the marker", lastAlive, SessionTableModel::Marker, ""},
     };

@@ -46,4 +46,32 @@ TEST(RunRefresh, ASessionFrom1970To2106StaysWholeAndPositive) {
     }
 }
 
+TEST(FillRefresh, EachRowTellsItsAccountsSignedInTimes) {
+    // 2024-03-09 08:10:00 UTC, two sessions of a day each, newest first.
+    constexpr uint32_t kBoot = 1709971800, kDay = 86400;
+    TSessionList history;
+    for (const uint32_t boot : {kBoot + kDay, kBoot}) {
+        TVantorData& r = history.append();
+        r.BootTime = 45360.0 + (boot - kBoot) / double{kDay};
+        r.ShutdownTime = r.BootTime + 0.5;
+        r.End = SessionEnd::Shutdown;
+    }
+    history[0].Users = {{"alice", "tty1", ""}, {"bob", "pts/0", "10.0.0.2"}};
+    history[0].SignIns = {
+        {"alice", {{kBoot + kDay, kBoot + kDay + 600}, {kBoot + kDay + 900, kBoot + kDay + 4200}}},
+        {"bob", {}, true}};
+    const RefreshFill fill =
+        FillRefresh(history, LocalTimeRule::Fixed(0), DefaultVantorTexts(), ':', LogOrigin::Saved);
+    ASSERT_EQ(fill.list.rows.size(), 2u);
+    const std::vector<AccountSeconds>& newest = fill.list.rows[0].signedIn;
+    ASSERT_EQ(newest.size(), 2u);
+    EXPECT_EQ(newest[0].name, "alice");
+    EXPECT_EQ(newest[0].seconds, 600 + 3300);
+    EXPECT_FALSE(newest[0].unknown);
+    EXPECT_EQ(newest[1].name, "bob");
+    EXPECT_EQ(newest[1].seconds, 0);
+    EXPECT_TRUE(newest[1].unknown);
+    EXPECT_TRUE(fill.list.rows[1].signedIn.empty());
+}
+
 }  // namespace
