@@ -83,6 +83,11 @@ QRectF RunTimeChartView::legendSwatch(int i) const {
     return legendEntries_[static_cast<std::size_t>(i)].swatch;
 }
 
+QString RunTimeChartView::legendText(int i) const {
+    if (i < 0 || i >= static_cast<int>(legendEntries_.size())) return {};
+    return legendEntries_[static_cast<std::size_t>(i)].shown;
+}
+
 int RunTimeChartView::placeLegend(int left) {
     legendEntries_.clear();
     if (legend_.isEmpty()) return kEdge;
@@ -102,9 +107,10 @@ int RunTimeChartView::placeLegend(int left) {
         }
         const QRectF swatchRect(x, y + (line - swatch) / 2.0, swatch, swatch);
         const int textLeft = x + swatch + kSwatchGap;
-        const int textWidth = std::max(0, std::min(right, x + entryWidth) - textLeft);
-        legendEntries_.push_back({swatchRect, QRectF(textLeft, y, textWidth, line),
-                                  metrics.elidedText(name, Qt::ElideRight, textWidth)});
+        // Cut only where it meets the edge: elidedText may cut a name given just its own width.
+        const int room = std::max(0, right - textLeft);
+        legendEntries_.push_back({swatchRect, QRectF(textLeft, y, room, line),
+                                  metrics.elidedText(name, Qt::ElideRight, room)});
         x += entryWidth + kLegendSpacing;
     }
     return std::max(kEdge, y + line + kLegendGap);

@@ -49,6 +49,8 @@ class RunTimeChartView : public QWidget {
     const QStringList& legend() const { return legend_; }
     /// Where the swatch of legend name i is drawn; empty for a name left out.
     QRectF legendSwatch(int i) const;
+    /// Legend name i as drawn; empty for a name left out.
+    QString legendText(int i) const;
 
     /// The bar the arrow keys are on, or -1.
     int currentBar() const { return current_; }

@@ -393,6 +393,7 @@ TEST_F(RunTimeChart, ALegendNamesEachAccountBesideASwatchOfItsColour) {
     for (int i = 0; i < names.size(); ++i) {
         const QRectF swatch = view.legendSwatch(i);
         ASSERT_FALSE(swatch.isEmpty()) << i;
+        EXPECT_EQ(view.legendText(i), names[i]) << i;
         EXPECT_EQ(image.pixelColor(swatch.center().toPoint()), RunTimeBars::AccountColour(i)) << i;
         if (i > 0) {
             EXPECT_GT(swatch.left(), view.legendSwatch(i - 1).right()) << i;
@@ -436,5 +437,6 @@ TEST_F(RunTimeChart, ALegendOfManyAccountsKeepsTheChartsRoom) {
     view.setLegend({QString(300, QLatin1Char('x'))});
     const QImage image = picture();
     EXPECT_FALSE(view.legendSwatch(0).isEmpty());
+    EXPECT_TRUE(view.legendText(0).endsWith(QChar(0x2026))) << view.legendText(0).toStdString();
     EXPECT_FALSE(HasInk(image, QRectF(630, 0, 10, view.plotArea().top() - 10)));
 }
