@@ -74,11 +74,11 @@ QString UserCellTip(const SessionRow& row, const VantorTexts& texts) {
         if (!user.terminal.empty()) where.push_back(Captioned(texts.FUserTerminal, user.terminal));
         if (!user.host.empty()) where.push_back(Captioned(texts.FUserHost, user.host));
         QString line = FromUserName(user.name);
-        if (!where.isEmpty()) line += QStringLiteral(" (") + where.join(QStringLiteral(", ")) + ')';
         if (const auto account = untold.find(user.name); account != untold.end()) {
             line += QLatin1Char(' ') + FromCp936(SignedInText(*account->second, texts));
             untold.erase(account);
         }
+        if (!where.isEmpty()) line += QStringLiteral(" (") + where.join(QStringLiteral(", ")) + ')';
         lines.push_back(line);
     }
     return lines.join(QLatin1Char('\n'));

@@ -25,7 +25,7 @@ QString StatusCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The user cell: every user, oldest first, with the terminal and the host where given, and on
 /// the first line of each account its signed-in time in the session where the log tells it
-/// ("alice (终端: tty1) 登录 1 小时 5 分"; "以上" after a time it was signed in longer).
+/// ("alice 登录 1 小时 5 分 (终端: tty1)"; "以上" after a time it was signed in longer).
 QString UserCellTip(const SessionRow& row, const VantorTexts& texts);
 
 /// The tooltip of a cell whose text the column cuts off: the whole text, then the cell's own

@@ -198,7 +198,7 @@ TEST(SessionTableModel, TellsWhyAndWhoInTheCellsTooltips) {
         {"no detail", plain, SessionTableModel::Status, ""},
         {"no users", plain, SessionTableModel::User, ""},
         {"each account's signed-in time", signedIn, SessionTableModel::User,
-         "alice (终端: tty1) 登录 1 小时 5 分\n张 登录 50 分以上\nalice (终端: pts/0, 来自: "
+         "alice 登录 1 小时 5 分 (终端: tty1)\n张 登录 50 分以上\nalice (终端: pts/0, 来自: "
          "10.0.0.2)\nbob 登录时长未知\ncarol"},
         {"the boot cell", restarted, SessionTableModel::Boot, ""},
         {"the marker", lastAlive, SessionTableModel::Marker, ""},
