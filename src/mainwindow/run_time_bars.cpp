@@ -121,6 +121,7 @@ int RunTimeBars::segmentAt(int i, const QPointF& pos) const {
     int s = 0;
     for (const ChartSegment& segment : points_[static_cast<std::size_t>(i)].segments) {
         const QRectF rect = stackedRect(bar, below, segment.hours);
+        // Half open, so that the edge two segments share belongs to one of them.
         if (pos.x() >= rect.left() && pos.x() < rect.right() && pos.y() >= rect.top() &&
             pos.y() < rect.bottom())
             return s;
@@ -146,7 +147,8 @@ QRectF RunTimeBars::hitRect(int i) const {
 
 QString RunTimeBars::tipText(int i, int segment) const {
     const ChartPoint& point = points_[static_cast<std::size_t>(i)];
-    if (segment >= 0) return FromCp936(point.segments[static_cast<std::size_t>(segment)].tip);
+    if (segment >= 0 && static_cast<std::size_t>(segment) < point.segments.size())
+        return FromCp936(point.segments[static_cast<std::size_t>(segment)].tip);
     if (!point.tip.empty()) return FromCp936(point.tip);
     // In 时/分 as the tips of the days, weeks and months.
     const DurationSuffixes& units = DefaultVantorTexts().suffixes;

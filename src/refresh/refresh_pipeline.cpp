@@ -7,7 +7,6 @@ void FillSignedInTimes(const TSessionList& history, std::vector<SessionRow>& row
     for (std::size_t i = 0; i < rows.size() && i < history.count(); ++i) {
         const TVantorData& record = history[i];
         std::vector<AccountSeconds>& times = rows[i].signedIn;
-        times.clear();
         for (const AccountSignIns& account : record.SignIns) {
             times.push_back({account.name, SignedInSeconds(record, account.name), account.unknown});
         }

@@ -20,8 +20,7 @@ struct RefreshFill {
 };
 
 /// Completes history (each record's RunSeconds and Status) and makes its fill, each row with its
-/// accounts' signed-in times. The window runs it
-/// on its reading thread, after the scan.
+/// accounts' signed-in times. The window runs it on its reading thread, after the scan.
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
                         char timeSeparator, LogOrigin origin);
 
