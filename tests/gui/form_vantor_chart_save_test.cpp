@@ -60,10 +60,10 @@ TEST(FormVantorChartSave, WritesThePictureShownOrTheDaysAsSvgAndSaysWhere) {
     AwaitRead(w);
     ShowAndActivate(w);
     w.RzPageControl1->setCurrentWidget(w.TabSheet2);
-    ScratchFile png("chart.png"), svg("chart.svg"), weeks("weeks.svg");
+    ScratchFile png("chart.png"), svg("chart.svg"), weeks("weeks.svg"), users("users.svg");
 
     for (const ChartViewSwitch::View view :
-         {ChartViewSwitch::PerSession, ChartViewSwitch::PerDay}) {
+         {ChartViewSwitch::PerSession, ChartViewSwitch::UsersPerDay, ChartViewSwitch::PerDay}) {
         w.ChartSwitch->showView(view);
         QApplication::processEvents();
         // Measured before the notice that tells the file takes its room.
@@ -90,6 +90,10 @@ TEST(FormVantorChartSave, WritesThePictureShownOrTheDaysAsSvgAndSaysWhere) {
         {ChartViewSwitch::PerWeek, weeks.path(),
          QStringLiteral("无法保存图表到“%1”。原因：只有按日的图表可以保存为 SVG。")
              .arg(QDir::toNativeSeparators(QString::fromStdString(weeks.path())))},
+        // Nor have the accounts' days: the page's SVG is of the awake days alone.
+        {ChartViewSwitch::UsersPerDay, users.path(),
+         QStringLiteral("无法保存图表到“%1”。原因：只有按日的图表可以保存为 SVG。")
+             .arg(QDir::toNativeSeparators(QString::fromStdString(users.path())))},
         {ChartViewSwitch::PerDay, "/no-such-folder/x.png",
          QDir::toNativeSeparators(QStringLiteral("无法保存图表到“/no-such-folder/x.png”。原因："))},
     };
