@@ -43,7 +43,7 @@ void FillShaded(QPainter& painter, const QRectF& rect, const QColor& colour) {
 
 }  // namespace
 
-QColor RunTimeBars::AccountColour(std::size_t account) {
+QColor RunTimeBars::accountColour(std::size_t account) {
     return kPalette[account % kPalette.size()];
 }
 
@@ -186,7 +186,7 @@ void RunTimeBars::paintBars(QPainter& painter, const QRectF& exposed) const {
         double below = 0;
         for (const ChartSegment& segment : segments) {
             FillShaded(painter, stackedRect(bar, below, segment.hours),
-                       AccountColour(segment.account));
+                       accountColour(segment.account));
             below += segment.hours;
         }
     }

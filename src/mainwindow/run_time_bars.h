@@ -26,7 +26,7 @@ class QPainter;
 class RunTimeBars {
   public:
     /// The colour of the account at place account: a fixed palette of distinct colours, cycled.
-    static QColor AccountColour(std::size_t account);
+    static QColor accountColour(std::size_t account);
 
     /// Replaces every bar.
     void setPoints(std::vector<ChartPoint> points);

@@ -121,7 +121,7 @@ void RunTimeChartView::paintLegend(QPainter& painter) const {
     painter.setPen(kAxisTextColour);
     for (std::size_t i = 0; i < legendEntries_.size(); ++i) {
         const LegendEntry& entry = legendEntries_[i];
-        painter.fillRect(entry.swatch, RunTimeBars::AccountColour(i));
+        painter.fillRect(entry.swatch, RunTimeBars::accountColour(i));
         painter.drawText(entry.text, Qt::AlignLeft | Qt::AlignVCenter, entry.shown);
     }
     painter.restore();

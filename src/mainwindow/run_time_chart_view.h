@@ -42,7 +42,7 @@ class RunTimeChartView : public QWidget {
     void setPoints(std::vector<ChartPoint> points);
 
     /// Names the accounts of stacked bars above the plot, each after a swatch of its colour
-    /// (RunTimeBars::AccountColour of its place), in rows across the chart, at most three: the
+    /// (RunTimeBars::accountColour of its place), in rows across the chart, at most three: the
     /// names that find no room are left out, a name too long for a row is cut. An empty list
     /// shows none. It stays across setPoints.
     void setLegend(QStringList names);

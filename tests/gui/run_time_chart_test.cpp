@@ -394,7 +394,7 @@ TEST_F(RunTimeChart, ALegendNamesEachAccountBesideASwatchOfItsColour) {
         const QRectF swatch = view.legendSwatch(i);
         ASSERT_FALSE(swatch.isEmpty()) << i;
         EXPECT_EQ(view.legendText(i), names[i]) << i;
-        EXPECT_EQ(image.pixelColor(swatch.center().toPoint()), RunTimeBars::AccountColour(i)) << i;
+        EXPECT_EQ(image.pixelColor(swatch.center().toPoint()), RunTimeBars::accountColour(i)) << i;
         if (i > 0) {
             EXPECT_GT(swatch.left(), view.legendSwatch(i - 1).right()) << i;
         }
@@ -409,7 +409,7 @@ TEST_F(RunTimeChart, ALegendNamesEachAccountBesideASwatchOfItsColour) {
     // Twelve colours, none like another, before they come round again.
     for (std::size_t a = 0; a < 12; ++a) {
         for (std::size_t b = a + 1; b < 12; ++b) {
-            EXPECT_NE(RunTimeBars::AccountColour(a), RunTimeBars::AccountColour(b)) << a << b;
+            EXPECT_NE(RunTimeBars::accountColour(a), RunTimeBars::accountColour(b)) << a << b;
         }
     }
     view.setLegend({});
