@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/logs/computer_logs.h"
+#include "history/logs/login/journal_log.h"
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
 #include "refresh/session_columns.h"
@@ -174,6 +175,11 @@ std::string ComputerOfChosenLog(const CommandLine& line, const LogChoice& choice
             return ComputerOfLog(choice.path, true, ThisComputerName());
         case LogKind::StandardInput:
             return ComputerOfLog(inputCopy, true, ThisComputerName());
+        case LogKind::Journal:
+        case LogKind::JournalFolder: {
+            const std::string computer = JournalComputer(choice.path);
+            return computer.empty() ? ThisComputerName() : computer;
+        }
         default:
             return ThisComputerName();
     }

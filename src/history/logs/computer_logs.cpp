@@ -70,14 +70,17 @@ GatheredLogs GatherLogs(const std::vector<std::string>& paths) {
     return gathered;
 }
 
+std::string NewestComputer(EventSource& log) {
+    LogEvent newest;
+    if (!log.Open() || log.ReadOlder(newest) != ReadStatus::Record) return {};
+    return newest.computer;
+}
+
 std::string ComputerOfLog(const std::string& file, bool alone, const std::string& thisComputer) {
     ReadProblem problem;
-    std::unique_ptr<EventSource> log = OpenLogFile(file, problem);
-    if (log && log->Open()) {
-        LogEvent newest;
-        if (log->ReadOlder(newest) == ReadStatus::Record && !newest.computer.empty()) {
-            return newest.computer;
-        }
+    if (std::unique_ptr<EventSource> log = OpenLogFile(file, problem)) {
+        std::string computer = NewestComputer(*log);
+        if (!computer.empty()) return computer;
     }
     if (alone) return thisComputer;
     std::error_code ec;
