@@ -106,7 +106,7 @@ std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
 }
 
 std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem,
-                                             unsigned threads) {
+                                             unsigned threads, std::vector<std::string>* read) {
     std::vector<MergedSource::Log> sources;
     for (const std::string& file : logs.files) {
         ReadProblem why;
@@ -118,6 +118,10 @@ std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProbl
         }
     }
     if (sources.empty()) return nullptr;
+    if (read != nullptr) {
+        read->clear();
+        for (const MergedSource::Log& log : sources) read->push_back(log.file);
+    }
     if (sources.size() == 1 && logs.files.size() == 1) return std::move(sources.front().source);
     return std::make_unique<MergedSource>(std::move(sources), threads);
 }

@@ -43,5 +43,7 @@ std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
 /// a single log as it is.
 /// problem names the first file that cannot be read or is no log, the others read all the
 /// same; nothing when none of them can be.
+/// read, where given, gets the files the log reads, in the order of LogEvent::log.
 std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem,
-                                             unsigned threads = 1);
+                                             unsigned threads = 1,
+                                             std::vector<std::string>* read = nullptr);
