@@ -8,8 +8,8 @@ ScanOutcome ReadComputerSummary(EventSource& source, LocalTimeRule localTime,
                                 const SessionFilter& filter, ComputerSummary& summary) {
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
-        [&summary](const TVantorData& record, const SessionRow&) {
-            if (record.End == SessionEnd::Unexpected) ++summary.unexpectedEnds;
+        [&summary, &texts](const TVantorData& record, const SessionRow&) {
+            if (record.Status == texts.FStatusAbnormal) ++summary.unexpectedEnds;
             if (!IsTimeSet(record.BootTime)) return;
             // Newest first: the first boot seen is the last, the one seen last the first.
             summary.firstBoot = IsoDateTime(record.BootTime, record.BootOffsetSeconds);

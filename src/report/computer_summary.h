@@ -18,7 +18,7 @@ struct ComputerSummary {
     /// a session that has its boot.
     std::optional<std::string> firstBoot, lastBoot;
     int64_t totalHours = 0, averageHours = 0;  ///< as the status bar's figures
-    int32_t unexpectedEnds = 0;                ///< the sessions that ended without a shutdown
+    int32_t unexpectedEnds = 0;                ///< the sessions that ended abnormally, as the list says
     int32_t days = 0;                          ///< as the status bar's figure
 };
 
