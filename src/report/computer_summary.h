@@ -18,8 +18,8 @@ struct ComputerSummary {
     /// a session that has its boot.
     std::optional<std::string> firstBoot, lastBoot;
     int64_t totalHours = 0, averageHours = 0;  ///< as the status bar's figures
-    int32_t unexpectedEnds = 0;                ///< the sessions that ended abnormally, as the list says
-    int32_t days = 0;                          ///< as the status bar's figure
+    int32_t unexpectedEnds = 0;  ///< the sessions that ended abnormally, as the list says
+    int32_t days = 0;            ///< as the status bar's figure
 };
 
 /// The summary of source's sessions, read as a Refresh of the report reads them, into summary
