@@ -7,15 +7,22 @@
 
 namespace {
 
+/// Appends the bytes of a number, as the machine holds them.
+template <typename Number>
+void AppendBytes(std::string& identity, Number number) {
+    identity.append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
 /// Appends text with its length before it, so that no two events give the same identity.
 void AppendField(std::string& identity, std::string_view text) {
-    identity += std::to_string(text.size());
-    identity += ':';
+    AppendBytes(identity, text.size());
     identity += text;
 }
 
-void AppendOptionalField(std::string& identity, const std::optional<std::string>& text) {
+/// Appends '-' for none, else '+' and the field.
+void AppendOptionalField(std::string& identity, const std::optional<std::string_view>& text) {
     if (text) {
+        identity += '+';
         AppendField(identity, *text);
     } else {
         identity += '-';
@@ -25,20 +32,30 @@ void AppendOptionalField(std::string& identity, const std::optional<std::string>
 }  // namespace
 
 std::string RecordIdentity(const LogEvent& event) {
-    std::string identity = std::to_string(event.time);
-    if (event.recordNumber) return 'n' + std::to_string(*event.recordNumber) + ' ' + identity;
-    identity += ' ' + std::to_string(event.eventId);
+    // Numbers as their bytes: a numbered record's identity fits in a string's own room, with
+    // nothing to allocate for the most records a merge sees.
+    std::string identity;
+    if (event.recordNumber) {
+        identity += 'n';
+        AppendBytes(identity, *event.recordNumber);
+        AppendBytes(identity, event.time);
+        return identity;
+    }
+    AppendBytes(identity, event.time);
+    AppendBytes(identity, event.eventId);
     AppendField(identity, event.provider);
     AppendField(identity, event.userSid);
     AppendField(identity, event.user);
-    for (const EventValueField& row : kEventValueFields)
-        AppendOptionalField(identity, event.values.*row.field);
-    if (event.binary) {
-        AppendField(identity, std::string_view(reinterpret_cast<const char*>(event.binary->data()),
-                                               event.binary->size()));
-    } else {
-        identity += '-';
+    for (const EventValueField& row : kEventValueFields) {
+        const std::optional<std::string>& value = event.values.*row.field;
+        AppendOptionalField(identity,
+                            value ? std::optional<std::string_view>(*value) : std::nullopt);
     }
+    std::optional<std::string_view> binary;
+    if (event.binary) {
+        binary.emplace(reinterpret_cast<const char*>(event.binary->data()), event.binary->size());
+    }
+    AppendOptionalField(identity, binary);
     AppendField(identity, event.place.terminal);
     AppendField(identity, event.place.host);
     AppendField(identity, event.computer);
