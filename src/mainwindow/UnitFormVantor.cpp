@@ -169,7 +169,8 @@ void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
                       refused ? FLog.name : QString());
     const bool saved = showsSavedLog();
     if (problem.isEmpty() && (FLog.namesLog || saved)) {
-        showNotice(QStringLiteral("读取的日志：%1").arg(FLog.name),
+        showNotice(FLog.readNotice.isEmpty() ? QStringLiteral("读取的日志：%1").arg(FLog.name)
+                                             : FLog.readNotice,
                    QStyle::SP_MessageBoxInformation);
     } else {
         // A log read to its end has nothing wrong: its notice only tells.
