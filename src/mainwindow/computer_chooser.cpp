@@ -8,12 +8,11 @@
 #include "mainwindow/display_text.h"
 
 ComputerChooser::ComputerChooser(const VantorTexts& texts, QWidget* parent)
-    : QWidget(parent), texts_(texts), box_(new QComboBox(this)) {
+    : QWidget(parent), texts_(texts), caption_(new QLabel(this)), box_(new QComboBox(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* caption = new QLabel(FromCp936(texts.FComputerCaption), this);
-    caption->setBuddy(box_);
-    layout->addWidget(caption);
+    caption_->setBuddy(box_);
+    layout->addWidget(caption_);
     layout->addWidget(box_, 1);
     box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(box_, &QComboBox::activated, this, &ComputerChooser::chosen);
@@ -21,6 +20,8 @@ ComputerChooser::ComputerChooser(const VantorTexts& texts, QWidget* parent)
 
 void ComputerChooser::setComputers(std::vector<ChosenComputer> computers) {
     computers_ = std::move(computers);
+    // The window's texts are filled once it is built, after the chooser.
+    caption_->setText(FromCp936(texts_.FComputerCaption));
     const QSignalBlocker quiet(box_);
     box_->clear();
     for (const ChosenComputer& computer : computers_) {

@@ -7,6 +7,7 @@
 #include "refresh/vantor_texts.h"
 
 class QComboBox;
+class QLabel;
 
 /// The 计算机 chooser above the list while several logs are shown: a combo box of every
 /// computer with its figures, "PC-01（12 次，共 340 小时）".
@@ -14,6 +15,7 @@ class ComputerChooser : public QWidget {
     Q_OBJECT
 
   public:
+    /// texts: the window's, read once it lists computers.
     explicit ComputerChooser(const VantorTexts& texts, QWidget* parent = nullptr);
 
     /// Lists computers, the first chosen, without telling chosen.
@@ -28,6 +30,7 @@ class ComputerChooser : public QWidget {
 
   private:
     const VantorTexts& texts_;
+    QLabel* caption_;
     QComboBox* box_;
     std::vector<ChosenComputer> computers_;
 };

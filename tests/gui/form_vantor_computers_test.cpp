@@ -37,8 +37,9 @@ void WriteHosts(const ScratchDir& dir) {
     std::ofstream(dir.Path("README")) << "not a log\n";
 }
 
+// The chooser's caption and its computers.
 std::vector<QString> Items(const TFormVantor& w) {
-    std::vector<QString> items;
+    std::vector<QString> items = {w.ComputerBox->findChild<QLabel*>()->text()};
     for (int i = 0; i < w.ComputerBox->box()->count(); ++i)
         items.push_back(w.ComputerBox->box()->itemText(i));
     return items;
@@ -63,7 +64,8 @@ TEST(FormVantorComputers, AFolderIsShownByTheComputerChosen) {
     w.openSeveralLogs({QString::fromStdString(dir.path().string())});
     AwaitRead(w);
     EXPECT_TRUE(w.ComputerBox->isVisibleTo(&w));
-    EXPECT_EQ(Items(w), (std::vector<QString>{QStringLiteral("alpha（1 次，共 10 小时）"),
+    EXPECT_EQ(Items(w), (std::vector<QString>{QStringLiteral("计算机："),
+                                              QStringLiteral("alpha（1 次，共 10 小时）"),
                                               QStringLiteral("beta（2 次，共 8 小时）")}));
     EXPECT_EQ(w.LabNotice->text(), QStringLiteral("已读取 2 个日志、2 台计算机，跳过 1 个文件。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor - alpha"));
@@ -98,7 +100,7 @@ TEST(FormVantorComputers, SeveralFilesChosenAreShownByComputer) {
     ShowAndActivate(w);
     QTest::keyClick(w.windowHandle(), Qt::Key_O, Qt::ControlModifier);
     AwaitRead(w);
-    EXPECT_EQ(Items(w).size(), 2u);
+    EXPECT_EQ(Items(w).size(), 3u);
     EXPECT_EQ(w.LabNotice->text(), QStringLiteral("已读取 2 个日志、2 台计算机，跳过 0 个文件。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor - alpha"));
 
