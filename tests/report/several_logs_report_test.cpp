@@ -175,18 +175,22 @@ TEST(SeveralLogsReport, ThreadsAndOrderChangeNothing) {
     std::filesystem::create_directories(dir.Path("alpha"));
     WriteWtmp(dir.Path("alpha/wtmp"),
               std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 60)});
-    for (const char* format : {"csv", "json", "jsonl"}) {
-        SCOPED_TRACE(format);
-        const std::vector<std::string> options = {"-f", format, "--offset", "0"};
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"-f", "csv"},
+                                                    {"-f", "json"},
+                                                    {"-f", "jsonl"},
+                                                    {"-f", "table"},
+                                                    {"-f", "html"},
+                                                    {"-f", "csv", "--summary"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
         const auto run = [&](const char* threads, std::vector<std::string> paths) {
             std::vector<std::string> args = options;
-            args.insert(args.end(), {"-j", threads});
+            args.insert(args.end(), {"--offset", "0", "-j", threads});
             args.insert(args.end(), paths.begin(), paths.end());
             return Report(args);
         };
         const ReportRun one = run("1", {RealLogsDir(), dir.path().string()});
         EXPECT_EQ(one.status, 3) << one.err;
-        EXPECT_GT(one.out.size(), 1000u);
+        EXPECT_GT(one.out.size(), options.back() == "--summary" ? 500u : 1000u);
         for (const ReportRun& other : {run("8", {RealLogsDir(), dir.path().string()}),
                                        run("8", {dir.path().string(), RealLogsDir()}),
                                        run("3", {dir.Path("c"), RealLogsDir(), dir.Path("alpha"),
