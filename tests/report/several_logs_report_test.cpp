@@ -256,6 +256,40 @@ TEST(SeveralLogsReport, TheTableLeadsEachRowWithItsComputer) {
     }
 }
 
+// The bodies of the sessions tables of an HTML page, in order.
+std::vector<std::string> HtmlTables(const std::string& page) {
+    std::vector<std::string> tables;
+    const std::regex body("<tbody>\\n([^]*?)</tbody>");
+    for (std::sregex_iterator t(page.begin(), page.end(), body), end; t != end; ++t)
+        tables.push_back((*t)[1]);
+    return tables;
+}
+
+// The HTML page of several computers: one page, a section for each computer headed by its name,
+// each with the sessions its log's own page lists.
+TEST(SeveralLogsReport, TheHtmlPageHoldsASectionForEachComputer) {
+    const ScratchDir dir("several_logs_html");
+    WriteHosts(dir);
+    const ReportRun run = Report({"-f", "html", "--offset", "0", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(run.out.find("<html", 1), run.out.rfind("<html"));
+    EXPECT_EQ(run.out.substr(run.out.size() - 15), "</body></html>\n");
+    std::vector<std::string> sections;
+    const std::regex heading("<section><h1>([^<]*)</h1>");
+    for (std::sregex_iterator h(run.out.begin(), run.out.end(), heading), end; h != end; ++h)
+        sections.push_back((*h)[1]);
+    EXPECT_EQ(sections, (std::vector<std::string>{"alpha", "beta"}));
+    std::vector<std::string> expected;
+    for (const char* computer : {"alpha", "beta"}) {
+        const std::vector<std::string> alone = HtmlTables(
+            Report({"-f", "html", "--offset", "0", dir.Path(std::string(computer) + "/wtmp")}).out);
+        ASSERT_EQ(alone.size(), 1u);
+        expected.push_back(alone.front());
+    }
+    EXPECT_EQ(HtmlTables(run.out), expected);
+}
+
 // The cells of a summary report in any format, header first, a boot of none empty.
 std::vector<std::vector<std::string>> SummaryCells(const std::string& format,
                                                    const std::string& out) {
