@@ -36,6 +36,7 @@
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/several_logs_read.h"
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/url_opening.h"
 #include "refresh/session_rows.h"
@@ -96,6 +97,7 @@ void TFormVantor::closeEvent(QCloseEvent* event) {
     FProgress.reset();
     FReading.reset();
     FExport.reset();
+    FGathering.reset();
     QMainWindow::closeEvent(event);
 }
 

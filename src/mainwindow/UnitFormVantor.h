@@ -34,6 +34,7 @@ class QTimer;
 class QToolButton;
 class RunTimeChartView;
 class SessionTableModel;
+class SeveralLogsRead;
 class ToolBarPanel;
 
 /// The main window: a tool bar, a page with the session list and the uptime, a page with the
@@ -182,8 +183,9 @@ class TFormVantor : public QMainWindow {
 
     /// How the last Refresh read the log: whether it opened, whether to its end, and why not.
     const ScanOutcome& lastScan() const { return FLastScan; }
-    /// A Refresh is reading the log; the window shows what the one before filled in.
-    bool reading() const { return FReading != nullptr; }
+    /// A Refresh is reading the log, or several logs are looked at before they are shown; the
+    /// window shows what the read before filled in.
+    bool reading() const { return FReading != nullptr || FGathering != nullptr; }
     /// An export is writing its file.
     bool exporting() const { return FExport != nullptr; }
     /// Whether the log shown is a saved one.
@@ -243,6 +245,8 @@ class TFormVantor : public QMainWindow {
     static QStringList AskLogFileByDialog(QWidget* parent);
     /// This computer's log as DefaultSource and DefaultLogName give it.
     static ShownLog ThisComputersLog();
+    /// Shows the logs FGathering has read, by computer.
+    void showSeveralLogs();
     /// Shows the computer at index of ComputerBox's list.
     void openComputer(int index);
 
@@ -283,9 +287,10 @@ class TFormVantor : public QMainWindow {
     TSessionList FSessions;  ///< the sessions of the list, as the last Refresh that filled it read
     /// How the window's reads turn stamps into local times: this computer's zone from FormCreate.
     LocalTimeRule FLocalTime = LocalTimeRule::Fixed(0);
-    std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
-    std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
-    std::unique_ptr<BackgroundScan> FExport;   ///< the export under way
+    std::unique_ptr<BackgroundScan> FReading;     ///< the Refresh under way
+    std::unique_ptr<ScanProgress> FProgress;      ///< what the status bar shows of it
+    std::unique_ptr<BackgroundScan> FExport;      ///< the export under way
+    std::unique_ptr<SeveralLogsRead> FGathering;  ///< several logs looked at, before they show
     SessionTableModel* FSessionModel = nullptr;
     SessionColumnWidths* FColumnWidths = nullptr;  ///< the list's, which it owns
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost

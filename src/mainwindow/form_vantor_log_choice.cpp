@@ -15,6 +15,7 @@
 #include "mainwindow/display_text.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/several_logs.h"
+#include "mainwindow/several_logs_read.h"
 
 namespace {
 
@@ -65,7 +66,15 @@ void TFormVantor::openSavedLog(const QString& file) {
 void TFormVantor::openSeveralLogs(const QStringList& paths) {
     std::vector<std::string> chosen;
     for (const QString& path : paths) chosen.push_back(SavedLogPath(path));
-    SeveralLogs several = ReadSeveralLogs(chosen, FLocalTime);
+    // Another choice in the meantime replaces the one before, which is read on to its end.
+    FGathering = std::make_unique<SeveralLogsRead>(std::move(chosen), FLocalTime);
+    connect(FGathering.get(), &SeveralLogsRead::finished, this, &TFormVantor::showSeveralLogs);
+}
+
+void TFormVantor::showSeveralLogs() {
+    SeveralLogs several = std::move(FGathering->result());
+    // Its signal is being delivered: it goes once that is done.
+    FGathering.release()->deleteLater();
     if (several.logs == 0) {
         showNotice(FromCp936(FTexts.FNoLogChosen), QStyle::SP_MessageBoxWarning);
         return;

@@ -33,6 +33,7 @@
 #include "mainwindow/session_cell_delegate.h"
 #include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/several_logs_read.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/vantor_fonts.h"
