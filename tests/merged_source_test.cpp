@@ -33,6 +33,7 @@ struct Merged {
     bool opened = false;
     std::vector<std::pair<uint32_t, std::string>> records;  // time and user, newest first
     std::vector<std::optional<uint64_t>> numbers;
+    std::vector<std::size_t> logs;  // the log that gave each record
     ReadStatus last = ReadStatus::End;
     ReadProblems problems;
 };
@@ -49,11 +50,12 @@ Merged ReadMerged(std::vector<ScriptedLog> logs) {
     result.opened = merged.Open();
     if (result.opened) {
         LogEvent event;
-        for (int guard = 0; guard < 1000; ++guard) {
+        for (int guard = 0; guard < 100000; ++guard) {
             result.last = merged.ReadOlder(event);
             if (result.last != ReadStatus::Record) break;
             result.records.emplace_back(event.time, event.user);
             result.numbers.push_back(event.recordNumber);
+            result.logs.push_back(event.log);
         }
     }
     result.problems = merged.Problems();
@@ -116,6 +118,27 @@ TEST(MergedSource, UnnumberedRecordsAreTheSameByEveryValue) {
 
     const Merged twoUsers = ReadMerged({{{Login(kT0 + 20, "ann")}}, {{Login(kT0 + 20, "bob")}}});
     EXPECT_EQ(twoUsers.records.size(), 2u);
+}
+
+// Each record names the log that gave it: a record of both an archive and the live log is the
+// first given's.
+TEST(MergedSource, EachRecordNamesItsLog) {
+    const Merged merged =
+        ReadMerged({{{Numbered(kStop, kT0 + 30, 3), Numbered(kBoot, kT0 + 20, 2)}},
+                    {{Numbered(kBoot, kT0 + 20, 2), Numbered(kBoot, kT0 + 10, 1)}}});
+    EXPECT_EQ(Times(merged), (std::vector<uint32_t>{kT0 + 30, kT0 + 20, kT0 + 10}));
+    EXPECT_EQ(merged.logs, (std::vector<std::size_t>{0, 0, 1}));
+}
+
+// Copies of a long log count once however many of its records share a second, beyond what the
+// duplicate check keeps of the seconds before.
+TEST(MergedSource, CopiesOfALongLogCountOnce) {
+    std::vector<Entry> log;
+    for (int i = 0; i < 6000; ++i) log.push_back(Login(kT0 + 100, "u" + std::to_string(i)));
+    for (uint32_t i = 0; i < 6000; ++i) log.push_back(Login(kT0 + 99 - i / 100, "ann"));
+    const Merged merged = ReadMerged({{log}, {log}, {log}});
+    EXPECT_EQ(merged.records.size(), log.size());
+    EXPECT_EQ(merged.logs, std::vector<std::size_t>(log.size(), 0));
 }
 
 // A clock set back within a log: its copy still counts once, though the times do not fall.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "history/logs/login/journal_log.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
@@ -272,6 +273,38 @@ TEST(JournalSource, FindsTheBootsJournalctlLists) {
     EXPECT_EQ(boots, firsts);
     EXPECT_EQ(shutdowns, lastsOfClean);
     EXPECT_EQ(shutdowns, cleanEnds);
+}
+
+// A journal belongs to the computer its newest entry names: a computer renamed since is
+// named as it is now, in every record; a journal whose entries name none, to none.
+TEST(JournalSource, EveryRecordNamesTheNewestEntrysHost) {
+    const struct {
+        const char* name;
+        std::vector<std::string> hosts;  // of the entries, oldest first; "" for none
+        std::string computer;
+    } cases[] = {
+        {"renamed", {"old-name", "old-name", "lab-01"}, "lab-01"},
+        {"the newest names none", {"lab-01", "lab-01", ""}, ""},
+        {"none named", {"", "", ""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<JournalEntry> entries = {PlainEntry(kBoot1, At(1, 8), "boot"),
+                                             LogindShutdown(kBoot1, At(1, 17)),
+                                             PlainEntry(kBoot2, At(2, 8), "boot")};
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!c.hosts[i].empty()) entries[i] = With(entries[i], "_HOSTNAME", c.hosts[i]);
+        }
+        const ScratchDir dir("journal");
+        WriteJournal(dir.Path("j"), entries);
+        EXPECT_EQ(JournalComputer(dir.Path("j")), c.computer);
+        JournalSource source(dir.Path("j"));
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
+        std::vector<std::string> computers;
+        LogEvent record;
+        while (source.ReadOlder(record) == ReadStatus::Record) computers.push_back(record.computer);
+        EXPECT_EQ(computers, std::vector<std::string>(3, c.computer));
+    }
 }
 
 // Damaged journal files are libsystemd's to check; the reader must not crash on them and must

@@ -94,6 +94,9 @@ struct TVantorData {
     /// Each account's signed-in time in this session, in the order of Users' first entry of
     /// each; empty where the log tells of no sign-in.
     std::vector<AccountSignIns> SignIns;
+    /// Which of the logs read as one gave its boot, or its end where it has no boot
+    /// (LogEvent::log); 0 for a log read alone.
+    std::size_t SourceLog = 0;
 };
 
 /// True for a record with neither time set: at most a user name, seen before the oldest boot.

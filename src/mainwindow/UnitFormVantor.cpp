@@ -36,6 +36,7 @@
 #include "mainwindow/scan_progress.h"
 #include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/several_logs_read.h"
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/url_opening.h"
 #include "refresh/session_rows.h"
@@ -96,6 +97,7 @@ void TFormVantor::closeEvent(QCloseEvent* event) {
     FProgress.reset();
     FReading.reset();
     FExport.reset();
+    FGathering.reset();
     QMainWindow::closeEvent(event);
 }
 
@@ -169,7 +171,8 @@ void TFormVantor::showReadingNotice(const ScanOutcome& scan, bool keptPrevious,
                       refused ? FLog.name : QString());
     const bool saved = showsSavedLog();
     if (problem.isEmpty() && (FLog.namesLog || saved)) {
-        showNotice(QStringLiteral("读取的日志：%1").arg(FLog.name),
+        showNotice(FLog.readNotice.isEmpty() ? QStringLiteral("读取的日志：%1").arg(FLog.name)
+                                             : FLog.readNotice,
                    QStyle::SP_MessageBoxInformation);
     } else {
         // A log read to its end has nothing wrong: its notice only tells.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QStyle>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 
 class BackgroundScan;
 class ChartViewSwitch;
+class ComputerChooser;
 class ClockStatusPane;
 class ScanProgress;
 class SessionColumnWidths;
@@ -32,6 +34,7 @@ class QTimer;
 class QToolButton;
 class RunTimeChartView;
 class SessionTableModel;
+class SeveralLogsRead;
 class ToolBarPanel;
 
 /// The main window: a tool bar, a page with the session list and the uptime, a page with the
@@ -48,8 +51,8 @@ class TFormVantor : public QMainWindow {
     /// Gives a fresh, unopened source of the log to read at each Refresh.
     using SourceFactory = LogSourceFactory;
 
-    /// Asks the user for a saved log to open; an empty name when none was chosen.
-    using LogFileQuestion = std::function<QString(QWidget* parent)>;
+    /// Asks the user for saved logs to open; none when none was chosen.
+    using LogFileQuestion = std::function<QStringList(QWidget* parent)>;
 
     /// logName names the log in the window's notices.
     /// namesLog: after a read to its end the notice bar names the log read, for a computer
@@ -109,6 +112,7 @@ class TFormVantor : public QMainWindow {
     /// The uptime, empty until the first tick of Timer1; for a saved log, the time of its
     /// newest record, which Timer1 leaves alone.
     QLabel* LabTimeText = nullptr;
+    ComputerChooser* ComputerBox = nullptr;  ///< above the list, while several logs are shown
     QTableView* RzLWMsg = nullptr;
     QWidget* TabSheet2 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -153,7 +157,8 @@ class TFormVantor : public QMainWindow {
     void TBAboutClick();
     /// Ctrl+S: asks where, then exportList.
     void ExportClick();
-    /// Ctrl+O: asks for a saved log by askLogFile, then openSavedLog.
+    /// Ctrl+O: asks for saved logs by askLogFile, then openSavedLog for one, openSeveralLogs
+    /// for more.
     void OpenLogClick();
     /// Ctrl+C in the list: the selected rows onto the clipboard, a line each, the shown
     /// columns' texts apart by tabs.
@@ -164,6 +169,12 @@ class TFormVantor : public QMainWindow {
     /// Shows the saved log in file instead of the log shown, read by one Refresh. When it
     /// cannot be opened, the window keeps the log and the list it showed and says so.
     void openSavedLog(const QString& file);
+    /// Shows the logs that files and folders hold, by computer: the 计算机 chooser above the list
+    /// names every computer with its figures, and the list, the chart and the status bar show
+    /// the one chosen, its logs read as one; the notice tells how many logs and computers were
+    /// read and how many files skipped. One log alone is shown as openSavedLog shows it; none,
+    /// said in the notice, changes nothing.
+    void openSeveralLogs(const QStringList& paths);
     /// LinkLiveLog: shows this computer's log again.
     void LiveLogClick();
 
@@ -172,8 +183,9 @@ class TFormVantor : public QMainWindow {
 
     /// How the last Refresh read the log: whether it opened, whether to its end, and why not.
     const ScanOutcome& lastScan() const { return FLastScan; }
-    /// A Refresh is reading the log; the window shows what the one before filled in.
-    bool reading() const { return FReading != nullptr; }
+    /// A Refresh is reading the log, or several logs are looked at before they are shown; the
+    /// window shows what the read before filled in.
+    bool reading() const { return FReading != nullptr || FGathering != nullptr; }
     /// An export is writing its file.
     bool exporting() const { return FExport != nullptr; }
     /// Whether the log shown is a saved one.
@@ -191,7 +203,8 @@ class TFormVantor : public QMainWindow {
   protected:
     /// Closing (or 退出) ends a read under way at once.
     void closeEvent(QCloseEvent* event) override;
-    /// A drop of one local file opens it as openSavedLog does; anything else is refused.
+    /// A drop of one local file opens it as openSavedLog does, of several or of a folder as
+    /// openSeveralLogs does; anything else is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -203,6 +216,7 @@ class TFormVantor : public QMainWindow {
         QString name;
         bool namesLog = false;
         LogOrigin origin = LogOrigin::Live;
+        QString readNotice;  ///< the notice of a read to its end, where not the log's name
     };
 
     // The widgets as laid out and their colours (form_vantor_widgets.cpp).
@@ -228,9 +242,13 @@ class TFormVantor : public QMainWindow {
 
     // Which log it shows (form_vantor_log_choice.cpp).
     /// The file dialog of Ctrl+O.
-    static QString AskLogFileByDialog(QWidget* parent);
+    static QStringList AskLogFileByDialog(QWidget* parent);
     /// This computer's log as DefaultSource and DefaultLogName give it.
     static ShownLog ThisComputersLog();
+    /// Shows the logs FGathering has read, by computer.
+    void showSeveralLogs();
+    /// Shows the computer at index of ComputerBox's list.
+    void openComputer(int index);
 
     // What the window does with them (UnitFormVantor.cpp).
     void FormCreate();
@@ -263,15 +281,17 @@ class TFormVantor : public QMainWindow {
 
     ShownLog FLog;                     ///< the log shown
     ShownLog FLiveLog;                 ///< this computer's log, to go back to
+    QString FSeveralNotice;            ///< what the notice says of the several logs last read
     std::optional<ShownLog> FNextLog;  ///< the log the next Refresh tries in place of FLog
     bool FLogOpened = false;  ///< some Refresh has opened the log, so there is a list to keep
     ScanOutcome FLastScan;
     TSessionList FSessions;  ///< the sessions of the list, as the last Refresh that filled it read
     /// How the window's reads turn stamps into local times: this computer's zone from FormCreate.
     LocalTimeRule FLocalTime = LocalTimeRule::Fixed(0);
-    std::unique_ptr<BackgroundScan> FReading;  ///< the Refresh under way
-    std::unique_ptr<ScanProgress> FProgress;   ///< what the status bar shows of it
-    std::unique_ptr<BackgroundScan> FExport;   ///< the export under way
+    std::unique_ptr<BackgroundScan> FReading;     ///< the Refresh under way
+    std::unique_ptr<ScanProgress> FProgress;      ///< what the status bar shows of it
+    std::unique_ptr<BackgroundScan> FExport;      ///< the export under way
+    std::unique_ptr<SeveralLogsRead> FGathering;  ///< several logs looked at, before they show
     SessionTableModel* FSessionModel = nullptr;
     SessionColumnWidths* FColumnWidths = nullptr;  ///< the list's, which it owns
     VantorTexts FTexts;  ///< the window's text fields, FHomePageUrl to FUserHost

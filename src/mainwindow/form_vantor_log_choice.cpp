@@ -4,29 +4,41 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QToolButton>
 #include <QUrl>
 
 #include "history/logs/local_system_log.h"
 #include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/computer_chooser.h"
+#include "mainwindow/display_text.h"
 #include "mainwindow/saved_log_source.h"
+#include "mainwindow/several_logs.h"
+#include "mainwindow/several_logs_read.h"
 
 namespace {
 
-/// The one local file a drop carries, or an empty name for anything else (several files, a
-/// web address, text).
-QString DroppedLogFile(const QMimeData* data) {
+/// The local files and folders a drop carries; none for anything else (a web address, text).
+QStringList DroppedLogFiles(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-    return urls.front().toLocalFile();
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+
+/// Logs to show: one file is shown as it is, several or a folder by computer.
+bool AreSeveralLogs(const QStringList& files) {
+    return files.size() > 1 || (files.size() == 1 && QFileInfo(files.front()).isDir());
 }
 
 }  // namespace
 
-QString TFormVantor::AskLogFileByDialog(QWidget* parent) {
-    return QFileDialog::getOpenFileName(
+QStringList TFormVantor::AskLogFileByDialog(QWidget* parent) {
+    return QFileDialog::getOpenFileNames(
         parent, QStringLiteral("打开日志"), QString(),
         QStringLiteral("事件日志 (*.evtx *.evt);;登录日志 wtmp (wtmp* *.db);;所有文件 (*)"));
 }
@@ -37,16 +49,59 @@ TFormVantor::ShownLog TFormVantor::ThisComputersLog() {
 }
 
 void TFormVantor::OpenLogClick() {
-    const QString file = askLogFile(this);
-    if (!file.isEmpty()) openSavedLog(file);
+    const QStringList files = askLogFile(this);
+    if (AreSeveralLogs(files)) {
+        openSeveralLogs(files);
+    } else if (!files.isEmpty()) {
+        openSavedLog(files.front());
+    }
 }
 
 void TFormVantor::openSavedLog(const QString& file) {
     const QString name = QDir::toNativeSeparators(file);
-    openLog({SavedLogSource(SavedLogPath(file)), name, false, LogOrigin::Saved});
+    ComputerBox->hide();
+    openLog({SavedLogSource(SavedLogPath(file)), name, false, LogOrigin::Saved, {}});
 }
 
-void TFormVantor::LiveLogClick() { openLog(FLiveLog); }
+void TFormVantor::openSeveralLogs(const QStringList& paths) {
+    std::vector<std::string> chosen;
+    for (const QString& path : paths) chosen.push_back(SavedLogPath(path));
+    // Another choice in the meantime replaces the one before, which is read on to its end.
+    FGathering = std::make_unique<SeveralLogsRead>(std::move(chosen), FLocalTime);
+    connect(FGathering.get(), &SeveralLogsRead::finished, this, &TFormVantor::showSeveralLogs);
+}
+
+void TFormVantor::showSeveralLogs() {
+    SeveralLogs several = std::move(FGathering->result());
+    // Its signal is being delivered: it goes once that is done.
+    FGathering.release()->deleteLater();
+    if (several.logs == 0) {
+        showNotice(FromCp936(FTexts.FNoLogChosen), QStyle::SP_MessageBoxWarning);
+        return;
+    }
+    if (several.logs == 1) {
+        openSavedLog(QString::fromUtf8(several.computers.front().logs.files.front()));
+        return;
+    }
+    FSeveralNotice = FromCp936(FTexts.FSeveralLogsRead)
+                         .arg(several.logs)
+                         .arg(several.computers.size())
+                         .arg(several.skipped);
+    ComputerBox->setComputers(std::move(several.computers));
+    ComputerBox->show();
+    openComputer(0);
+}
+
+void TFormVantor::openComputer(int index) {
+    const ComputerLogs& logs = ComputerBox->computer(index).logs;
+    openLog({ComputerLogSource(logs), QString::fromUtf8(logs.computer), false, LogOrigin::Saved,
+             FSeveralNotice});
+}
+
+void TFormVantor::LiveLogClick() {
+    ComputerBox->hide();
+    openLog(FLiveLog);
+}
 
 void TFormVantor::openLog(ShownLog log) {
     FNextLog = std::move(log);
@@ -54,13 +109,17 @@ void TFormVantor::openLog(ShownLog log) {
 }
 
 void TFormVantor::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedLogFile(event->mimeData()).isEmpty()) return;
+    if (DroppedLogFiles(event->mimeData()).isEmpty()) return;
     event->acceptProposedAction();
 }
 
 void TFormVantor::dropEvent(QDropEvent* event) {
-    const QString file = DroppedLogFile(event->mimeData());
-    if (file.isEmpty()) return;
+    const QStringList files = DroppedLogFiles(event->mimeData());
+    if (files.isEmpty()) return;
     event->acceptProposedAction();
-    openSavedLog(file);
+    if (AreSeveralLogs(files)) {
+        openSeveralLogs(files);
+    } else {
+        openSavedLog(files.front());
+    }
 }

@@ -24,6 +24,7 @@
 #include "mainwindow/background_scan.h"
 #include "mainwindow/chart_view_switch.h"
 #include "mainwindow/clock_status_pane.h"
+#include "mainwindow/computer_chooser.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/frame_centring.h"
 #include "mainwindow/layout_helpers.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/session_cell_delegate.h"
 #include "mainwindow/session_column_widths.h"
 #include "mainwindow/session_table_model.h"
+#include "mainwindow/several_logs_read.h"
 #include "mainwindow/tool_bar_panel.h"
 #include "mainwindow/uptime_pane_texts.h"
 #include "mainwindow/vantor_fonts.h"
@@ -374,7 +376,17 @@ QWidget* TFormVantor::buildListPage() {
     RzLWMsg->setItemDelegate(new SessionCellDelegate(RzLWMsg));
     FColumnWidths =
         new SessionColumnWidths(RzLWMsg, FromCp936(DefaultVantorTexts().FStatusRunningWhenSaved));
-    return PageWith(Panel1, RzLWMsg);
+    // The chooser of a computer above the list, while several logs are shown.
+    auto* listArea = new QWidget;
+    auto* listLayout = new QVBoxLayout(listArea);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    ComputerBox = new ComputerChooser(FTexts, listArea);
+    ComputerBox->hide();
+    connect(ComputerBox, &ComputerChooser::chosen, this, &TFormVantor::openComputer);
+    listLayout->addWidget(ComputerBox);
+    listLayout->addWidget(RzLWMsg, 1);
+    return PageWith(Panel1, listArea);
 }
 
 void TFormVantor::setUpListKeys() {

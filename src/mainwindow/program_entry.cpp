@@ -9,7 +9,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "mainwindow/UnitFormVantor.h"
 #include "mainwindow/display_probe.h"
@@ -22,6 +25,7 @@
 #include "report/log_choice.h"
 #include "report/report_main.h"
 #include "report/standard_streams.h"
+#include "shared/native_path.h"
 
 namespace {
 
@@ -91,11 +95,13 @@ CommandLineSyntax WindowCommandLineSyntax() {
         "system log or from a saved log.";
     syntax.fileHelp =
         "A saved log to show instead: a Windows .evt or .evtx file, a wtmp file or a wtmpdb "
-        "database, recognised by its content";
+        "database, recognised by its content. Several logs, or folders of them, are shown by "
+        "the computer each belongs to, chosen above the list";
     syntax.journalHelp = "Show this computer's systemd journal instead (Linux)";
     syntax.journalFolderHelp =
         "Show the systemd journal files of a folder instead, such as a copied /var/log/journal; "
         "with FILE, a wtmp or wtmpdb, split its sessions by that journal's sleeps (Linux)";
+    syntax.severalLogs = true;
     syntax.versionFlags = "--version";
     syntax.versionText = TFormVantor::VersionText().toStdString();
     syntax.versionHelp = "Print the version the window shows and exit";
@@ -152,6 +158,24 @@ int ShowWindow(char** argv, const LogChoice& choice) {
     // Every window and box of the program carries its icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
 
+    // Several logs, or a folder, are shown by computer once the window has opened this
+    // computer's log, whose read the first of them stops.
+    std::error_code ec;
+    const bool several = choice.kind == LogKind::Logs ||
+                         (choice.kind == LogKind::File && choice.journalFolder.empty() &&
+                          std::filesystem::is_directory(NativePath(choice.path), ec));
+    if (several) {
+        TFormVantor window;
+        QStringList paths;
+        for (const std::string& path :
+             choice.kind == LogKind::Logs ? choice.paths : std::vector<std::string>{choice.path}) {
+            paths.push_back(QString::fromUtf8(path));
+        }
+        window.openSeveralLogs(paths);
+        ShowAsAsked(window);
+        window.show();
+        return app.exec();
+    }
     const WindowLog log = WindowLogOf(choice);
     TFormVantor window(ChosenLogSource(choice), log.name, log.namesLog, choice.Origin());
     // What is asked is set up before the window shows: showing it may deliver the end of a

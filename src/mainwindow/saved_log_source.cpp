@@ -32,4 +32,13 @@ LogSourceFactory SavedLogSource(const std::string& path) {
     return ChosenLogSource({LogKind::File, path, {}, {}});
 }
 
+LogSourceFactory ComputerLogSource(const ComputerLogs& logs) {
+    return [logs]() -> std::unique_ptr<EventSource> {
+        ReadProblem problem;
+        std::unique_ptr<EventSource> source = MakeComputerLog(logs, problem, 0);
+        if (!source) return std::make_unique<UnopenableLog>(problem);
+        return source;
+    };
+}
+
 std::string SavedLogPath(const QString& path) { return path.toUtf8().toStdString(); }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "history/logs/computer_logs.h"
 #include "mainwindow/log_source_factory.h"
 #include "report/log_choice.h"
 
@@ -16,6 +17,10 @@ LogSourceFactory ChosenLogSource(const LogChoice& choice);
 /// the source fails to open with the reason, as any log that cannot be opened does.
 /// path: as NativePath takes it (SavedLogPath of a path the window was given).
 LogSourceFactory SavedLogSource(const std::string& path);
+
+/// The sources of one computer's logs read as one (MakeComputerLog), one per Refresh; when none
+/// of them can be opened, the source fails to open with the reason.
+LogSourceFactory ComputerLogSource(const ComputerLogs& logs);
 
 /// A path the window was given (its file dialog, a drop) as SavedLogSource takes it: UTF-8,
 /// which is what the file system has on Linux and what NativePath turns into UTF-16 on

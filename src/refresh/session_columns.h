@@ -136,6 +136,11 @@ inline constexpr std::string_view kCompleteKey = "complete";
 inline constexpr std::string_view kProblemKey = "problem";  ///< why reading stopped, or null
 inline constexpr std::string_view kUserColumnVisibleKey = "user_column_visible";
 inline constexpr std::string_view kSummaryKey = "summary";
+/// The computer of each session or summary line in a report of several computers: the first
+/// column of the table and the CSV, a key of the JSON.
+inline constexpr std::string_view kComputerKey = "computer";
+inline constexpr char kComputerCaption[] = "\xBC\xC6\xCB\xE3\xBB\xFA";  // 计算机
+
 /// The number of the JSON's layout, raised when a key changes its meaning or goes away (new keys
 /// keep it).
 inline constexpr int kJsonFormatVersion = 1;

@@ -52,13 +52,22 @@ VantorTexts MakeTexts() {
     // "，另有时长未知的运行"
     t.FPartlyUnknownRunTime =
         "\xA3\xAC\xC1\xED\xD3\xD0\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA\xB5\xC4\xD4\xCB\xD0\xD0";
-    t.FWeekFrom = "\xC6\xF0\xD2\xBB\xD6\xDC";  // "起一周"
-    t.FSignedInTip = "\xB5\xC7\xC2\xBC";       // "登录"
-    t.FAtLeast = "\xD2\xD4\xC9\xCF";           // "以上"
-    t.FTotalTip = "\xD7\xDC\xBC\xC6 ";         // "总计 "
-    t.FAverageTip = "\xC6\xBD\xBE\xF9 ";       // "平均 "
-    t.FFigureHourUnit = " \xD0\xA1\xCA\xB1 ";  // " 小时 "
-    t.FPerSessionUnit = "/\xB4\xCE";           // "/次"
+    t.FWeekFrom = "\xC6\xF0\xD2\xBB\xD6\xDC";                 // "起一周"
+    t.FSignedInTip = "\xB5\xC7\xC2\xBC";                      // "登录"
+    t.FAtLeast = "\xD2\xD4\xC9\xCF";                          // "以上"
+    t.FTotalTip = "\xD7\xDC\xBC\xC6 ";                        // "总计 "
+    t.FAverageTip = "\xC6\xBD\xBE\xF9 ";                      // "平均 "
+    t.FFigureHourUnit = " \xD0\xA1\xCA\xB1 ";                 // " 小时 "
+    t.FPerSessionUnit = "/\xB4\xCE";                          // "/次"
+    t.FComputerCaption = "\xBC\xC6\xCB\xE3\xBB\xFA\xA3\xBA";  // "计算机："
+    t.FComputerFigures =                                      // "（%1 次，共 %2 小时）"
+        "\xA3\xA8%1 \xB4\xCE\xA3\xAC\xB9\xB2 %2 \xD0\xA1\xCA\xB1\xA3\xA9";
+    t.FSeveralLogsRead =  // "已读取 %1 个日志、%2 台计算机，跳过 %3 个文件。"
+        "\xD2\xD1\xB6\xC1\xC8\xA1 %1 \xB8\xF6\xC8\xD5\xD6\xBE\xA1\xA2%2 \xCC\xA8\xBC\xC6\xCB\xE3"
+        "\xBB\xFA\xA3\xAC\xCC\xF8\xB9\xFD %3 \xB8\xF6\xCE\xC4\xBC\xFE\xA1\xA3";
+    t.FNoLogChosen =  // "所选的文件和文件夹中没有日志。"
+        "\xCB\xF9\xD1\xA1\xB5\xC4\xCE\xC4\xBC\xFE\xBA\xCD\xCE\xC4\xBC\xFE\xBC\xD0\xD6\xD0\xC3"
+        "\xBB\xD3\xD0\xC8\xD5\xD6\xBE\xA1\xA3";
     return t;
 }
 

@@ -55,6 +55,14 @@ struct VantorTexts {
     std::string FAverageTip;
     std::string FFigureHourUnit;
     std::string FPerSessionUnit;
+    /// The chooser of a computer among several logs: its caption, and each computer's figures
+    /// after its name, %1 its sessions and %2 its total hours.
+    std::string FComputerCaption;
+    std::string FComputerFigures;
+    /// The notice of several logs read: %1 the logs, %2 the computers, %3 the files skipped;
+    /// and of files and folders that hold none.
+    std::string FSeveralLogsRead;
+    std::string FNoLogChosen;
 };
 
 /// The maker's site, the one place the addresses are kept.

@@ -150,6 +150,9 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     app.add_flag("--bom", output.byteOrderMark,
                  "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
                  "UTF-8");
+    app.add_flag("--summary", output.summary,
+                 "Instead of the sessions, one line for each computer: its sessions, first and "
+                 "last boot, total and average hours, unexpected ends and days");
 }
 
 // --journal excludes the other two, which go together: checked after parsing, since CLI11 would

@@ -29,22 +29,24 @@ struct LogArguments {
 /// The most threads -j takes.
 inline constexpr unsigned kMostThreads = 1024;
 
-/// How a report is written: --format, --offset, -o and --bom.
+/// How a report is written: --format, --offset, -o, --bom and --summary.
 struct OutputArguments {
     const ReportFormat* format = &kReportFormats.front();
     std::optional<int32_t> offsetMinutes;  ///< nothing: this computer's zone rules
     std::string file;                      ///< -o; empty for standard output
     bool byteOrderMark = false;
+    bool summary = false;  ///< a summary of each computer instead of its sessions
 };
 
 /// The shared options a program takes, and its own words for them. The options come in this
 /// order in its help: the report's (format, offset, output, filters, --bom), FILE, --journal,
 /// --journal-dir and the version.
 struct CommandLineSyntax {
-    std::string program;         ///< its name, as the help's usage line has it
-    std::string description;     ///< the help's first line
-    bool reportOptions = false;  ///< --format, --offset, -o, --since, --until, -n and --bom
-    bool severalLogs = false;    ///< FILE may be given more than once
+    std::string program;      ///< its name, as the help's usage line has it
+    std::string description;  ///< the help's first line
+    /// --format, --offset, -o, --since, --until, -n, -j, --bom and --summary
+    bool reportOptions = false;
+    bool severalLogs = false;  ///< FILE may be given more than once
     std::string fileHelp;
     std::string journalHelp;
     std::string journalFolderHelp;

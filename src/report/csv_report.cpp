@@ -9,6 +9,23 @@
 #include "report/session_end_fields.h"
 #include "report/session_stream.h"
 
+void AppendCsvHeader(std::string& line, const CsvOptions& options) {
+    if (options.byteOrderMark) line += "\xEF\xBB\xBF";
+    if (options.computer != nullptr) {
+        line += kComputerKey;
+        line += ',';
+    }
+    for (const SessionColumn& column : kSessionColumns) {
+        line += column.key;
+        line += ',';
+    }
+    line += kRunSecondsKey;
+    AppendEndFieldNames(line);
+    line += ',';
+    line += kOffSecondsKey;
+    line += "\r\n";
+}
+
 namespace {
 
 /// The header once the log is open (before the first session, or at the end when there is
@@ -49,19 +66,7 @@ class CsvWriter {
   private:
     void WriteHeader() {
         headerWritten_ = true;
-        if (!options_.header) return;
-        std::string& line = out_.Pending();
-        if (options_.byteOrderMark) line += "\xEF\xBB\xBF";
-        if (options_.computer != nullptr) line += "computer,";
-        for (const SessionColumn& column : kSessionColumns) {
-            line += column.key;
-            line += ',';
-        }
-        line += kRunSecondsKey;
-        AppendEndFieldNames(line);
-        line += ',';
-        line += kOffSecondsKey;
-        line += "\r\n";
+        if (options_.header) AppendCsvHeader(out_.Pending(), options_);
     }
 
     CsvOptions options_;

@@ -20,6 +20,10 @@ struct CsvOptions {
     bool header = true;  ///< false for the computers after the first of such a report
 };
 
+/// Appends the CSV's header line to line: the byte-order mark where options ask for it, then the
+/// keys, led by computer in a report of several computers.
+void AppendCsvHeader(std::string& line, const CsvOptions& options);
+
 /// RFC 4180 CSV of the sessions in source, CRLF line ends: a header line once the log is open,
 /// then one line per session, newest first, the same as the rows of a Refresh. Each session is
 /// written as soon as the scan is done with it and then dropped, so memory stays the same

@@ -53,6 +53,20 @@ std::string Percent(double share) {
     return error == std::errc() ? std::string(text, end) + " %" : std::string();
 }
 
+// The page's head and the start of its body, titled title.
+void AppendPageStart(std::string& html, std::string_view title) {
+    html +=
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
+        "<title>";
+    AppendHtmlText(html, title);
+    html += " - vantor</title><style>";
+    html += kStyle;
+    html += "</style></head><body>\n";
+}
+
+void AppendPageEnd(std::string& html) { html += "</body></html>\n"; }
+
 class HtmlWriter {
   public:
     // About 2,000 rows; beyond them they go to a file.
@@ -92,17 +106,11 @@ class HtmlWriter {
         spanStart_ = SpanDate(record);
     }
 
-    void Finish(const RefreshEnd& end) {
+    void Finish(const RefreshEnd& end, bool section) {
         const ReportDocument doc = MakeReportDocument(end);
+        if (!section) AppendPageStart(out_.Pending(), Name());
         std::string& html = out_.Pending();
-        html +=
-            "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-            "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
-            "<title>";
-        AppendHtmlText(html, Name());
-        html += " - vantor</title><style>";
-        html += kStyle;
-        html += "</style></head><body>\n<h1>";
+        html += section ? "<section><h1>" : "<h1>";
         AppendHtmlText(html, Name());
         html += "</h1><p class=\"span\">";
         AppendHtmlText(html, kind_);
@@ -140,7 +148,12 @@ class HtmlWriter {
         html += "<th>off before</th></tr></thead><tbody>\n";
         out_.Flush();
         CopyRows();
-        out_.Pending() += "</tbody></table>\n</body></html>\n";
+        out_.Pending() += "</tbody></table>\n";
+        if (section) {
+            out_.Pending() += "</section>\n";
+        } else {
+            AppendPageEnd(out_.Pending());
+        }
         out_.Flush();
     }
 
@@ -215,16 +228,42 @@ class HtmlWriter {
     TDateTime spanStart_ = 0;
 };
 
-}  // namespace
-
-ScanOutcome WriteHtmlReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
-                            char timeSeparator, LogOrigin origin, const std::string& sourcePath,
-                            const SessionFilter& filter, std::ostream& out) {
+// The report of source, as a page or as a section of one.
+ScanOutcome WriteHtml(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                      char timeSeparator, LogOrigin origin, const std::string& sourcePath,
+                      const SessionFilter& filter, std::ostream& out, bool section) {
     HtmlWriter html(source.Kind(), sourcePath, localTime, texts, out);
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
         [&html](const TVantorData& record, const SessionRow& row) { html.Write(record, row); },
         filter);
-    if (end.scan.opened) html.Finish(end);
+    if (end.scan.opened) html.Finish(end, section);
     return end.scan;
+}
+
+}  // namespace
+
+ScanOutcome WriteHtmlReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                            char timeSeparator, LogOrigin origin, const std::string& sourcePath,
+                            const SessionFilter& filter, std::ostream& out) {
+    return WriteHtml(source, localTime, texts, timeSeparator, origin, sourcePath, filter, out,
+                     false);
+}
+
+ScanOutcome WriteHtmlSection(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                             char timeSeparator, LogOrigin origin, const std::string& computer,
+                             const SessionFilter& filter, std::ostream& out) {
+    return WriteHtml(source, localTime, texts, timeSeparator, origin, computer, filter, out, true);
+}
+
+void WriteHtmlPageStart(std::string_view title, std::ostream& out) {
+    ReportOutput output(out);
+    AppendPageStart(output.Pending(), title);
+    output.Flush();
+}
+
+void WriteHtmlPageEnd(std::ostream& out) {
+    ReportOutput output(out);
+    AppendPageEnd(output.Pending());
+    output.Flush();
 }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "history/scan/event_scan.h"
 #include "history/time/local_time_rule.h"
@@ -21,3 +22,14 @@
 ScanOutcome WriteHtmlReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                             char timeSeparator, LogOrigin origin, const std::string& sourcePath,
                             const SessionFilter& filter, std::ostream& out);
+
+/// One computer's part of a page of several: what WriteHtmlReport's page holds, in a section
+/// headed by computer. Nothing is written unless the log opens.
+ScanOutcome WriteHtmlSection(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                             char timeSeparator, LogOrigin origin, const std::string& computer,
+                             const SessionFilter& filter, std::ostream& out);
+
+/// The head and the start of the body of a page of sections, titled title (escaped), and its
+/// end. Each throws ReportWriteError when out refuses a write.
+void WriteHtmlPageStart(std::string_view title, std::ostream& out);
+void WriteHtmlPageEnd(std::ostream& out);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "report/html_report.h"
 #include "report/json_lines_report.h"
 #include "report/json_report.h"
+#include "report/summary_report.h"
 #include "report/table_report.h"
 
 /// What a writer of any format is given: the log, how its stamps become local time, and what the
@@ -27,7 +29,8 @@ struct ReportInput {
     std::string sourcePath;  ///< as the user gave it, for the JSON and the HTML
     CsvOptions csv;
     SessionFilter filter;  ///< the sessions to keep
-    std::string computer;  ///< the computer the log belongs to, for the JSON Lines
+    /// The computer the log belongs to and the files it reads, for the JSON Lines.
+    JsonComputer computer;
 };
 
 /// The formats, in the order of kReportFormats.
@@ -41,6 +44,10 @@ struct ReportFormat {
     /// Writes one Refresh of the input while the log is read. Returns how the scan ended;
     /// throws ReportWriteError when out refuses a write.
     ScanOutcome (*write)(const ReportInput& input, std::ostream& out);
+    /// Writes the summaries of --summary (csv: the CSV's target and byte-order mark); throws
+    /// ReportWriteError when out refuses a write.
+    void (*writeSummary)(std::span<const ComputerSummary> summaries, const CsvOptions& csv,
+                         std::ostream& out);
 };
 
 /// The formats in the order --help lists them; the first is the default.
@@ -49,26 +56,39 @@ inline constexpr std::array<ReportFormat, 5> kReportFormats = {{
      [](const ReportInput& in, std::ostream& out) {
          return WriteTableReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
                                  in.filter, out);
+     },
+     [](std::span<const ComputerSummary> summaries, const CsvOptions&, std::ostream& out) {
+         WriteSummaryTable(summaries, out);
      }},
     {ReportKind::Csv, "csv", "RFC 4180, a line per session",
      [](const ReportInput& in, std::ostream& out) {
          return WriteCsvReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
                                in.csv, in.filter, out);
-     }},
+     },
+     WriteSummaryCsv},
     {ReportKind::Json, "json", "one object: sessions, chart points and figures",
      [](const ReportInput& in, std::ostream& out) {
          return WriteJsonReport(in.source, in.localTime, in.offsetMinutes, in.texts,
                                 in.timeSeparator, in.origin, in.sourcePath, in.filter, out);
+     },
+     [](std::span<const ComputerSummary> summaries, const CsvOptions&, std::ostream& out) {
+         WriteSummaryJson(summaries, out);
      }},
     {ReportKind::Html, "html", "one page to open in a browser: figures, per-day chart, sessions",
      [](const ReportInput& in, std::ostream& out) {
          return WriteHtmlReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
                                 in.sourcePath, in.filter, out);
+     },
+     [](std::span<const ComputerSummary> summaries, const CsvOptions&, std::ostream& out) {
+         WriteSummaryHtml(summaries, out);
      }},
     {ReportKind::JsonLines, "jsonl", "one JSON object a line for each session, for databases",
      [](const ReportInput& in, std::ostream& out) {
          return WriteJsonLinesReport(in.source, in.localTime, in.texts, in.timeSeparator, in.origin,
-                                     in.computer, in.sourcePath, in.filter, out);
+                                     in.computer, in.filter, out);
+     },
+     [](std::span<const ComputerSummary> summaries, const CsvOptions&, std::ostream& out) {
+         WriteSummaryJsonLines(summaries, out);
      }},
 }};
 

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "history/logs/computer_logs.h"
+#include "history/logs/login/journal_log.h"
 #include "history/time/local_clock.h"
 #include "history/time/local_time_rule.h"
 #include "refresh/session_columns.h"
 #include "report/command_line.h"
+#include "report/computer_summary.h"
+#include "report/computers_report.h"
 #include "report/input_spool.h"
-#include "report/json_text.h"
 #include "report/log_choice.h"
 #include "report/progress_line.h"
 #include "report/report_formats.h"
@@ -131,121 +133,53 @@ bool OpenOutput(const std::string& path, std::ofstream& file, const Messages& te
 }
 
 // Reads the log and writes its report to target, while the log is read, so that memory stays
-// flat whatever its size.
-// With several, one computer's report in a report of several computers', the first of them
-// where first is set.
-ScanOutcome WriteReport(const CommandLine& line, LogOrigin origin, const std::string& path,
+// flat whatever its size; or, with --summary, its summary once it is read.
+ScanOutcome WriteReport(const ReportSettings& settings, LogOrigin origin, const std::string& path,
                         const std::string& computer, EventSource& source, std::ostream& target,
-                        bool targetIsTerminal, const Messages& tell,
-                        const JsonComputer* several = nullptr, bool first = true) {
+                        const Messages& tell) {
     std::optional<ProgressLine> progress;
     if (StandardErrorIsTerminal())
         source.SetProgress(progress.emplace(tell.err, tell.program).Hook());
-    // A given offset shifts every record alike; without one, each record is read by this
-    // computer's zone rules at its own instant, and the report names the offset in force now.
-    const std::optional<int32_t> given = line.output.offsetMinutes;
-    const int32_t offset = given ? *given : ComputeLocalOffset();
-    const LocalTimeRule localTime =
-        given ? LocalTimeRule::Fixed(*given) : LocalTimeRule::ThisComputer();
-    CsvOptions csv{targetIsTerminal ? CsvTarget::Terminal : CsvTarget::File,
-                   line.output.byteOrderMark};
-    if (several != nullptr) {
-        csv.computer = &several->name;
-        csv.header = first;
+    if (settings.summary) {
+        ComputerSummary summary;
+        summary.computer = computer;
+        const ScanOutcome scan =
+            ReadComputerSummary(source, settings.localTime, DefaultVantorTexts(),
+                                RegionalTimeSeparator(), origin, settings.filter, summary);
+        if (scan.opened) settings.format->writeSummary({&summary, 1}, settings.csv, target);
+        return scan;
     }
-    ReportInput input{source, localTime, offset, DefaultVantorTexts(), RegionalTimeSeparator(),
-                      origin, path,      csv,    line.filter,          {}};
-    if (line.output.format->kind == ReportKind::JsonLines) input.computer = computer;
-    if (several != nullptr && line.output.format->kind == ReportKind::Json) {
-        return WriteJsonReport(input.source, input.localTime, input.offsetMinutes, input.texts,
-                               input.timeSeparator, input.origin, input.sourcePath, input.filter,
-                               target, several);
-    }
-    return line.output.format->write(input, target);
+    const ReportInput input{source,
+                            settings.localTime,
+                            settings.offsetMinutes,
+                            DefaultVantorTexts(),
+                            RegionalTimeSeparator(),
+                            origin,
+                            path,
+                            settings.csv,
+                            settings.filter,
+                            {computer, {path}}};
+    return settings.format->write(input, target);
 }
 
 // The computer the chosen log belongs to, found only for the format that names it: a saved
 // log's own, this computer's for its own logs.
 std::string ComputerOfChosenLog(const CommandLine& line, const LogChoice& choice,
                                 const std::string& inputCopy) {
-    if (line.output.format->kind != ReportKind::JsonLines) return {};
+    if (line.output.format->kind != ReportKind::JsonLines && !line.output.summary) return {};
     switch (choice.kind) {
         case LogKind::File:
             return ComputerOfLog(choice.path, true, ThisComputerName());
         case LogKind::StandardInput:
             return ComputerOfLog(inputCopy, true, ThisComputerName());
+        case LogKind::Journal:
+        case LogKind::JournalFolder: {
+            const std::string computer = JournalComputer(choice.path);
+            return computer.empty() ? ThisComputerName() : computer;
+        }
         default:
             return ThisComputerName();
     }
-}
-
-// The problems told on a line for each file they name, led by what: the logs of one computer
-// are read as one, and each of them is damaged or not on its own.
-void SayByFile(const Messages& tell, const std::string& computer, const std::string& what,
-               const ReadProblems& problems) {
-    for (auto begin = problems.begin(); begin != problems.end();) {
-        const auto end = std::find_if(begin, problems.end(), [&](const ReadProblem& problem) {
-            return problem.file != begin->file;
-        });
-        Say(tell, begin->file.empty() ? computer : begin->file,
-            what + ProblemsText({begin, end}, ProblemLanguage::English));
-        begin = end;
-    }
-}
-
-// The logs of several computers, each read as one and reported in turn: JSON as the elements
-// of one object, CSV and JSON Lines line after line. The gravest exit status of any.
-int WriteComputers(const CommandLine& line, const std::vector<ComputerLogs>& computers,
-                   std::ostream& target, bool targetIsTerminal, const Messages& tell) {
-    const bool json = line.output.format->kind == ReportKind::Json;
-    ReportOutput out(target);
-    if (json) {
-        AppendJsonKey(out.Pending().append("{"), kFormatVersionKey, true);
-        AppendJsonNumber(out.Pending(), int64_t{kJsonFormatVersion});
-        AppendJsonKey(out.Pending(), "computers");
-        out.Pending() += '[';
-        out.Flush();
-    }
-    int status = kExitDone;
-    bool first = true;
-    for (const ComputerLogs& computer : computers) {
-        ReadProblem problem;
-        const std::unique_ptr<EventSource> source =
-            MakeComputerLog(computer, problem, line.log.threads);
-        if (!problem.file.empty()) {
-            SayByFile(tell, computer.computer, {}, {problem});
-            status = std::max(status, kExitCannotOpen);
-        }
-        if (!source) continue;
-        if (json && !first) {
-            out.Pending() += ',';
-            out.Flush();
-        }
-        const JsonComputer named{computer.computer, computer.files};
-        std::string sources;
-        for (const std::string& file : computer.files) {
-            sources += sources.empty() ? file : ";" + file;
-        }
-        const ScanOutcome scan =
-            WriteReport(line, LogOrigin::Saved, sources, computer.computer, *source, target,
-                        targetIsTerminal, tell, &named, first);
-        first = first && !scan.opened;
-        // Exit 3 means damage alone: a log that outgrew memory is one that could not be read.
-        if (!scan.opened || scan.outOfMemory) {
-            SayByFile(tell, computer.computer, {}, scan.problem);
-            status = std::max(status, kExitCannotOpen);
-        } else if (!scan.complete) {
-            SayByFile(tell, computer.computer, "reading stopped: ", scan.problem);
-            status = std::max(status, kExitDamaged);
-        } else {
-            SayByFile(tell, computer.computer, {}, scan.remark);
-        }
-    }
-    if (json) {
-        out.Pending() += "]}\n";
-        out.Flush();
-    }
-    return status;
 }
 
 }  // namespace
@@ -284,16 +218,13 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
                 computers = GroupByComputer(gathered.files, ThisComputerName(), line.log.threads);
             }
         }
+        std::ofstream file;
+        const bool toFile = !line.output.file.empty();
+        const bool toTerminal = !toFile && streams.outIsTerminal;
         if (!computers.empty()) {
-            const ReportKind kind = line.output.format->kind;
-            if (kind == ReportKind::Table || kind == ReportKind::Html) {
-                return UsageFailure("several logs are reported with -f csv, json or jsonl", tell);
-            }
-            std::ofstream file;
-            const bool toFile = !line.output.file.empty();
             if (toFile && !OpenOutput(line.output.file, file, tell)) return kExitCannotOpen;
-            return WriteComputers(line, computers, toFile ? file : out,
-                                  !toFile && streams.outIsTerminal, tell);
+            return WriteComputers(ReportSettingsOf(line, toTerminal), computers,
+                                  toFile ? file : out, tell);
         }
         const std::string path = ChosenLogPath(choice);
         const std::string name = LogName(choice, path);
@@ -306,13 +237,10 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const std::unique_ptr<EventSource> source = OpenLog(choice, name, streams.in, spool, tell);
         if (!source) return kExitCannotOpen;
 
-        std::ofstream file;
-        const bool toFile = !line.output.file.empty();
         if (toFile && !OpenOutput(line.output.file, file, tell)) return kExitCannotOpen;
-        std::ostream& target = toFile ? file : out;
-        const ScanOutcome scan = WriteReport(
-            line, choice.Origin(), path, ComputerOfChosenLog(line, choice, spool.path()), *source,
-            target, !toFile && streams.outIsTerminal, tell);
+        const ScanOutcome scan = WriteReport(ReportSettingsOf(line, toTerminal), choice.Origin(),
+                                             path, ComputerOfChosenLog(line, choice, spool.path()),
+                                             *source, toFile ? file : out, tell);
         return ScanStatus(scan, name, tell);
     } catch (const ReportWriteError& e) {
         if (!e.brokenPipe()) tell.Line() << e.what() << '\n';

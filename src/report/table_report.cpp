@@ -1,88 +1,67 @@
 #include "report/table_report.h"
 
 #include <algorithm>
-#include <array>
-#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "refresh/session_columns.h"
-#include "report/report_document.h"
 #include "report/report_output.h"
 #include "report/row_decoder.h"
 #include "report/session_stream.h"
-#include "report/spill_buffer.h"
 #include "report/terminal_text.h"
 #include "shared/text_encoding.h"
 
 namespace {
 
-// The columns of the window's list, in its order.
-constexpr std::size_t kColumns = kSessionColumns.size();
-using Cells = std::array<std::string_view, kColumns>;
+constexpr std::size_t kCells = kSessionColumns.size() + 1;
+using Cells = std::array<std::string_view, kCells>;
 
 // A waiting row is its cells, each ended by a tab, then a newline: escaped text holds neither.
 constexpr char kCellEnd = '\t';
 constexpr char kRowEnd = '\n';
 
-class TableWriter {
+// The cells of a row, each ended by kCellEnd.
+Cells SplitCells(std::string_view row) {
+    Cells cells;
+    for (std::size_t c = 0; c < kCells; ++c) {
+        const std::size_t end = row.find(kCellEnd);
+        cells[c] = row.substr(0, end);
+        row.remove_prefix(end + 1);
+    }
+    return cells;
+}
+
+// Calls write with each row waiting in rows, without its row end, oldest written first.
+template <typename Write>
+void ForEachRow(SpillBuffer& rows, Write write) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string block, carry;
+    for (uint64_t at = 0; at < rows.Size(); at += block.size()) {
+        rows.ReadAt(at, static_cast<std::size_t>(std::min<uint64_t>(kBlock, rows.Size() - at)),
+                    block);
+        carry += block;
+        std::size_t start = 0;
+        for (std::size_t end; (end = carry.find(kRowEnd, start)) != std::string::npos;
+             start = end + 1) {
+            write(std::string_view(carry).substr(start, end - start));
+        }
+        carry.erase(0, start);
+    }
+}
+
+// Writes the lines of one table: the cells shown, each padded to its column's width.
+class TableLines {
   public:
-    // About 2,500 rows; beyond them they go to a file.
-    explicit TableWriter(std::ostream& out) : rows_(256 * 1024), out_(out) {}
+    TableLines(std::ostream& out, const std::array<std::size_t, kCells>& widths,
+               std::array<bool, kCells> shown)
+        : out_(out), widths_(widths), shown_(shown) {}
 
-    void Write(const SessionRow& row) {
-        row_.clear();
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (kSessionColumns[c].text == ColumnText::Marker) {
-                // "!" for a session that ended abnormally or lacks its boot.
-                if (row.marker == SessionMarker::Abnormal) row_ += '!';
-            } else {
-                row_ += EscapeControlCharacters(decode_(row, c));
-            }
-            row_ += kCellEnd;
-        }
-        const Cells cells = SplitCells(row_);
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            widths_[c] = std::max(widths_[c], DisplayWidth(cells[c]));
-        }
-        row_ += kRowEnd;
-        rows_.Append(row_);
-    }
-
-    void Finish(const RefreshEnd& end) {
-        const ReportDocument doc = MakeReportDocument(end);
-        userColumn_ = doc.userColumnVisible;
-        std::array<std::string, kColumns> captions;
-        Cells header;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            captions[c] = Cp936ToUtf8(kSessionColumns[c].caption);
-            header[c] = captions[c];
-            widths_[c] = std::max(widths_[c], DisplayWidth(header[c]));
-        }
-        WriteLine(header);
-        ForEachRow([this](std::string_view row) { WriteLine(SplitCells(row)); });
-        out_.Pending() +=
-            doc.panes[0] + "  " + doc.panes[1] + "  " + doc.panes[2] + "  " + doc.panes[3] + '\n';
-        out_.Flush();
-    }
-
-  private:
-    // The cells of a row, each ended by kCellEnd.
-    static Cells SplitCells(std::string_view row) {
-        Cells cells;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            const std::size_t end = row.find(kCellEnd);
-            cells[c] = row.substr(0, end);
-            row.remove_prefix(end + 1);
-        }
-        return cells;
-    }
-
-    void WriteLine(const Cells& cells) {
+    void Write(const Cells& cells) {
         std::string& text = out_.Pending();
         bool first = true;
         std::size_t padding = 0;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (c == session_column::User && !userColumn_) continue;
+        for (std::size_t c = 0; c < kCells; ++c) {
+            if (!shown_[c]) continue;
             if (!first) text.append(padding, ' ');
             first = false;
             text += cells[c];
@@ -92,41 +71,110 @@ class TableWriter {
         out_.FlushWhenFull();
     }
 
-    // Calls write with each waiting row, without its row end, oldest written first.
-    template <typename Write>
-    void ForEachRow(Write write) {
-        constexpr std::size_t kBlock = 64 * 1024;
-        std::string block, carry;
-        for (uint64_t at = 0; at < rows_.Size(); at += block.size()) {
-            rows_.ReadAt(
-                at, static_cast<std::size_t>(std::min<uint64_t>(kBlock, rows_.Size() - at)), block);
-            carry += block;
-            std::size_t start = 0;
-            for (std::size_t end; (end = carry.find(kRowEnd, start)) != std::string::npos;
-                 start = end + 1) {
-                write(std::string_view(carry).substr(start, end - start));
-            }
-            carry.erase(0, start);
+    // The four captions of a Refresh, after the computer's cell where it is shown.
+    void WritePanes(std::string_view computer, const ReportDocument& doc) {
+        std::string& text = out_.Pending();
+        if (shown_[0]) {
+            text += computer;
+            text.append(widths_[0] - DisplayWidth(computer) + 2, ' ');
         }
+        text +=
+            doc.panes[0] + "  " + doc.panes[1] + "  " + doc.panes[2] + "  " + doc.panes[3] + '\n';
+        out_.FlushWhenFull();
     }
 
-    SpillBuffer rows_;
+    void Flush() { out_.Flush(); }
+
+  private:
     ReportOutput out_;
-    RowDecoder decode_;
-    std::string row_;
-    std::array<std::size_t, kColumns> widths_{};
-    bool userColumn_ = true;
+    const std::array<std::size_t, kCells>& widths_;
+    std::array<bool, kCells> shown_;
 };
 
 }  // namespace
 
+// About 2,500 rows; beyond them they go to a file.
+TablePart::TablePart() : rows_(256 * 1024) {}
+
+ScanOutcome TablePart::Read(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
+                            char timeSeparator, LogOrigin origin, const SessionFilter& filter,
+                            const std::string& computer) {
+    const std::string cell = EscapeControlCharacters(computer);
+    RowDecoder decode;
+    const RefreshEnd end = StreamRefresh(
+        source, localTime, texts, timeSeparator, origin,
+        [&](const TVantorData&, const SessionRow& row) {
+            row_ = cell;
+            row_ += kCellEnd;
+            for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
+                if (kSessionColumns[c].text == ColumnText::Marker) {
+                    // "!" for a session that ended abnormally or lacks its boot.
+                    if (row.marker == SessionMarker::Abnormal) row_ += '!';
+                } else {
+                    row_ += EscapeControlCharacters(decode(row, c));
+                }
+                row_ += kCellEnd;
+            }
+            const Cells cells = SplitCells(row_);
+            for (std::size_t c = 1; c < kCells; ++c) {
+                widths_[c] = std::max(widths_[c], DisplayWidth(cells[c]));
+            }
+            row_ += kRowEnd;
+            rows_.Append(row_);
+        },
+        filter);
+    if (end.scan.opened) {
+        widths_[0] = std::max(widths_[0], DisplayWidth(cell));
+        figures_.push_back({cell, MakeReportDocument(end)});
+    }
+    return end.scan;
+}
+
+void TablePart::Absorb(TablePart& other) {
+    ForEachRow(other.rows_, [this](std::string_view row) {
+        row_ = row;
+        row_ += kRowEnd;
+        rows_.Append(row_);
+    });
+    for (std::size_t c = 0; c < kCells; ++c) widths_[c] = std::max(widths_[c], other.widths_[c]);
+    for (Figures& figures : other.figures_) figures_.push_back(std::move(figures));
+    other.figures_.clear();
+}
+
+void WriteTable(TablePart& part, std::ostream& out) {
+    if (part.figures_.empty()) return;
+    std::array<std::size_t, kCells> widths = part.widths_;
+    std::array<bool, kCells> shown;
+    shown.fill(true);
+    shown[0] = !part.figures_.front().computer.empty();
+    shown[1 + session_column::User] =
+        std::any_of(part.figures_.begin(), part.figures_.end(),
+                    [](const TablePart::Figures& f) { return f.doc.userColumnVisible; });
+    std::array<std::string, kCells> captions;
+    Cells header;
+    captions[0] = Cp936ToUtf8(kComputerCaption);
+    for (std::size_t c = 1; c < kCells; ++c) {
+        captions[c] = Cp936ToUtf8(kSessionColumns[c - 1].caption);
+    }
+    for (std::size_t c = 0; c < kCells; ++c) {
+        header[c] = captions[c];
+        widths[c] = std::max(widths[c], DisplayWidth(header[c]));
+    }
+    TableLines lines(out, widths, shown);
+    lines.Write(header);
+    ForEachRow(part.rows_, [&lines](std::string_view row) { lines.Write(SplitCells(row)); });
+    for (const TablePart::Figures& figures : part.figures_) {
+        lines.WritePanes(figures.computer, figures.doc);
+    }
+    lines.Flush();
+}
+
 ScanOutcome WriteTableReport(EventSource& source, LocalTimeRule localTime, const VantorTexts& texts,
                              char timeSeparator, LogOrigin origin, const SessionFilter& filter,
                              std::ostream& out) {
-    TableWriter table(out);
-    const RefreshEnd end = StreamRefresh(
-        source, localTime, texts, timeSeparator, origin,
-        [&table](const TVantorData&, const SessionRow& row) { table.Write(row); }, filter);
-    if (end.scan.opened) table.Finish(end);
-    return end.scan;
+    TablePart part;
+    const ScanOutcome scan =
+        part.Read(source, localTime, texts, timeSeparator, origin, filter, std::string());
+    WriteTable(part, out);
+    return scan;
 }

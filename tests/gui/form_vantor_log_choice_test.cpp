@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "gui_fixtures.h"
+#include "mainwindow/computer_chooser.h"
 #include "mainwindow/saved_log_source.h"
 #include "mainwindow/session_table_model.h"
 #include "mainwindow/uptime_pane_texts.h"
@@ -128,7 +129,7 @@ TEST(FormVantorLogChoice, CtrlOOpensTheChosenLogAndRefreshReadsItAgain) {
     w.askLogFile = [&](QWidget* parent) {
         EXPECT_EQ(parent, &w);
         ++asked;
-        return answer;
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
     };
     ShowAndActivate(w);
     const std::vector<QString> liveBoots = Boots(w);
@@ -217,7 +218,7 @@ TEST(FormVantorLogChoice, KeepsTheLogShownWhenTheChosenOneCannotBeOpened) {
     }
 }
 
-TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
+TEST(FormVantorLogChoice, OpensDroppedLocalFiles) {
     ScratchFile file("dropped.wtmp"), other("other.wtmp");
     WriteWtmp(file.path(), SavedWtmp());
     WriteWtmp(other.path(), SavedWtmp());
@@ -227,9 +228,10 @@ TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
         QList<QUrl> urls;
         QString text;
         bool opens;
+        bool several = false;  // shown by computer
     } cases[] = {
         {"one local file", {local}, {}, true},
-        {"two local files", {local, QUrl::fromLocalFile(NameOf(other))}, {}, false},
+        {"two local files", {local, QUrl::fromLocalFile(NameOf(other))}, {}, true, true},
         {"a web address", {QUrl(QStringLiteral("https://example.com/System.evtx"))}, {}, false},
         {"text", {}, NameOf(file), false},
     };
@@ -249,10 +251,11 @@ TEST(FormVantorLogChoice, OpensOneDroppedLocalFile) {
         QApplication::sendEvent(&w, &drop);
         AwaitRead(w);
         EXPECT_EQ(w.showsSavedLog(), c.opens);
-        if (c.opens) {
+        EXPECT_EQ(w.ComputerBox->isVisibleTo(&w), c.several);
+        if (c.opens && !c.several) {
             ExpectShownAsSaved(w, FileNameOf(file), QStringLiteral("读取的日志：") + NameOf(file),
                                QStringLiteral("2024-03-09 09:02:00"));
-        } else {
+        } else if (!c.opens) {
             EXPECT_EQ(live.calls(), 1);
         }
     }

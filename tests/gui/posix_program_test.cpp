@@ -100,7 +100,7 @@ TEST(Program, AnswersItsOwnOptionsWithoutAWindow) {
         int status;
         std::string outPart, errPart;
     } cases[] = {
-        {"--help without a display", {"--help"}, {}, 0, "Usage: vantor [OPTIONS] [FILE]", ""},
+        {"--help without a display", {"--help"}, {}, 0, "Usage: vantor [OPTIONS] [FILE...]", ""},
         {"--help with a display that does not answer", {"--help"}, {dead}, 0, "FILE", ""},
         // Where a window could open, it must not: the run would not end.
         {"--help where a window could open",
@@ -128,7 +128,7 @@ TEST(Program, AnswersItsOwnOptionsWithoutAWindow) {
          2,
          "",
          "-x"},
-        {"two files", {"a.wtmp", "b.wtmp"}, {}, 2, "", "b.wtmp"},
+        {"a file beside standard input", {"a.wtmp", "-"}, {}, 2, "", "- reads standard input"},
         {"an empty file name", {""}, {"QT_QPA_PLATFORM=offscreen"}, 2, "", "FILE is empty"},
     };
     for (const auto& c : cases) {

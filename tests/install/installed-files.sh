@@ -47,6 +47,8 @@ completed() {
     fail "the completion of -f offers '$(completed "$usr/bin/vantor-report" -f '')'"
 [ "$(completed "$usr/bin/vantor-report" --fo)" = "--format" ] ||
     fail "the completion of --fo offers '$(completed "$usr/bin/vantor-report" --fo)'"
+[ "$(completed "$usr/bin/vantor-report" --su)" = "--summary" ] ||
+    fail "the completion of --su offers '$(completed "$usr/bin/vantor-report" --su)'"
 
 programs=vantor-report
 [ "$with_gui" = ON ] && programs="vantor-report vantor"

@@ -135,6 +135,24 @@ TEST(ReportLinuxLogs, ReadsAJournalFolder) {
     EXPECT_EQ(nlohmann::json::parse(json.out)["source"]["kind"], "journal") << json.out;
 }
 
+// A journal's sessions, and its summary, name the computer of its newest entry's _HOSTNAME.
+TEST(ReportLinuxLogs, AJournalNamesItsHost) {
+    const ScratchDir dir("report");
+    const std::string boot = "0123456789abcdef0123456789abcdef";
+    WriteJournal(dir.Path("journal"),
+                 {With(PlainEntry(boot, At(1, 8), "boot"), "_HOSTNAME", "old"),
+                  With(PlainEntry(boot, At(1, 9), "up"), "_HOSTNAME", "lab-01")});
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{}, std::vector<std::string>{"--summary"}}) {
+        std::vector<std::string> args = {"-f", "jsonl", "--offset=0", "--journal-dir",
+                                         dir.Path("journal")};
+        args.insert(args.end(), more.begin(), more.end());
+        const ReportRun run = Report(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["computer"], "lab-01") << run.out;
+    }
+}
+
 TEST(ReportLinuxLogs, SplitsALoginLogByTheSleepsOfAJournalFolder) {
     const ScratchDir dir("report");
     const std::string boot = "0123456789abcdef0123456789abcdef";

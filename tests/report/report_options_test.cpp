@@ -164,7 +164,7 @@ TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
         {"-"},  // with no standard input, as a caller that closed it
         {"--bom", "-f", "json"},
         {"--no-such-option"},
-        {"a.evt", "b.evt"},
+        {"a.evt", "-"},
         {"--since", "2024-03-07T25:00"},
         {"--since", "-7x"},
         {"--until", "tomorrow"},

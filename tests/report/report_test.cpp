@@ -209,7 +209,7 @@ TEST(ReportExitStatus, SaysWhyAndKeepsWhatWasRead) {
         {{"--offset", "2881"}, 2, "--offset: 2881 is out of range"},
         {{"--offset=-2881"}, 2, "--offset: -2881 is out of range"},
         {{"--offset", "99999999999999999999999"}, 2, "99999999999999999999999 is out of range"},
-        {{"a", "b"}, 2, ""},
+        {{"a", "b"}, 1, "a: cannot open"},
     };
     for (const auto& c : cases) {
         const ReportRun run = Report(c.args);

@@ -70,14 +70,17 @@ GatheredLogs GatherLogs(const std::vector<std::string>& paths) {
     return gathered;
 }
 
+std::string NewestComputer(EventSource& log) {
+    LogEvent newest;
+    if (!log.Open() || log.ReadOlder(newest) != ReadStatus::Record) return {};
+    return newest.computer;
+}
+
 std::string ComputerOfLog(const std::string& file, bool alone, const std::string& thisComputer) {
     ReadProblem problem;
-    std::unique_ptr<EventSource> log = OpenLogFile(file, problem);
-    if (log && log->Open()) {
-        LogEvent newest;
-        if (log->ReadOlder(newest) == ReadStatus::Record && !newest.computer.empty()) {
-            return newest.computer;
-        }
+    if (std::unique_ptr<EventSource> log = OpenLogFile(file, problem)) {
+        std::string computer = NewestComputer(*log);
+        if (!computer.empty()) return computer;
     }
     if (alone) return thisComputer;
     std::error_code ec;
@@ -103,7 +106,7 @@ std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
 }
 
 std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem,
-                                             unsigned threads) {
+                                             unsigned threads, std::vector<std::string>* read) {
     std::vector<MergedSource::Log> sources;
     for (const std::string& file : logs.files) {
         ReadProblem why;
@@ -115,6 +118,10 @@ std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProbl
         }
     }
     if (sources.empty()) return nullptr;
+    if (read != nullptr) {
+        read->clear();
+        for (const MergedSource::Log& log : sources) read->push_back(log.file);
+    }
     if (sources.size() == 1 && logs.files.size() == 1) return std::move(sources.front().source);
     return std::make_unique<MergedSource>(std::move(sources), threads);
 }

@@ -25,8 +25,12 @@ struct ComputerLogs {
     std::vector<std::string> files;  ///< by their paths
 };
 
-/// The computer a log file belongs to: the one its newest record names (a Windows log), else
-/// the folder it lies in (a fleet's login logs are collected as HOST/wtmp), else thisComputer.
+/// The computer the newest record of log names (LogEvent::computer), log opened for it;
+/// empty when it names none or cannot be read.
+std::string NewestComputer(EventSource& log);
+
+/// The computer a log file belongs to: the one its newest record names (a Windows log, a journal),
+/// else the folder it lies in (a fleet's login logs are collected as HOST/wtmp), else thisComputer.
 /// A login log read alone is always thisComputer's.
 std::string ComputerOfLog(const std::string& file, bool alone, const std::string& thisComputer);
 
@@ -39,5 +43,7 @@ std::vector<ComputerLogs> GroupByComputer(const std::vector<std::string>& files,
 /// a single log as it is.
 /// problem names the first file that cannot be read or is no log, the others read all the
 /// same; nothing when none of them can be.
+/// read, where given, gets the files the log reads, in the order of LogEvent::log.
 std::unique_ptr<EventSource> MakeComputerLog(const ComputerLogs& logs, ReadProblem& problem,
-                                             unsigned threads = 1);
+                                             unsigned threads = 1,
+                                             std::vector<std::string>* read = nullptr);

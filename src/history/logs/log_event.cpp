@@ -12,6 +12,7 @@ void LogEvent::Clear() {
     place.terminal.clear();
     place.host.clear();
     computer.clear();
+    log = 0;
 }
 
 bool RulesReadBinary(uint16_t code) { return code == event_codes::kEventLogUnexpected.code; }

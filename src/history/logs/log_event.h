@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ struct LogEvent {
     /// name, a journal entry's _HOSTNAME. Empty where the log does not say (wtmp, wtmpdb) and
     /// for the .evt records after a log's newest, whose names its reader does not fetch.
     std::string computer;
+    /// Which of the logs read as one gave the record (MergedSource): its place among them; 0
+    /// for a log read alone.
+    std::size_t log = 0;
 
     /// The event code: the low 16 bits of eventId.
     uint16_t Code() const { return static_cast<uint16_t>(eventId & 0xFFFF); }

@@ -7,15 +7,22 @@
 
 namespace {
 
+/// Appends the bytes of a number, as the machine holds them.
+template <typename Number>
+void AppendBytes(std::string& identity, Number number) {
+    identity.append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
 /// Appends text with its length before it, so that no two events give the same identity.
 void AppendField(std::string& identity, std::string_view text) {
-    identity += std::to_string(text.size());
-    identity += ':';
+    AppendBytes(identity, text.size());
     identity += text;
 }
 
-void AppendOptionalField(std::string& identity, const std::optional<std::string>& text) {
+/// Appends '-' for none, else '+' and the field.
+void AppendOptionalField(std::string& identity, const std::optional<std::string_view>& text) {
     if (text) {
+        identity += '+';
         AppendField(identity, *text);
     } else {
         identity += '-';
@@ -25,27 +32,53 @@ void AppendOptionalField(std::string& identity, const std::optional<std::string>
 }  // namespace
 
 std::string RecordIdentity(const LogEvent& event) {
-    std::string identity = std::to_string(event.time);
-    if (event.recordNumber) return 'n' + std::to_string(*event.recordNumber) + ' ' + identity;
-    identity += ' ' + std::to_string(event.eventId);
+    // Numbers as their bytes: a numbered record's identity fits in a string's own room, with
+    // nothing to allocate for the most records a merge sees.
+    std::string identity;
+    if (event.recordNumber) {
+        identity += 'n';
+        AppendBytes(identity, *event.recordNumber);
+        AppendBytes(identity, event.time);
+        return identity;
+    }
+    AppendBytes(identity, event.time);
+    AppendBytes(identity, event.eventId);
     AppendField(identity, event.provider);
     AppendField(identity, event.userSid);
     AppendField(identity, event.user);
-    for (const EventValueField& row : kEventValueFields)
-        AppendOptionalField(identity, event.values.*row.field);
-    if (event.binary) {
-        AppendField(identity, std::string_view(reinterpret_cast<const char*>(event.binary->data()),
-                                               event.binary->size()));
-    } else {
-        identity += '-';
+    for (const EventValueField& row : kEventValueFields) {
+        const std::optional<std::string>& value = event.values.*row.field;
+        AppendOptionalField(identity,
+                            value ? std::optional<std::string_view>(*value) : std::nullopt);
     }
+    std::optional<std::string_view> binary;
+    if (event.binary) {
+        binary.emplace(reinterpret_cast<const char*>(event.binary->data()), event.binary->size());
+    }
+    AppendOptionalField(identity, binary);
     AppendField(identity, event.place.terminal);
     AppendField(identity, event.place.host);
     AppendField(identity, event.computer);
     return identity;
 }
 
-MergedSource::MergedSource(std::vector<Log> logs, unsigned threads) : threads_(threads) {
+namespace {
+
+/// The records all lanes may hold read ahead at once, and the bounds of one lane's share: a
+/// share big enough to keep its thread busy, and memory that stays the same however many
+/// logs a computer has.
+constexpr std::size_t kReadAheadRecords = 16384;
+constexpr std::size_t kMinReadAhead = 16, kMaxReadAhead = 1024;
+
+/// The records given last that the duplicate check keeps besides those of the current second.
+constexpr std::size_t kRecentRecords = 4096;
+
+}  // namespace
+
+MergedSource::MergedSource(std::vector<Log> logs, unsigned threads)
+    : threads_(threads),
+      batch_(std::clamp(kReadAheadRecords / std::max<std::size_t>(logs.size(), 1), kMinReadAhead,
+                        kMaxReadAhead)) {
     lanes_.reserve(logs.size());
     for (Log& log : logs) {
         lanes_.push_back(
@@ -55,17 +88,20 @@ MergedSource::MergedSource(std::vector<Log> logs, unsigned threads) : threads_(t
 
 bool MergedSource::Open() {
     given_.clear();
+    givenOrder_.clear();
     newestGiven_.reset();
+    lastGiven_ = 0;
     problems_.clear();
     // Each lane is its own log: they open and read their first records side by side.
     std::vector<char> opened(lanes_.size(), 0);
     ForEachInParallel(lanes_.size(), threads_, [this, &opened](std::size_t i) {
         Lane& lane = lanes_[i];
-        lane.live = false;
+        lane.ahead.clear();
         lane.anyRecord = false;
         opened[i] = lane.log->Open();
         lane.failed = !opened[i];
-        if (opened[i]) Advance(lane);
+        lane.ended = !opened[i];
+        if (opened[i]) ReadAhead(lane, batch_);
     });
     if (std::find(opened.begin(), opened.end(), 1) == opened.end()) {
         GatherProblems();
@@ -74,40 +110,82 @@ bool MergedSource::Open() {
     return true;
 }
 
-void MergedSource::Advance(Lane& lane) {
-    const ReadStatus status = lane.log->ReadOlder(lane.head);
-    lane.live = status == ReadStatus::Record;
-    if (lane.live && !lane.anyRecord) {
-        lane.anyRecord = true;
-        lane.newest = lane.head.time;
+void MergedSource::ReadAhead(Lane& lane, std::size_t count) {
+    const std::size_t index = static_cast<std::size_t>(&lane - lanes_.data());
+    while (!lane.ended && lane.ahead.size() < count) {
+        LogEvent& event = lane.ahead.emplace_back();
+        const ReadStatus status = lane.log->ReadOlder(event);
+        if (status != ReadStatus::Record) {
+            lane.ahead.pop_back();
+            lane.ended = true;
+            lane.failed = status == ReadStatus::Failed;
+            return;
+        }
+        event.log = index;
+        if (!lane.anyRecord) {
+            lane.anyRecord = true;
+            lane.newest = event.time;
+        }
     }
-    if (status == ReadStatus::Failed) lane.failed = true;
+}
+
+void MergedSource::Refill() {
+    std::vector<Lane*> low;
+    for (Lane& lane : lanes_) {
+        if (!lane.ended && lane.ahead.size() <= batch_ / 2) low.push_back(&lane);
+    }
+    ForEachInParallel(low.size(), threads_,
+                      [this, &low](std::size_t i) { ReadAhead(*low[i], batch_); });
 }
 
 MergedSource::Lane* MergedSource::Next() {
     Lane* best = nullptr;
     for (Lane& lane : lanes_) {
-        if (!lane.live) continue;
-        if (best == nullptr || lane.head.time > best->head.time ||
-            (lane.head.time == best->head.time &&
-             lane.head.recordNumber.value_or(0) > best->head.recordNumber.value_or(0))) {
+        if (lane.ahead.empty()) continue;
+        const LogEvent& head = lane.ahead.front();
+        const LogEvent* bestHead = best == nullptr ? nullptr : &best->ahead.front();
+        if (bestHead == nullptr || head.time > bestHead->time ||
+            (head.time == bestHead->time &&
+             head.recordNumber.value_or(0) > bestHead->recordNumber.value_or(0))) {
             best = &lane;
         }
     }
     return best;
 }
 
+void MergedSource::Remember(std::string identity, std::size_t lane, uint32_t time) {
+    lastGiven_ = time;
+    if (given_.try_emplace(identity, Given{lane, time}).second) {
+        givenOrder_.push_back(std::move(identity));
+    }
+    while (givenOrder_.size() > kRecentRecords) {
+        const auto oldest = given_.find(givenOrder_.front());
+        if (oldest->second.time == lastGiven_) break;
+        given_.erase(oldest);
+        givenOrder_.pop_front();
+    }
+}
+
 ReadStatus MergedSource::ReadOlder(LogEvent& event) {
-    while (Lane* lane = Next()) {
+    for (;;) {
+        if (std::any_of(lanes_.begin(), lanes_.end(),
+                        [](const Lane& lane) { return lane.ahead.empty() && !lane.ended; })) {
+            Refill();
+        }
+        Lane* lane = Next();
+        if (lane == nullptr) break;
         const std::size_t index = static_cast<std::size_t>(lane - lanes_.data());
-        const auto [seen, fresh] = given_.try_emplace(RecordIdentity(lane->head), index);
-        if (!fresh && seen->second != index) {
-            Advance(*lane);
+        LogEvent& head = lane->ahead.front();
+        std::string identity = RecordIdentity(head);
+        const auto seen = given_.find(identity);
+        if (seen != given_.end() && seen->second.lane != index) {
+            lane->ahead.pop_front();
             continue;
         }
-        std::swap(event, lane->head);
+        Remember(std::move(identity), index, head.time);
+        std::swap(event, head);
+        lane->ahead.pop_front();
         if (!newestGiven_) newestGiven_ = event.time;
-        Advance(*lane);
         return ReadStatus::Record;
     }
     GatherProblems();

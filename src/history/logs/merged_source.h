@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +13,8 @@
 
 /// The logs of one computer read as one: a live log beside its archives, or copies of it. Their
 /// records come newest first by time, each once: a record that another log has given already
-/// (the same record in an archive, or in a copy) is skipped. A log that cannot be opened or
+/// (the same record in an archive, or in a copy) is skipped. Each record names the log that
+/// gave it (LogEvent::log, its place among the logs given). A log that cannot be opened or
 /// stops early leaves the others to be read; its problems, each naming its file, are told once
 /// the others are read out, and reading then ends Failed.
 class MergedSource : public EventSource {
@@ -23,8 +26,8 @@ class MergedSource : public EventSource {
         std::unique_ptr<EventSource> source;
     };
 
-    /// threads: how many logs are opened and read to their first record at once (0: as many
-    /// as the cores), which is where a saved .evtx is read whole.
+    /// threads: how many logs are opened and read ahead at once (0: as many as the cores), which
+    /// is where their records are decoded; the records given are the same for any number.
     explicit MergedSource(std::vector<Log> logs, unsigned threads = 1);
 
     /// Opens every log. False, with the problems of each, only when none opens.
@@ -48,27 +51,43 @@ class MergedSource : public EventSource {
     struct Lane {
         std::string file;
         std::unique_ptr<EventSource> log;
-        LogEvent head;        ///< its next record, while live
-        bool live = false;    ///< opened, and head holds a record not yet given
-        bool failed = false;  ///< it did not open or stopped early
-        uint32_t newest = 0;  ///< the time of its first record
+        std::deque<LogEvent> ahead;  ///< its next records, read ahead, newest first
+        bool ended = false;          ///< its log has given its last record, or did not open
+        bool failed = false;         ///< it did not open or stopped early
+        uint32_t newest = 0;         ///< the time of its first record
         bool anyRecord = false;
     };
 
-    /// Reads lane's next record into its head; at its end, keeps what its log told.
-    void Advance(Lane& lane);
-    /// The lane whose head goes next: the newest by time, then by record number, then the
-    /// first given; nothing when every lane is read out.
+    /// A record given, for the duplicate check: the lane that gave it and its time.
+    struct Given {
+        std::size_t lane;
+        uint32_t time;
+    };
+
+    /// Reads up to count of lane's next records ahead; at its end, keeps what its log told.
+    void ReadAhead(Lane& lane, std::size_t count);
+    /// Reads ahead every lane that runs low, side by side, once one has none left.
+    void Refill();
+    /// The lane whose next record goes next: the newest by time, then by record number, then
+    /// the first given; nothing when every lane is read out.
     Lane* Next();
+    /// Keeps identity as given by lane, and forgets the records no other log can repeat.
+    void Remember(std::string identity, std::size_t lane, uint32_t time);
     /// Gathers what every log told, each problem naming its file.
     void GatherProblems();
 
     std::vector<Lane> lanes_;
     unsigned threads_;
-    /// Every record given, by its identity (RecordIdentity), with the lane that gave it first:
-    /// a record the same log holds twice is given twice, one another log gave is not.
-    std::unordered_map<std::string, std::size_t> given_;
+    std::size_t batch_;  ///< how many records a lane reads ahead at a time
+    /// The records given lately, by their identity (RecordIdentity), with the lane that gave
+    /// each first: a record the same log holds twice is given twice, one another log gave is
+    /// not. Logs give their records in time order, so another log can repeat only a record of
+    /// the second being given; one whose clock went back gives older times again, so the last
+    /// kRecentRecords given are kept as well.
+    std::unordered_map<std::string, Given> given_;
+    std::deque<std::string> givenOrder_;  ///< the identities of given_, oldest given first
     std::optional<uint32_t> newestGiven_;
+    uint32_t lastGiven_ = 0;
     ReadProblems problems_;
 };
 

@@ -43,6 +43,9 @@ class Pairing {
     Pairing(TSessionList& history, LocalTimeRule& localTime)
         : history_(history), localTime_(localTime) {}
 
+    /// The record read next comes from that log of the ones read as one (LogEvent::log).
+    void FromLog(std::size_t log) { log_ = log; }
+
     /// A 6005.
     void Boot(uint32_t stamp) {
         ReleaseWake();
@@ -261,6 +264,7 @@ class Pairing {
         TVantorData& last = history_.last();
         last.BootOffsetSeconds = localTime_.OffsetSecondsAt(stamp);
         last.BootTime = StampToLocal(stamp, last.BootOffsetSeconds);
+        last.SourceLog = log_;
         bootStamp_ = stamp;
         // A last-alive time not after the boot is stale, as it can be across a hibernation, or
         // tells nothing, as one the very second of the boot.
@@ -283,6 +287,7 @@ class Pairing {
         last.ShutdownTime = StampToLocal(stamp, last.ShutdownOffsetSeconds);
         last.ShutdownIsLastAlive = false;
         last.End = end;
+        if (!IsTimeSet(last.BootTime)) last.SourceLog = log_;
         endStamp_ = stamp;
         ended_ = by;
         start_ = Start::None;
@@ -308,6 +313,7 @@ class Pairing {
         last.ShutdownOffsetSeconds = localTime_.OffsetSecondsAt(stamp);
         last.ShutdownTime = StampToLocal(stamp, last.ShutdownOffsetSeconds);
         last.ShutdownIsLastAlive = true;
+        if (!IsTimeSet(last.BootTime)) last.SourceLog = log_;
         endStamp_ = stamp;
     }
 
@@ -349,6 +355,7 @@ class Pairing {
 
     TSessionList& history_;
     LocalTimeRule& localTime_;
+    std::size_t log_ = 0;
     uint64_t appended_ = 0;          ///< records appended, some perhaps retired since
     bool lastUserLoggedOn_ = false;  ///< the last record's user came from a logon
     Start start_ = Start::None;
@@ -396,6 +403,7 @@ void Scan(EventSource& source, LocalTimeRule localTime, TSessionList& history,
         const SessionEvent kind = ClassifyRecord(event);
         const uint32_t stamp = event.time;
         if (!outcome.newestStamp) outcome.newestStamp = stamp;
+        pairing.FromLog(event.log);
         switch (kind) {
             case SessionEvent::Boot:
                 pairing.Boot(stamp);

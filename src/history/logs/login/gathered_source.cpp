@@ -67,6 +67,7 @@ ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
     if (!next.user.empty()) event.user = next.user;
     event.place = next.place;
     event.provider = next.provider;
+    event.computer = computer_;
     if (next.value)
         FillEventValues(event, [&](const event_codes::EventValue&) { return next.value; });
     return ReadStatus::Record;

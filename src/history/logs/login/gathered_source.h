@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "history/logs/event_source.h"
@@ -44,6 +45,8 @@ class GatheredSource : public EventSource {
     void Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
              std::optional<std::string> value = std::nullopt, LoginPlace place = {});
     std::size_t EventCount() const { return events_.size(); }
+    /// Names the computer every event of the log comes from (LogEvent::computer).
+    void SetComputer(std::string computer) { computer_ = std::move(computer); }
 
   private:
     struct Event {
@@ -63,6 +66,7 @@ class GatheredSource : public EventSource {
     ReadProblems problems_;
     ReadProblems damage_;
     std::vector<Event> events_;  ///< newest first once gathered
+    std::string computer_;
     std::size_t next_ = 0;
     bool opened_ = false;
 };

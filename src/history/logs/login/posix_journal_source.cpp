@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "history/event_codes.h"
+#include "history/logs/login/journal_log.h"
 
 namespace {
 
@@ -46,6 +47,22 @@ std::optional<std::string> Field(sd_journal* journal, const char* field) {
     const std::size_t prefix = std::strlen(field) + 1;  // "FIELD="
     if (entry.size() < prefix) return std::nullopt;
     return std::string(entry.substr(prefix));
+}
+
+/// This computer's journal for an empty directory, else the journal files of directory; r the
+/// result of libsystemd's open, a negative errno when it fails.
+Journal OpenJournal(const std::string& directory, int& r) {
+    sd_journal* raw = nullptr;
+    r = directory.empty() ? sd_journal_open(&raw, SD_JOURNAL_LOCAL_ONLY | SD_JOURNAL_SYSTEM)
+                          : sd_journal_open_directory(&raw, directory.c_str(), 0);
+    return Journal(raw);
+}
+
+/// The _HOSTNAME of the journal's newest entry: the computer it belongs to, as a Windows log
+/// belongs to the one its newest record names. Empty when it names none.
+std::string NewestHostname(sd_journal* journal) {
+    if (sd_journal_seek_tail(journal) < 0 || sd_journal_previous(journal) <= 0) return {};
+    return Field(journal, "_HOSTNAME").value_or("");
 }
 
 /// Steps through the entries of the journal that match; the problem of the first step that
@@ -164,15 +181,18 @@ std::vector<std::string> BootMatches(sd_journal* journal, ReadProblems& problems
 
 }  // namespace
 
+std::string JournalComputer(const std::string& directory) {
+    int r = 0;
+    const Journal journal = OpenJournal(directory, r);
+    return r < 0 ? std::string() : NewestHostname(journal.get());
+}
+
 JournalSource::JournalSource(std::string directory)
     : GatheredSource(Order::AsAdded), directory_(std::move(directory)) {}
 
 bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
-    sd_journal* raw = nullptr;
-    const int r = directory_.empty()
-                      ? sd_journal_open(&raw, SD_JOURNAL_LOCAL_ONLY | SD_JOURNAL_SYSTEM)
-                      : sd_journal_open_directory(&raw, directory_.c_str(), 0);
-    const Journal journal(raw);
+    int r = 0;
+    const Journal journal = OpenJournal(directory_, r);
     if (r < 0) {
         problem = JournalProblem(ProblemCode::JournalCannotOpen, r);
         return false;
@@ -183,6 +203,7 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
         problem = {ProblemCode::JournalEmpty};
         return false;
     }
+    SetComputer(NewestHostname(journal.get()));
 
     const std::vector<std::string> matches = BootMatches(journal.get(), damage);
     std::map<std::string, Boot, std::less<>> boots;
