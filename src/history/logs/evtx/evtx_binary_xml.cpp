@@ -81,9 +81,14 @@ struct EvtxBinaryXml::Walk {
     uint64_t held = 0;  // the bytes the event and the fields' texts hold
     // What the chunk's records read before took: steps, and bytes held.
     uint64_t chunkSteps = 0, chunkHeld = 0;
-    // Whether the event's fields are still taken: not once its identifier is one not wanted.
+    // Whether the event's fields are still taken: not once its identifier is one not wanted,
+    // and then its channel alone while seekingChannel.
     bool (*wanted)(uint16_t) = nullptr;
     bool collecting = true;
+    bool seekingChannel = false;
+
+    /// True once nothing more of the event is taken.
+    bool Done() const { return !collecting && !seekingChannel; }
 
     void TakeProvider() {
         const std::size_t before = event.provider.size();
@@ -133,7 +138,13 @@ struct EvtxBinaryXml::Walk {
     }
 
     Target Here() const {
-        if (!collecting || depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+        if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+        if (!collecting) {
+            return seekingChannel && !inAttribute && path[2] == Name::System &&
+                           path[3] == Name::Channel
+                       ? Target::Channel
+                       : Target::None;
+        }
         const Name section = path[2], field = path[3];
         if (inAttribute) {
             if (section == Name::System) {
@@ -223,6 +234,11 @@ struct EvtxBinaryXml::Walk {
             path[3] == Name::EventID && wanted != nullptr) {
             const auto id = EventId();
             collecting = id && wanted(static_cast<uint16_t>(*id & 0xFFFF));
+        }
+        // The channel is looked for in the event's System alone.
+        if (!collecting && depth <= kRulesDepth && path[1] == Name::Event &&
+            path[2] == Name::System && (depth == 2 || path[3] == Name::Channel)) {
+            seekingChannel = false;
         }
         --depth;
         inAttribute = false;
@@ -474,8 +490,8 @@ bool EvtxBinaryXml::Fragment(std::size_t begin, std::size_t end, int valueDepth,
 bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
                         Walk& walk) {
     for (const Step& step : tmpl.steps) {
-        // An event not wanted is read no further than its identifier.
-        if (!walk.collecting) return true;
+        // An event not wanted is read no further than its identifier, or its channel.
+        if (walk.Done()) return true;
         if (!walk.TakeStep()) return false;
         switch (step.kind) {
             case Step::Kind::Open:
@@ -589,17 +605,20 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
 }
 
 bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
-                           ReadProblem& problem, bool (*wanted)(uint16_t code)) {
+                           ReadProblem& problem, bool (*wanted)(uint16_t code), bool channel) {
     Walk walk(event, problem);
     walk.wanted = wanted;
+    walk.seekingChannel = channel;
     walk.chunkSteps = chunkSteps_;
     walk.chunkHeld = chunkHeld_;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
-    if (walk.collecting) walk.TakeProvider();
     event.eventId = walk.EventId();
     event.recordId = walk.RecordId();
-    event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
+    if (walk.collecting) {
+        walk.TakeProvider();
+        event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
+    }
     chunkSteps_ += walk.steps;
     chunkHeld_ += walk.held;
     return decoded;

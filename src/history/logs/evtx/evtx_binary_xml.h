@@ -36,10 +36,11 @@ class EvtxBinaryXml {
     /// Decodes the event in the binary XML from begin to end (a record's, after its header).
     /// False with problem set when it does not parse or breaks a bound; event then holds what
     /// was read before. When wanted is given and says no to the event's code (the low 16 bits
-    /// of System/EventID), the event is read no further; its template and values are still
-    /// checked against the chunk and the record.
+    /// of System/EventID), the event is read no further, but for its System/Channel where
+    /// channel is true: it then holds its identifier, record number and channel, as far as they
+    /// come before; its template and values are still checked against the chunk and the record.
     bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, ReadProblem& problem,
-                bool (*wanted)(uint16_t code) = nullptr);
+                bool (*wanted)(uint16_t code) = nullptr, bool channel = false);
 
     /// The names of the elements and attributes the rules read; Other for every other name.
     enum class Name : uint8_t {
