@@ -55,6 +55,103 @@ enum class Target : uint8_t {
     Binary
 };
 
+/// Where the text at a place of an event goes that is read whole: path[1] to path[depth] the
+/// open elements, and the attribute being given, if inAttribute.
+Target TargetAt(const Name* path, int depth, bool inAttribute, Name attribute) {
+    if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+    const Name section = path[2], field = path[3];
+    if (inAttribute) {
+        if (section == Name::System) {
+            if (field == Name::Provider && attribute == Name::NameAttribute) {
+                return Target::Provider;
+            }
+            if (field == Name::TimeCreated && attribute == Name::SystemTime) {
+                return Target::SystemTime;
+            }
+            if (field == Name::Security && attribute == Name::UserID) return Target::UserSid;
+        } else if (section == Name::EventData && field == Name::Data &&
+                   attribute == Name::NameAttribute) {
+            return Target::DataName;
+        }
+        return Target::None;
+    }
+    if (section == Name::System) {
+        if (field == Name::EventID) return Target::EventId;
+        if (field == Name::EventRecordID) return Target::RecordId;
+        if (field == Name::Channel) return Target::Channel;
+        if (field == Name::Computer) return Target::Computer;
+    } else if (section == Name::EventData) {
+        if (field == Name::Data) return Target::DataText;
+        if (field == Name::Binary) return Target::Binary;
+    }
+    return Target::None;
+}
+
+/// The steps of tmpl that an event not wanted takes (CodeSteps); none where they give more than
+/// its provider's name and its code, or nest deeper than a record may.
+EvtxBinaryXml::CodeSteps FindCodeSteps(const EvtxBinaryXml::Template& tmpl) {
+    using Role = EvtxBinaryXml::CodeSteps::Role;
+    EvtxBinaryXml::CodeSteps code;
+    int depth = 0;
+    Name path[kRulesDepth + 1] = {};
+    bool inAttribute = false, provider = false, eventId = false;
+    Name attribute = Name::Other;
+    for (std::size_t i = 0; i < tmpl.steps.size(); ++i) {
+        const Step& step = tmpl.steps[i];
+        switch (step.kind) {
+            case Step::Kind::Open:
+                if (depth + 1 >= kEvtxMaxDepth) return {};
+                ++depth;
+                inAttribute = false;
+                if (depth <= kRulesDepth) path[depth] = step.name;
+                break;
+            case Step::Kind::Attribute:
+                inAttribute = true;
+                attribute = step.name;
+                break;
+            case Step::Kind::Content:
+                inAttribute = false;
+                break;
+            case Step::Kind::Close:
+                if (depth == 0) return {};
+                if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::System &&
+                    path[3] == Name::EventID) {
+                    if (!eventId) return {};
+                    code.steps = static_cast<uint32_t>(i + 1);
+                    return code;
+                }
+                --depth;
+                inAttribute = false;
+                break;
+            case Step::Kind::Text:
+                if (TargetAt(path, depth, inAttribute, attribute) != Target::None) return {};
+                break;
+            case Step::Kind::Substitution: {
+                Role role = Role::None;
+                switch (TargetAt(path, depth, inAttribute, attribute)) {
+                    case Target::None:
+                        break;
+                    case Target::Provider:
+                        if (provider) return {};
+                        provider = true;
+                        role = Role::Provider;
+                        break;
+                    case Target::EventId:
+                        if (eventId) return {};
+                        eventId = true;
+                        role = Role::Code;
+                        break;
+                    default:
+                        return {};
+                }
+                code.values.push_back({step.index, role});
+                break;
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 /// Where a record's walk is: the open elements the rules look into, the attribute being given,
@@ -138,39 +235,14 @@ struct EvtxBinaryXml::Walk {
     }
 
     Target Here() const {
-        if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
         if (!collecting) {
-            return seekingChannel && !inAttribute && path[2] == Name::System &&
+            return seekingChannel && !inAttribute && depth == kRulesDepth &&
+                           path[1] == Name::Event && path[2] == Name::System &&
                            path[3] == Name::Channel
                        ? Target::Channel
                        : Target::None;
         }
-        const Name section = path[2], field = path[3];
-        if (inAttribute) {
-            if (section == Name::System) {
-                if (field == Name::Provider && attribute == Name::NameAttribute) {
-                    return Target::Provider;
-                }
-                if (field == Name::TimeCreated && attribute == Name::SystemTime) {
-                    return Target::SystemTime;
-                }
-                if (field == Name::Security && attribute == Name::UserID) return Target::UserSid;
-            } else if (section == Name::EventData && field == Name::Data &&
-                       attribute == Name::NameAttribute) {
-                return Target::DataName;
-            }
-            return Target::None;
-        }
-        if (section == Name::System) {
-            if (field == Name::EventID) return Target::EventId;
-            if (field == Name::EventRecordID) return Target::RecordId;
-            if (field == Name::Channel) return Target::Channel;
-            if (field == Name::Computer) return Target::Computer;
-        } else if (section == Name::EventData) {
-            if (field == Name::Data) return Target::DataText;
-            if (field == Name::Binary) return Target::Binary;
-        }
-        return Target::None;
+        return TargetAt(path, depth, inAttribute, attribute);
     }
 
     std::string* TextOf(Target target) {
@@ -428,6 +500,7 @@ const EvtxBinaryXml::Template& EvtxBinaryXml::TemplateAt(std::size_t offset) {
     }
     uint64_t steps = 0;
     t.sound = Compile(begin, begin + length, true, t, steps);
+    if (t.sound) t.code = FindCodeSteps(t);
     return t;
 }
 
@@ -482,9 +555,44 @@ bool EvtxBinaryXml::Fragment(std::size_t begin, std::size_t end, int valueDepth,
         in.Skip(size, EvtxValuePastRecord);
         values_.push_back({type, data, size});
     }
-    const bool ran = Run(tmpl, base, count, valueDepth, walk);
+    const bool ran = (valueDepth == 0 && LeftAtItsCode(tmpl, base, count, walk)) ||
+                     Run(tmpl, base, count, valueDepth, walk);
     values_.resize(base);
     return ran;
+}
+
+bool EvtxBinaryXml::LeftAtItsCode(const Template& tmpl, std::size_t values, std::size_t count,
+                                  Walk& walk) const {
+    const CodeSteps& code = tmpl.code;
+    if (walk.wanted == nullptr || walk.seekingChannel || code.steps == 0 ||
+        walk.steps + code.steps > kEvtxRecordSteps ||
+        walk.chunkSteps + walk.steps + code.steps > kEvtxChunkSteps) {
+        return false;
+    }
+    std::optional<uint64_t> number;
+    for (const CodeSteps::Taken& taken : code.values) {
+        if (taken.index >= count) return false;
+        const Value& value = values_[values + taken.index];
+        if (value.type == kEvtxBinaryXmlValue) return false;
+        if (taken.role == CodeSteps::Role::Provider && value.type != kEvtxStringValue) {
+            return false;
+        }
+        if (taken.role == CodeSteps::Role::Code) {
+            // An unsigned whole number of its type's size, as Substitute takes it.
+            const bool whole = value.type >= kEvtxInt8Value && value.type <= kEvtxUInt64Value &&
+                               (value.type - kEvtxInt8Value) % 2 == 1 &&
+                               value.size == std::size_t{1} << ((value.type - kEvtxInt8Value) / 2);
+            if (!whole) return false;
+            number = ReadLe(chunk_.subspan(value.at, value.size));
+        }
+    }
+    if (!number || *number > UINT32_MAX || walk.wanted(static_cast<uint16_t>(*number & 0xFFFF))) {
+        return false;
+    }
+    walk.steps += code.steps;
+    walk.eventIdNumber = number;
+    walk.collecting = false;
+    return true;
 }
 
 bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,

@@ -71,8 +71,22 @@ class EvtxBinaryXml {
         uint32_t text = 0, length = 0;  ///< Text: its UTF-8 in the template's texts
     };
 
+    /// The first steps of a template, up to the close of System/EventID, when they give an
+    /// event nothing but its provider's name and its code: a record whose code is not wanted
+    /// is left after them without walking them, its values only looked at.
+    struct CodeSteps {
+        enum class Role : uint8_t { None, Provider, Code };
+        struct Taken {
+            uint16_t index = 0;  ///< the value's place
+            Role role = Role::None;
+        };
+        uint32_t steps = 0;  ///< how many; 0 where the template's first steps give more
+        std::vector<Taken> values;
+    };
+
     struct Template {
         bool sound = false;
+        CodeSteps code;
         ReadProblem problem;  ///< why it is not sound
         std::vector<Step> steps;
         std::string texts;
@@ -91,6 +105,11 @@ class EvtxBinaryXml {
     bool ReadName(uint32_t offset, ByteCursor& in, ProblemCode what, Name& name, std::string* text,
                   ReadProblem& problem) const;
     const Template& TemplateAt(std::size_t offset);
+    /// True when the event of a record of tmpl, its values from values on (count of them), is
+    /// not wanted, as the walk of its first steps would find: then its code is in walk, which
+    /// takes those steps, and the event is read no further.
+    bool LeftAtItsCode(const Template& tmpl, std::size_t values, std::size_t count,
+                       Walk& walk) const;
     bool Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
              Walk& walk);
     bool Substitute(const Value& value, bool optional, int valueDepth, Walk& walk);
