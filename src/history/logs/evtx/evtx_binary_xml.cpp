@@ -88,7 +88,8 @@ Target TargetAt(const Name* path, int depth, bool inAttribute, Name attribute) {
 }
 
 /// The steps of tmpl that an event not wanted takes (CodeSteps); none where they give more than
-/// its provider's name and its code, or nest deeper than a record may.
+/// its provider's name (its text, or one string value) and its code, or nest deeper than a record
+/// may.
 EvtxBinaryXml::CodeSteps FindCodeSteps(const EvtxBinaryXml::Template& tmpl) {
     using Role = EvtxBinaryXml::CodeSteps::Role;
     EvtxBinaryXml::CodeSteps code;
@@ -124,7 +125,13 @@ EvtxBinaryXml::CodeSteps FindCodeSteps(const EvtxBinaryXml::Template& tmpl) {
                 inAttribute = false;
                 break;
             case Step::Kind::Text:
-                if (TargetAt(path, depth, inAttribute, attribute) != Target::None) return {};
+                // The provider's name may be the template's own text, not a value.
+                if (const Target target = TargetAt(path, depth, inAttribute, attribute);
+                    target == Target::Provider && !provider) {
+                    code.providerText.append(tmpl.texts, step.text, step.length);
+                } else if (target != Target::None) {
+                    return {};
+                }
                 break;
             case Step::Kind::Substitution: {
                 Role role = Role::None;
@@ -132,7 +139,7 @@ EvtxBinaryXml::CodeSteps FindCodeSteps(const EvtxBinaryXml::Template& tmpl) {
                     case Target::None:
                         break;
                     case Target::Provider:
-                        if (provider) return {};
+                        if (provider || !code.providerText.empty()) return {};
                         provider = true;
                         role = Role::Provider;
                         break;
@@ -195,15 +202,16 @@ struct EvtxBinaryXml::Walk {
     }
 
     std::optional<uint32_t> EventId() const {
-        if (eventIdNumber && eventId.empty() && *eventIdNumber <= UINT32_MAX) {
+        if (!eventId.empty()) return WholeNumber<uint32_t>(eventId);
+        if (eventIdNumber && *eventIdNumber <= UINT32_MAX) {
             return static_cast<uint32_t>(*eventIdNumber);
         }
-        return WholeNumber<uint32_t>(eventId);
+        return std::nullopt;
     }
 
     std::optional<uint64_t> RecordId() const {
-        if (recordIdNumber && recordId.empty()) return recordIdNumber;
-        return WholeNumber<uint64_t>(recordId);
+        if (!recordId.empty()) return WholeNumber<uint64_t>(recordId);
+        return recordIdNumber;
     }
 
     bool Fail(ReadProblem why) {
@@ -540,20 +548,21 @@ bool EvtxBinaryXml::Fragment(std::size_t begin, std::size_t end, int valueDepth,
     if (uint64_t{count} * kEvtxValueDescriptorSize > in.Left()) {
         return walk.Fail(EvtxValueCountPastRecord, {count, values});
     }
-    ByteCursor descriptors = in;
+    // The count of descriptors was found to fit: each is read in place.
+    const uint8_t* descriptor = chunk_.data() + in.Offset();
     in.Skip(std::size_t{count} * kEvtxValueDescriptorSize, EvtxValueCountPastRecord);
+    const std::size_t data = in.Offset(), left = in.Left();
     const std::size_t base = values_.size();
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::size_t size = descriptors.Le16(EvtxValueCountPastRecord);
-        const uint8_t type = descriptors.U8(EvtxValueCountPastRecord);
-        descriptors.U8(EvtxValueCountPastRecord);  // unused
-        const std::size_t data = in.Offset();
-        if (!in.Has(size)) {
+    values_.resize(base + count);
+    std::size_t used = 0;
+    for (uint32_t i = 0; i < count; ++i, descriptor += kEvtxValueDescriptorSize) {
+        const std::size_t size = ReadLe16(descriptor);
+        if (size > left - used) {
             values_.resize(base);
-            return walk.Fail(EvtxValuePastRecord, {data});
+            return walk.Fail(EvtxValuePastRecord, {data + used});
         }
-        in.Skip(size, EvtxValuePastRecord);
-        values_.push_back({type, data, size});
+        values_[base + i] = {descriptor[2], data + used, size};
+        used += size;
     }
     const bool ran = (valueDepth == 0 && LeftAtItsCode(tmpl, base, count, walk)) ||
                      Run(tmpl, base, count, valueDepth, walk);
@@ -588,6 +597,14 @@ bool EvtxBinaryXml::LeftAtItsCode(const Template& tmpl, std::size_t values, std:
     }
     if (!number || *number > UINT32_MAX || walk.wanted(static_cast<uint16_t>(*number & 0xFFFF))) {
         return false;
+    }
+    if (!code.providerText.empty()) {
+        if (walk.held + code.providerText.size() > kEvtxEventBytes ||
+            walk.chunkHeld + walk.held + code.providerText.size() > kEvtxChunkEventBytes) {
+            return false;
+        }
+        walk.held += code.providerText.size();
+        walk.event.provider += code.providerText;
     }
     walk.steps += code.steps;
     walk.eventIdNumber = number;

@@ -82,6 +82,7 @@ class EvtxBinaryXml {
         };
         uint32_t steps = 0;  ///< how many; 0 where the template's first steps give more
         std::vector<Taken> values;
+        std::string providerText;  ///< the provider's name where the template writes it
     };
 
     struct Template {
