@@ -9,9 +9,9 @@ void EvtxKeptEvents::Add(const EvtxEvent& event, uint16_t code, uint32_t time) {
     kept.recordId = recordId;
     kept.time = time;
     kept.code = code;
-    kept.provider = Name(event.provider);
-    kept.userSid = Name(event.userSid);
-    kept.computer = Name(event.computer);
+    kept.provider = names_.Place(event.provider);
+    kept.userSid = names_.Place(event.userSid);
+    kept.computer = names_.Place(event.computer);
     kept.values = static_cast<uint32_t>(values_.size());
     // In the order of kEventValueFields, as FillEventValues asks for them in Give.
     for (const EventValueField& row : kEventValueFields) {
@@ -43,9 +43,9 @@ void EvtxKeptEvents::Give(std::size_t index, LogEvent& event) const {
     event.eventId = kept.code;
     event.time = kept.time;
     event.recordNumber = kept.recordId;
-    event.provider = names_[kept.provider];
-    event.userSid = names_[kept.userSid];
-    event.computer = names_[kept.computer];
+    event.provider = names_.At(kept.provider);
+    event.userSid = names_.At(kept.userSid);
+    event.computer = names_.At(kept.computer);
     std::size_t value = kept.values;
     FillEventValues(event,
                     [&](const event_codes::EventValue&) { return TextOf(values_[value++]); });
@@ -59,17 +59,10 @@ void EvtxKeptEvents::Give(std::size_t index, LogEvent& event) const {
 
 void EvtxKeptEvents::Clear() {
     kept_.clear();
-    names_.clear();
-    places_.clear();
+    names_.Clear();
     values_.clear();
     texts_.clear();
     ascending_ = true;
-}
-
-uint32_t EvtxKeptEvents::Name(const std::string& name) {
-    const auto [found, added] = places_.try_emplace(name, static_cast<uint32_t>(names_.size()));
-    if (added) names_.push_back(name);
-    return found->second;
 }
 
 EvtxKeptEvents::Text EvtxKeptEvents::Put(const char* bytes, std::size_t size) {

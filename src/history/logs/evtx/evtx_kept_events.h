@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "history/logs/evtx/evtx_event.h"
 #include "history/logs/log_event.h"
+#include "history/logs/text_pool.h"
 
 /// The events of a .evtx file that the rules read, each kept as no more than they read of it:
 /// its code, time, record number, provider, user SID and computer, the values its code carries
@@ -48,14 +48,11 @@ class EvtxKeptEvents {
         uint32_t values = 0;                               ///< its first in values_
     };
 
-    /// The place of name in names_, added when it is not there yet.
-    uint32_t Name(const std::string& name);
     Text Put(const char* bytes, std::size_t size);
     std::optional<std::string> TextOf(Text text) const;
 
     std::vector<Kept> kept_;
-    std::vector<std::string> names_;
-    std::unordered_map<std::string, uint32_t> places_;  ///< of names_
+    TextPool names_;
     std::vector<Text> values_;
     std::string texts_;
     bool ascending_ = true;  ///< every event added after one of a lower record number
