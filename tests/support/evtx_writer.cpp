@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "history/logs/record/sid_text.h"
+#include "support/le_bytes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr std::size_t kHeaderBlock = 4096, kChunk = 65536, kChunkHeader = 512;
 // without a word a record that ends within its chunk's last bytes.
 constexpr std::size_t kEventSlack = 8;
 
-/// Bitwise, so that it shares nothing with the reader's table-driven one.
+/// Bitwise, so that it shares nothing with the reader's, zlib's.
 uint32_t Crc32(const uint8_t* p, std::size_t n, uint32_t crc = 0) {
     crc = ~crc;
     for (std::size_t i = 0; i < n; ++i) {
@@ -40,12 +41,6 @@ std::vector<uint8_t> Utf16(const std::string& ascii) {
         bytes.push_back(static_cast<uint8_t>(c));
         bytes.push_back(0);
     }
-    return bytes;
-}
-
-std::vector<uint8_t> LeBytes(uint64_t v, std::size_t size) {
-    std::vector<uint8_t> bytes(size);
-    Put(bytes, 0, v, size);
     return bytes;
 }
 
