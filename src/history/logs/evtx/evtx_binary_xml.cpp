@@ -105,6 +105,11 @@ EvtxBinaryXml::CodeSteps FindCodeSteps(const EvtxBinaryXml::Template& tmpl) {
                 ++depth;
                 inAttribute = false;
                 if (depth <= kRulesDepth) path[depth] = step.name;
+                // A field of the event data before the code is taken, as the walk takes it.
+                if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::EventData &&
+                    (step.name == Name::Data || step.name == Name::Binary)) {
+                    return {};
+                }
                 break;
             case Step::Kind::Attribute:
                 inAttribute = true;
