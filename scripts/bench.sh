@@ -3,7 +3,9 @@
 # benchmarks (the core, and the window under Qt's offscreen platform), then times vantor-report
 # against the I/O floor (cat) and against the tools a user would pick instead (last, evtexport,
 # and evtxexport on the largest real .evtx beside the project), all on the same files, measures
-# the peak memory of each of its formats, and prints every goal as MET or MISSED. Each time of a
+# the peak memory of each of its formats, then holds each reader to its floors (cat, and for a
+# .evtx the header and checksum walks of bench/evtx_floor) and to its peer with its peak memory at
+# 10,000, 1,000,000 and 3,000,000 records, and prints every goal as MET or MISSED. Each time of a
 # command is the median of BENCH_RUNS runs (default 11; 3 for the slow evtexport) after one
 # untimed run that puts the file in the page cache.
 set -euo pipefail
