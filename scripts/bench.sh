@@ -3,7 +3,9 @@
 # benchmarks (the core, and the window under Qt's offscreen platform), then times vantor-report
 # against the I/O floor (cat) and against the tools a user would pick instead (last, evtexport,
 # and evtxexport on the largest real .evtx beside the project), all on the same files, measures
-# the peak memory of each of its formats, and prints every goal as MET or MISSED. Each time of a
+# the peak memory of each of its formats, then holds each reader to its floors (cat, and for a
+# .evtx the header and checksum walks of bench/evtx_floor) and to its peer with its peak memory at
+# 10,000, 1,000,000 and 3,000,000 records, and prints every goal as MET or MISSED. Each time of a
 # command is the median of BENCH_RUNS runs (default 11; 3 for the slow evtexport) after one
 # untimed run that puts the file in the page cache.
 set -euo pipefail
@@ -18,16 +20,21 @@ logs=$build/large-logs
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_BENCH=ON -DVANTOR_BUILD_GUI=ON \
   >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor-report make_large_logs vantor_core_bench \
-  vantor_report_bench vantor_window_bench window_start window_close evtx_bench
+  vantor_report_bench vantor_window_bench window_start window_close evtx_bench evtx_floor
 report=$build/src/report/vantor-report
 evt=$logs/large.evt
 wtmp=$logs/large.wtmp
 evtx_large=$logs/large.evtx
 sessions=$logs/sessions-10000.wtmp
 many_sessions=$logs/sessions-100000.wtmp
-[ -s "$evt" ] && [ -s "$wtmp" ] && [ -s "$evtx_large" ] && [ -s "$sessions" ] &&
-  [ -s "$many_sessions" ] ||
+[ -s "$evt" ] && [ -s "$wtmp" ] && [ -s "$evtx_large" ] && [ -s "$logs/large.wtmpdb" ] &&
+  [ -s "$logs/large-journal/system.journal" ] && [ -s "$sessions" ] && [ -s "$many_sessions" ] ||
   "$build/bench/make_large_logs" "$logs"
+# The same logs of 10,000 and of 3,000,000 records, for the peak memory as the log grows.
+for records in 10000 3000000; do
+  [ -s "$logs-$records/large-journal/system.journal" ] ||
+    "$build/bench/make_large_logs" "$logs-$records" "$records" >/dev/null
+done
 
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/vantor_core_bench"
@@ -161,8 +168,9 @@ limit_line "window first painted, 100,000 sessions, from start" \
 limit_line "window with 100,000 sessions painted, from start" \
   "$(window_start_ms "$many_sessions" 2)" ms 300
 # The reader gets through this log in about half a second: the close comes well inside the read.
-limit_line "window closed 0.2 s into $(basename "$evtx_large") ($(du -m "$evtx_large" | cut -f1) MB)" \
-  "$(window_close_ms "$evtx_large" 200)" ms 1000
+evtx_longest=$logs-3000000/large.evtx
+limit_line "window closed 0.2 s into $(basename "$evtx_longest") ($(du -m "$evtx_longest" | cut -f1) MB)" \
+  "$(window_close_ms "$evtx_longest" 200)" ms 1000
 
 # The largest real .evtx beside the project, against evtxexport, which renders every record
 # where the report decodes only the values of the records that count.
@@ -182,3 +190,58 @@ fi
 # generated one of 100,000 records.
 echo
 "$build/bench/evtx_bench"
+
+# --- Each reader against its floors and its peer, and its peak memory as the log grows ---
+# A floor is what any reader of the file must pay: reading it (cat), for a .evtx also walking its
+# chunk and record headers, and a checking reader taking zlib's CRC-32 of every chunk and its
+# records (bench/evtx_floor). A peer is the tool a user would pick instead. Every ratio is of the
+# medians of the same number of runs, the file in the page cache; evtxexport takes seconds on
+# the generated .evtx, so its median is of 3.
+floor=$build/bench/evtx_floor
+# One line: what, its value, what it is held against and that one's value, their ratio.
+floor_line() {
+  awk -v what="$1" -v a="$2" -v base="$3" -v b="$4" 'BEGIN {
+    printf "%-44s %8.3f s  vs %-22s %8.3f s  ratio %7.4fx\n", what, a, base, b, a / b }'
+}
+echo
+echo "Each reader against its floors and its peer, medians of $runs runs:"
+report_evtx_large=$(median_seconds "$runs" "$report" --format csv "$evtx_large")
+floor_line "vantor-report --format csv, generated .evtx" "$report_evtx_large" "cat > /dev/null" \
+  "$(median_seconds "$runs" cat "$evtx_large")"
+floor_line "vantor-report --format csv, generated .evtx" "$report_evtx_large" "the header walk" \
+  "$(median_seconds "$runs" "$floor" headers "$evtx_large")"
+ratio_line "vantor-report --format csv, generated .evtx" "$report_evtx_large" "the checksum walk" \
+  "$(median_seconds "$runs" "$floor" checksums "$evtx_large")" 3
+ratio_line "vantor-report --format csv, generated .evtx" "$report_evtx_large" "evtxexport -f xml" \
+  "$(median_seconds 3 evtxexport -f xml "$evtx_large")" 0.02
+# On the real logs, a few MB each, both programs' start-up is much of their time: evtx_bench
+# above holds the readers themselves to the goal. A log cut short ends the report with status 3.
+any_status() { "$@" || true; }
+for real in "$real_logs"/*.[Ee][Vv][Tt][Xx]; do
+  [ -f "$real" ] || continue
+  floor_line "vantor-report --format csv, $(basename "$real")" \
+    "$(median_seconds "$runs" any_status "$report" --format csv "$real")" "the checksum walk" \
+    "$(median_seconds "$runs" "$floor" checksums "$real")"
+done
+if command -v wtmpdb >/dev/null; then
+  floor_line "vantor-report --format csv, wtmpdb" \
+    "$(median_seconds "$runs" "$report" --format csv "$logs/large.wtmpdb")" "wtmpdb last" \
+    "$(median_seconds "$runs" wtmpdb last -f "$logs/large.wtmpdb")"
+else
+  echo "wtmpdb is not installed (Debian 12 has no package of it): its line is left out"
+fi
+echo
+echo "Peak resident memory of vantor-report --format csv, at 10,000 / 1,000,000 / 3,000,000 records"
+echo "(the journal a tenth as many entries):"
+for log in large.evtx large.evt large.wtmp large.wtmpdb large-journal; do
+  peaks=()
+  for dir in "$logs-10000" "$logs" "$logs-3000000"; do
+    if [ "$log" = large-journal ]; then
+      peaks+=("$(peak_mib "$report" --format csv --journal-dir "$dir/$log")")
+    else
+      peaks+=("$(peak_mib "$report" --format csv "$dir/$log")")
+    fi
+  done
+  limit_line "peak memory, $log, ${peaks[0]} / ${peaks[1]} MiB, then" "${peaks[2]}" MiB 64
+done
+

@@ -132,7 +132,8 @@ TEST(PosixEvtxCrossCheck, TheRecordsGivenAreLibevtxsRecordsOfTheSameNumber) {
             EXPECT_EQ(record.eventId, event.eventId.value_or(0) & 0xFFFF);
             EXPECT_EQ(record.time, event.timeCreated.value_or(-1));
             EXPECT_EQ(record.userSid, event.userSid);
-            EXPECT_EQ(record.binary, event.binary);
+            // The binary data only of the events whose rules read it.
+            EXPECT_EQ(record.binary, RulesReadBinary(record.Code()) ? event.binary : std::nullopt);
             // Each value the rules read of this event, as libevtx has it.
             for (const EventValueField& row : kEventValueFields) {
                 if (row.code != record.Code()) continue;

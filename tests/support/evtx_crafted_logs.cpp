@@ -5,17 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "support/le_bytes.h"
+
 namespace {
 
 using Values = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
 
 constexpr int64_t kBombTime = 1700000000;
-
-std::vector<uint8_t> LeBytes(uint64_t v, std::size_t size) {
-    std::vector<uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
-    return bytes;
-}
 
 /// The System of an EventLog 6005, inside an open Event, whose record number and time are the
 /// instance's values 1 and 2.

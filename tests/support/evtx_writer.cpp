@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "history/logs/record/sid_text.h"
+#include "support/le_bytes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr std::size_t kHeaderBlock = 4096, kChunk = 65536, kChunkHeader = 512;
 // without a word a record that ends within its chunk's last bytes.
 constexpr std::size_t kEventSlack = 8;
 
-/// Bitwise, so that it shares nothing with the reader's table-driven one.
+/// Bitwise, so that it shares nothing with the reader's, zlib's.
 uint32_t Crc32(const uint8_t* p, std::size_t n, uint32_t crc = 0) {
     crc = ~crc;
     for (std::size_t i = 0; i < n; ++i) {
@@ -40,12 +41,6 @@ std::vector<uint8_t> Utf16(const std::string& ascii) {
         bytes.push_back(static_cast<uint8_t>(c));
         bytes.push_back(0);
     }
-    return bytes;
-}
-
-std::vector<uint8_t> LeBytes(uint64_t v, std::size_t size) {
-    std::vector<uint8_t> bytes(size);
-    Put(bytes, 0, v, size);
     return bytes;
 }
 
@@ -186,8 +181,11 @@ void EvtxBinaryXmlWriter::Values(
     }
 }
 
-EvtxChunkWriter::EvtxChunkWriter(std::string channel)
-    : chunk_(kChunk, 0), used_(kChunkHeader), channel_(std::move(channel)) {}
+EvtxChunkWriter::EvtxChunkWriter(std::string channel, std::string computer)
+    : chunk_(kChunk, 0),
+      used_(kChunkHeader),
+      channel_(std::move(channel)),
+      computer_(std::move(computer)) {}
 
 bool EvtxChunkWriter::AddRecord(uint64_t recordId, int64_t time,
                                 const std::function<void(EvtxBinaryXmlWriter&)>& body,
@@ -262,6 +260,12 @@ bool EvtxChunkWriter::AddEvent(const EvtxTestEvent& event) {
                         t.Open("Channel");
                         t.CloseStart();
                         t.Text(channel_);
+                        t.End();
+                    }
+                    if (!computer_.empty()) {
+                        t.Open("Computer");
+                        t.CloseStart();
+                        t.Text(computer_);
                         t.End();
                     }
                     t.End();
@@ -352,21 +356,19 @@ LargeEvtxCounts WriteLargeEvtx(const std::string& path, std::size_t recordCount,
     out.write(std::string(kHeaderBlock, '\0').data(), kHeaderBlock);
     LargeEvtxCounts counts;
     const std::string user = "S-1-5-21-2036804247-3058324640-2116585241-1107";
+    const std::string channel = "System", computer = "DC01.corp.example.com";
     int64_t time = 1577836800 + seed % 86400;  // from 2020-01-01
-    EvtxChunkWriter chunk;
+    EvtxChunkWriter chunk(channel, computer);
     const auto flush = [&] {
         const std::vector<uint8_t> bytes = chunk.Finish();
         out.write(reinterpret_cast<const char*>(bytes.data()), kChunk);
         ++counts.chunks;
-        chunk = EvtxChunkWriter();
+        chunk = EvtxChunkWriter(channel, computer);
     };
     for (uint64_t id = 1; id <= recordCount; ++id) {
-        // A day of 40 records: the boot's three, 34 service records, the shutdown's three.
-        const uint64_t place = (id - 1) % 40;
+        const uint64_t place = (id - 1) % 200;
+        time += 20 + static_cast<int64_t>((id * 7919 + seed) % 120);
         EvtxTestEvent event;
-        event.recordId = id;
-        time += 60 + static_cast<int64_t>((id * 7919 + seed) % 600);
-        event.time = time;
         if (place == 0) {
             event = {
                 "Microsoft-Windows-Kernel-Boot", 27, id, time, "S-1-5-18", {{"BootType", "1"}}};
@@ -377,23 +379,80 @@ LargeEvtxCounts WriteLargeEvtx(const std::string& path, std::size_t recordCount,
             event = {"Microsoft-Windows-Winlogon",      7001, id, time, "S-1-5-18",
                      {{"TSId", "1"}, {"UserSid", user}}};
             ++counts.logons;
-        } else if (place == 38) {
+        } else if (place == 195) {
+            event = {"Microsoft-Windows-Winlogon",      7002, id, time, "S-1-5-18",
+                     {{"TSId", "1"}, {"UserSid", user}}};
+        } else if (place == 196) {
+            event = {"User32",
+                     1074,
+                     id,
+                     time,
+                     user,
+                     {{"param1", "C:\\Windows\\System32\\RuntimeBroker.exe (DC01)"},
+                      {"param2", "DC01"},
+                      {"param3", "Other (Unplanned)"},
+                      {"param4", "0x0"},
+                      {"param5", "power off"},
+                      {"param6", ""},
+                      {"param7", "CORP\\alice"}}};
+        } else if (place == 198) {
             event = {"Microsoft-Windows-Kernel-Power",
                      42,
                      id,
                      time,
                      "",
-                     {{"TargetState", "6"}, {"EffectiveState", "5"}}};
-        } else if (place == 39) {
+                     {{"TargetState", "6"}, {"EffectiveState", "5"}, {"Reason", "7"}}};
+        } else if (place == 199) {
             event = {"EventLog", 6006, id, time, "", {}};
             ++counts.shutdowns;
+        } else if (place % 20 == 3) {
+            event = {"Service Control Manager",
+                     7040,
+                     id,
+                     time,
+                     user,
+                     {{"param1", "Background Intelligent Transfer Service"},
+                      {"param2", "auto start"},
+                      {"param3", "demand start"},
+                      {"param4", "BITS"}}};
+        } else if (place % 20 == 7) {
+            event = {"Microsoft-Windows-Kernel-General",
+                     16,
+                     id,
+                     time,
+                     "S-1-5-18",
+                     {{"FinalNameLength", "52"},
+                      {"FinalName", "\\??\\C:\\Windows\\ServiceState\\EventLog\\Data"},
+                      {"Status", "0xc0000034"}}};
+        } else if (place % 20 == 11) {
+            event = {"Microsoft-Windows-DistributedCOM",
+                     10016,
+                     id,
+                     time,
+                     "S-1-5-19",
+                     {{"param1", "machine-default"},
+                      {"param2", "Local"},
+                      {"param3", "Activation"},
+                      {"param4", "{D63B10C5-BB46-4990-A94F-E40B9D520160}"},
+                      {"param5", "{9CA88EE3-ACB7-47C8-AFC4-AB702511C276}"}}};
+        } else if (place % 20 == 15) {
+            event = {"Microsoft-Windows-Time-Service",
+                     37,
+                     id,
+                     time,
+                     "S-1-5-19",
+                     {{"TimeSource", "DC02.corp.example.com (ntp.d|10.0.0.4:123->10.0.0.5:123)"}}};
+        } else if (place % 20 == 19) {
+            event = {"EventLog", 6013, id,
+                     time,       "",   {{"", ""}, {"", ""}, {"", std::to_string(id)}}};
         } else {
             event = {"Service Control Manager",
                      7036,
                      id,
                      time,
                      "",
-                     {{"param1", "Windows Update"}, {"param2", place % 2 ? "running" : "stopped"}}};
+                     {{"param1", place % 3 ? "Windows Update" : "Windows Modules Installer"},
+                      {"param2", place % 2 ? "running" : "stopped"}}};
         }
         if (!chunk.AddEvent(event)) {
             flush();

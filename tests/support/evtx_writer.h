@@ -69,8 +69,9 @@ class EvtxBinaryXmlWriter {
 /// A chunk filled record after record; Finish() writes its header and checksums.
 class EvtxChunkWriter {
   public:
-    /// channel: the System/Channel of every event, as its template's text; none when empty.
-    explicit EvtxChunkWriter(std::string channel = {});
+    /// channel and computer: the System/Channel and System/Computer of every event, as its
+    /// template's text; none when empty.
+    explicit EvtxChunkWriter(std::string channel = {}, std::string computer = {});
     /// Adds a record whose binary XML body writes (at the chunk offset it is given); false when
     /// the chunk would have less than keepFree bytes left, the chunk unchanged.
     bool AddRecord(uint64_t recordId, int64_t time,
@@ -90,7 +91,7 @@ class EvtxChunkWriter {
     uint64_t first_ = 0, last_ = 0, records_ = 0;
     std::size_t lastRecord_ = 0;
     std::map<std::vector<std::string>, std::size_t> templates_;  // by data names
-    std::string channel_;
+    std::string channel_, computer_;
 };
 
 /// The FILETIME of seconds since 1970.
@@ -115,7 +116,10 @@ struct LargeEvtxCounts {
     std::size_t chunks = 0, boots = 0, shutdowns = 0, logons = 0;
 };
 
-/// Writes a log of recordCount records to path, a chunk at a time: days of a Fast Startup
-/// boot, an EventLog 6005, a logon, service records, a hibernation and an EventLog 6006, the
-/// times varied by seed. Throws std::runtime_error when it cannot write.
+/// Writes a log of recordCount records to path, a chunk at a time, shaped as a real System log
+/// is: every event of the channel System and one computer, each chunk defining a template per
+/// shape of event and reusing it. Days of 200 records: a Fast Startup boot, an EventLog 6005, a
+/// logon, the mix of records that count for nothing of a real log (three in four the Service
+/// Control Manager's 7036), the logoff, a 1074, a hibernation and an EventLog 6006, the times
+/// varied by seed. Throws std::runtime_error when it cannot write.
 LargeEvtxCounts WriteLargeEvtx(const std::string& path, std::size_t recordCount, uint32_t seed);

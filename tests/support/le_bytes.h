@@ -24,3 +24,10 @@ inline void AppendLe(std::vector<uint8_t>& out, uint32_t v, std::size_t size) {
 
 inline void AppendLe16(std::vector<uint8_t>& out, uint16_t v) { AppendLe(out, v, 2); }
 inline void AppendLe32(std::vector<uint8_t>& out, uint32_t v) { AppendLe(out, v, 4); }
+
+/// The low size bytes of v, least significant first.
+inline std::vector<uint8_t> LeBytes(uint64_t v, std::size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+    return bytes;
+}

@@ -55,6 +55,115 @@ enum class Target : uint8_t {
     Binary
 };
 
+/// Where the text at a place of an event goes that is read whole: path[1] to path[depth] the
+/// open elements, and the attribute being given, if inAttribute.
+Target TargetAt(const Name* path, int depth, bool inAttribute, Name attribute) {
+    if (depth != kRulesDepth || path[1] != Name::Event) return Target::None;
+    const Name section = path[2], field = path[3];
+    if (inAttribute) {
+        if (section == Name::System) {
+            if (field == Name::Provider && attribute == Name::NameAttribute) {
+                return Target::Provider;
+            }
+            if (field == Name::TimeCreated && attribute == Name::SystemTime) {
+                return Target::SystemTime;
+            }
+            if (field == Name::Security && attribute == Name::UserID) return Target::UserSid;
+        } else if (section == Name::EventData && field == Name::Data &&
+                   attribute == Name::NameAttribute) {
+            return Target::DataName;
+        }
+        return Target::None;
+    }
+    if (section == Name::System) {
+        if (field == Name::EventID) return Target::EventId;
+        if (field == Name::EventRecordID) return Target::RecordId;
+        if (field == Name::Channel) return Target::Channel;
+        if (field == Name::Computer) return Target::Computer;
+    } else if (section == Name::EventData) {
+        if (field == Name::Data) return Target::DataText;
+        if (field == Name::Binary) return Target::Binary;
+    }
+    return Target::None;
+}
+
+/// The steps of tmpl that an event not wanted takes (CodeSteps); none where they give more than
+/// its provider's name (its text, or one string value) and its code, or nest deeper than a record
+/// may.
+EvtxBinaryXml::CodeSteps FindCodeSteps(const EvtxBinaryXml::Template& tmpl) {
+    using Role = EvtxBinaryXml::CodeSteps::Role;
+    EvtxBinaryXml::CodeSteps code;
+    int depth = 0;
+    Name path[kRulesDepth + 1] = {};
+    bool inAttribute = false, provider = false, eventId = false;
+    Name attribute = Name::Other;
+    for (std::size_t i = 0; i < tmpl.steps.size(); ++i) {
+        const Step& step = tmpl.steps[i];
+        switch (step.kind) {
+            case Step::Kind::Open:
+                if (depth + 1 >= kEvtxMaxDepth) return {};
+                ++depth;
+                inAttribute = false;
+                if (depth <= kRulesDepth) path[depth] = step.name;
+                // A field of the event data before the code is taken, as the walk takes it.
+                if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::EventData &&
+                    (step.name == Name::Data || step.name == Name::Binary)) {
+                    return {};
+                }
+                break;
+            case Step::Kind::Attribute:
+                inAttribute = true;
+                attribute = step.name;
+                break;
+            case Step::Kind::Content:
+                inAttribute = false;
+                break;
+            case Step::Kind::Close:
+                if (depth == 0) return {};
+                if (depth == kRulesDepth && path[1] == Name::Event && path[2] == Name::System &&
+                    path[3] == Name::EventID) {
+                    if (!eventId) return {};
+                    code.steps = static_cast<uint32_t>(i + 1);
+                    return code;
+                }
+                --depth;
+                inAttribute = false;
+                break;
+            case Step::Kind::Text:
+                // The provider's name may be the template's own text, not a value.
+                if (const Target target = TargetAt(path, depth, inAttribute, attribute);
+                    target == Target::Provider && !provider) {
+                    code.providerText.append(tmpl.texts, step.text, step.length);
+                } else if (target != Target::None) {
+                    return {};
+                }
+                break;
+            case Step::Kind::Substitution: {
+                Role role = Role::None;
+                switch (TargetAt(path, depth, inAttribute, attribute)) {
+                    case Target::None:
+                        break;
+                    case Target::Provider:
+                        if (provider || !code.providerText.empty()) return {};
+                        provider = true;
+                        role = Role::Provider;
+                        break;
+                    case Target::EventId:
+                        if (eventId) return {};
+                        eventId = true;
+                        role = Role::Code;
+                        break;
+                    default:
+                        return {};
+                }
+                code.values.push_back({step.index, role});
+                break;
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 /// Where a record's walk is: the open elements the rules look into, the attribute being given,
@@ -81,9 +190,14 @@ struct EvtxBinaryXml::Walk {
     uint64_t held = 0;  // the bytes the event and the fields' texts hold
     // What the chunk's records read before took: steps, and bytes held.
     uint64_t chunkSteps = 0, chunkHeld = 0;
-    // Whether the event's fields are still taken: not once its identifier is one not wanted.
+    // Whether the event's fields are still taken: not once its identifier is one not wanted,
+    // and then its channel alone while seekingChannel.
     bool (*wanted)(uint16_t) = nullptr;
     bool collecting = true;
+    bool seekingChannel = false;
+
+    /// True once nothing more of the event is taken.
+    bool Done() const { return !collecting && !seekingChannel; }
 
     void TakeProvider() {
         const std::size_t before = event.provider.size();
@@ -93,15 +207,16 @@ struct EvtxBinaryXml::Walk {
     }
 
     std::optional<uint32_t> EventId() const {
-        if (eventIdNumber && eventId.empty() && *eventIdNumber <= UINT32_MAX) {
+        if (!eventId.empty()) return WholeNumber<uint32_t>(eventId);
+        if (eventIdNumber && *eventIdNumber <= UINT32_MAX) {
             return static_cast<uint32_t>(*eventIdNumber);
         }
-        return WholeNumber<uint32_t>(eventId);
+        return std::nullopt;
     }
 
     std::optional<uint64_t> RecordId() const {
-        if (recordIdNumber && recordId.empty()) return recordIdNumber;
-        return WholeNumber<uint64_t>(recordId);
+        if (!recordId.empty()) return WholeNumber<uint64_t>(recordId);
+        return recordIdNumber;
     }
 
     bool Fail(ReadProblem why) {
@@ -133,33 +248,14 @@ struct EvtxBinaryXml::Walk {
     }
 
     Target Here() const {
-        if (!collecting || depth != kRulesDepth || path[1] != Name::Event) return Target::None;
-        const Name section = path[2], field = path[3];
-        if (inAttribute) {
-            if (section == Name::System) {
-                if (field == Name::Provider && attribute == Name::NameAttribute) {
-                    return Target::Provider;
-                }
-                if (field == Name::TimeCreated && attribute == Name::SystemTime) {
-                    return Target::SystemTime;
-                }
-                if (field == Name::Security && attribute == Name::UserID) return Target::UserSid;
-            } else if (section == Name::EventData && field == Name::Data &&
-                       attribute == Name::NameAttribute) {
-                return Target::DataName;
-            }
-            return Target::None;
+        if (!collecting) {
+            return seekingChannel && !inAttribute && depth == kRulesDepth &&
+                           path[1] == Name::Event && path[2] == Name::System &&
+                           path[3] == Name::Channel
+                       ? Target::Channel
+                       : Target::None;
         }
-        if (section == Name::System) {
-            if (field == Name::EventID) return Target::EventId;
-            if (field == Name::EventRecordID) return Target::RecordId;
-            if (field == Name::Channel) return Target::Channel;
-            if (field == Name::Computer) return Target::Computer;
-        } else if (section == Name::EventData) {
-            if (field == Name::Data) return Target::DataText;
-            if (field == Name::Binary) return Target::Binary;
-        }
-        return Target::None;
+        return TargetAt(path, depth, inAttribute, attribute);
     }
 
     std::string* TextOf(Target target) {
@@ -223,6 +319,11 @@ struct EvtxBinaryXml::Walk {
             path[3] == Name::EventID && wanted != nullptr) {
             const auto id = EventId();
             collecting = id && wanted(static_cast<uint16_t>(*id & 0xFFFF));
+        }
+        // The channel is looked for in the event's System alone.
+        if (!collecting && depth <= kRulesDepth && path[1] == Name::Event &&
+            path[2] == Name::System && (depth == 2 || path[3] == Name::Channel)) {
+            seekingChannel = false;
         }
         --depth;
         inAttribute = false;
@@ -412,6 +513,7 @@ const EvtxBinaryXml::Template& EvtxBinaryXml::TemplateAt(std::size_t offset) {
     }
     uint64_t steps = 0;
     t.sound = Compile(begin, begin + length, true, t, steps);
+    if (t.sound) t.code = FindCodeSteps(t);
     return t;
 }
 
@@ -451,31 +553,75 @@ bool EvtxBinaryXml::Fragment(std::size_t begin, std::size_t end, int valueDepth,
     if (uint64_t{count} * kEvtxValueDescriptorSize > in.Left()) {
         return walk.Fail(EvtxValueCountPastRecord, {count, values});
     }
-    ByteCursor descriptors = in;
+    // The count of descriptors was found to fit: each is read in place.
+    const uint8_t* descriptor = chunk_.data() + in.Offset();
     in.Skip(std::size_t{count} * kEvtxValueDescriptorSize, EvtxValueCountPastRecord);
+    const std::size_t data = in.Offset(), left = in.Left();
     const std::size_t base = values_.size();
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::size_t size = descriptors.Le16(EvtxValueCountPastRecord);
-        const uint8_t type = descriptors.U8(EvtxValueCountPastRecord);
-        descriptors.U8(EvtxValueCountPastRecord);  // unused
-        const std::size_t data = in.Offset();
-        if (!in.Has(size)) {
+    values_.resize(base + count);
+    std::size_t used = 0;
+    for (uint32_t i = 0; i < count; ++i, descriptor += kEvtxValueDescriptorSize) {
+        const std::size_t size = ReadLe16(descriptor);
+        if (size > left - used) {
             values_.resize(base);
-            return walk.Fail(EvtxValuePastRecord, {data});
+            return walk.Fail(EvtxValuePastRecord, {data + used});
         }
-        in.Skip(size, EvtxValuePastRecord);
-        values_.push_back({type, data, size});
+        values_[base + i] = {descriptor[2], data + used, size};
+        used += size;
     }
-    const bool ran = Run(tmpl, base, count, valueDepth, walk);
+    const bool ran = (valueDepth == 0 && LeftAtItsCode(tmpl, base, count, walk)) ||
+                     Run(tmpl, base, count, valueDepth, walk);
     values_.resize(base);
     return ran;
+}
+
+bool EvtxBinaryXml::LeftAtItsCode(const Template& tmpl, std::size_t values, std::size_t count,
+                                  Walk& walk) const {
+    const CodeSteps& code = tmpl.code;
+    if (walk.wanted == nullptr || walk.seekingChannel || code.steps == 0 ||
+        walk.steps + code.steps > kEvtxRecordSteps ||
+        walk.chunkSteps + walk.steps + code.steps > kEvtxChunkSteps) {
+        return false;
+    }
+    std::optional<uint64_t> number;
+    for (const CodeSteps::Taken& taken : code.values) {
+        if (taken.index >= count) return false;
+        const Value& value = values_[values + taken.index];
+        if (value.type == kEvtxBinaryXmlValue) return false;
+        if (taken.role == CodeSteps::Role::Provider && value.type != kEvtxStringValue) {
+            return false;
+        }
+        if (taken.role == CodeSteps::Role::Code) {
+            // An unsigned whole number of its type's size, as Substitute takes it.
+            const bool whole = value.type >= kEvtxInt8Value && value.type <= kEvtxUInt64Value &&
+                               (value.type - kEvtxInt8Value) % 2 == 1 &&
+                               value.size == std::size_t{1} << ((value.type - kEvtxInt8Value) / 2);
+            if (!whole) return false;
+            number = ReadLe(chunk_.subspan(value.at, value.size));
+        }
+    }
+    if (!number || *number > UINT32_MAX || walk.wanted(static_cast<uint16_t>(*number & 0xFFFF))) {
+        return false;
+    }
+    if (!code.providerText.empty()) {
+        if (walk.held + code.providerText.size() > kEvtxEventBytes ||
+            walk.chunkHeld + walk.held + code.providerText.size() > kEvtxChunkEventBytes) {
+            return false;
+        }
+        walk.held += code.providerText.size();
+        walk.event.provider += code.providerText;
+    }
+    walk.steps += code.steps;
+    walk.eventIdNumber = number;
+    walk.collecting = false;
+    return true;
 }
 
 bool EvtxBinaryXml::Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
                         Walk& walk) {
     for (const Step& step : tmpl.steps) {
-        // An event not wanted is read no further than its identifier.
-        if (!walk.collecting) return true;
+        // An event not wanted is read no further than its identifier, or its channel.
+        if (walk.Done()) return true;
         if (!walk.TakeStep()) return false;
         switch (step.kind) {
             case Step::Kind::Open:
@@ -589,17 +735,20 @@ bool EvtxBinaryXml::Substitute(const Value& value, bool optional, int valueDepth
 }
 
 bool EvtxBinaryXml::Decode(std::size_t begin, std::size_t end, EvtxEvent& event,
-                           ReadProblem& problem, bool (*wanted)(uint16_t code)) {
+                           ReadProblem& problem, bool (*wanted)(uint16_t code), bool channel) {
     Walk walk(event, problem);
     walk.wanted = wanted;
+    walk.seekingChannel = channel;
     walk.chunkSteps = chunkSteps_;
     walk.chunkHeld = chunkHeld_;
     values_.clear();
     const bool decoded = Fragment(begin, end, 0, walk);
-    if (walk.collecting) walk.TakeProvider();
     event.eventId = walk.EventId();
     event.recordId = walk.RecordId();
-    event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
+    if (walk.collecting) {
+        walk.TakeProvider();
+        event.timeCreated = walk.fileTime ? walk.fileTime : ParseUtcDateTime(walk.systemTime);
+    }
     chunkSteps_ += walk.steps;
     chunkHeld_ += walk.held;
     return decoded;

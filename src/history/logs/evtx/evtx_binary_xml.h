@@ -36,10 +36,11 @@ class EvtxBinaryXml {
     /// Decodes the event in the binary XML from begin to end (a record's, after its header).
     /// False with problem set when it does not parse or breaks a bound; event then holds what
     /// was read before. When wanted is given and says no to the event's code (the low 16 bits
-    /// of System/EventID), the event is read no further; its template and values are still
-    /// checked against the chunk and the record.
+    /// of System/EventID), the event is read no further, but for its System/Channel where
+    /// channel is true: it then holds its identifier, record number and channel, as far as they
+    /// come before; its template and values are still checked against the chunk and the record.
     bool Decode(std::size_t begin, std::size_t end, EvtxEvent& event, ReadProblem& problem,
-                bool (*wanted)(uint16_t code) = nullptr);
+                bool (*wanted)(uint16_t code) = nullptr, bool channel = false);
 
     /// The names of the elements and attributes the rules read; Other for every other name.
     enum class Name : uint8_t {
@@ -70,8 +71,23 @@ class EvtxBinaryXml {
         uint32_t text = 0, length = 0;  ///< Text: its UTF-8 in the template's texts
     };
 
+    /// The first steps of a template, up to the close of System/EventID, when they give an
+    /// event nothing but its provider's name and its code: a record whose code is not wanted
+    /// is left after them without walking them, its values only looked at.
+    struct CodeSteps {
+        enum class Role : uint8_t { None, Provider, Code };
+        struct Taken {
+            uint16_t index = 0;  ///< the value's place
+            Role role = Role::None;
+        };
+        uint32_t steps = 0;  ///< how many; 0 where the template's first steps give more
+        std::vector<Taken> values;
+        std::string providerText;  ///< the provider's name where the template writes it
+    };
+
     struct Template {
         bool sound = false;
+        CodeSteps code;
         ReadProblem problem;  ///< why it is not sound
         std::vector<Step> steps;
         std::string texts;
@@ -90,6 +106,11 @@ class EvtxBinaryXml {
     bool ReadName(uint32_t offset, ByteCursor& in, ProblemCode what, Name& name, std::string* text,
                   ReadProblem& problem) const;
     const Template& TemplateAt(std::size_t offset);
+    /// True when the event of a record of tmpl, its values from values on (count of them), is
+    /// not wanted, as the walk of its first steps would find: then its code is in walk, which
+    /// takes those steps, and the event is read no further.
+    bool LeftAtItsCode(const Template& tmpl, std::size_t values, std::size_t count,
+                       Walk& walk) const;
     bool Run(const Template& tmpl, std::size_t values, std::size_t count, int valueDepth,
              Walk& walk);
     bool Substitute(const Value& value, bool optional, int valueDepth, Walk& walk);

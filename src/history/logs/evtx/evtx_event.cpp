@@ -1,7 +1,5 @@
 #include "history/logs/evtx/evtx_event.h"
 
-#include <utility>
-
 const std::string* FindEventValue(const EvtxEvent& event, const event_codes::EventValue& value) {
     bool named = false;
     for (const EvtxEvent::Value& v : event.values) {
@@ -10,8 +8,4 @@ const std::string* FindEventValue(const EvtxEvent& event, const event_codes::Eve
     }
     if (named || value.position >= event.values.size()) return nullptr;
     return &event.values[value.position].text;
-}
-
-std::string* FindEventValue(EvtxEvent& event, const event_codes::EventValue& value) {
-    return const_cast<std::string*>(FindEventValue(std::as_const(event), value));
 }

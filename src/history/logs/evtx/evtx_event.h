@@ -31,5 +31,3 @@ struct EvtxEvent {
 /// The text of value: the value of that name, or, when no value has a name, the one at its
 /// place. Nothing when there is none.
 const std::string* FindEventValue(const EvtxEvent& event, const event_codes::EventValue& value);
-/// The same, for an event whose texts may be moved out.
-std::string* FindEventValue(EvtxEvent& event, const event_codes::EventValue& value);

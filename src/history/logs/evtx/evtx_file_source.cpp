@@ -37,7 +37,9 @@ ReadProblem ChunkProblem(ProblemCode code, uint64_t index, std::vector<uint64_t>
     return Made(code, std::move(numbers));
 }
 
-/// The bytes an event holds once kept, its texts counted whole (short ones lie inside it).
+/// The bytes a decoded event holds, its texts counted whole (short ones lie inside it): what
+/// the events that matter hold decoded is bounded for the whole file, however little of them is
+/// kept.
 uint64_t KeptBytes(const EvtxEvent& event) {
     uint64_t bytes = sizeof(EvtxEvent) + event.provider.size() + event.channel.size() +
                      event.userSid.size() + event.values.capacity() * sizeof(EvtxEvent::Value);
@@ -82,7 +84,7 @@ bool EvtxFileSource::Open() {
     channel_.clear();
     newestWritten_.reset();
     open_ = readAll_ = false;
-    kept_.clear();
+    kept_.Clear();
     next_ = 0;
     accounts_.clear();
     faults_.clear();
@@ -121,25 +123,8 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
         return ReadStatus::Failed;
     }
     if (!readAll_) ReadAll();
-    if (next_ == kept_.size()) return problems_.empty() ? ReadStatus::End : ReadStatus::Failed;
-    // Each kept event is given once, until the next Open reads the file again: its texts are
-    // moved, not copied.
-    Kept& kept = kept_[next_++];
-    EvtxEvent& given = kept.event;
-    event.Clear();
-    event.eventId = kept.code;
-    event.time = kept.time;
-    event.recordNumber = given.recordId;
-    event.provider = std::move(given.provider);
-    event.userSid = std::move(given.userSid);
-    event.computer = std::move(given.computer);
-    event.binary = std::move(given.binary);
-    FillEventValues(event, [&given](const EventValue& value) {
-        // Each value is asked for once, and found by its name or place, never by its text:
-        // moving one out leaves the others to be found.
-        std::string* text = FindEventValue(given, value);
-        return text != nullptr ? std::optional<std::string>(std::move(*text)) : std::nullopt;
-    });
+    if (next_ == kept_.Size()) return problems_.empty() ? ReadStatus::End : ReadStatus::Failed;
+    kept_.Give(next_++, event);
     return ReadStatus::Record;
 }
 
@@ -254,9 +239,7 @@ void EvtxFileSource::ReadAll() {
     }
     stream_.close();
 
-    std::stable_sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
-        return a.event.recordId > b.event.recordId;
-    });
+    kept_.OrderNewestFirst();
     std::stable_sort(
         shutdowns.begin(), shutdowns.end(),
         [](const ShutdownAccount& a, const ShutdownAccount& b) { return a.recordId > b.recordId; });
@@ -320,10 +303,10 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
             newestWritten_ = static_cast<uint32_t>(written);
         }
         EvtxEvent event;
-        // Records are read whole until one names the log's channel, else only those wanted.
+        // Of a record whose code does not matter, only its channel is read, while none is known.
         if (!xml.Decode(record.offset + kEvtxRecordHeaderSize,
                         record.offset + record.size - kEvtxRecordTrailerSize, event, problem,
-                        channel_.empty() ? nullptr : MayMatter)) {
+                        MayMatter, channel_.empty())) {
             if (unparsed_++ == 0) {
                 firstUnparsedId_ = record.id;
                 firstUnparsedOffset_ = ChunkOffset(index) + record.offset;
@@ -332,12 +315,13 @@ void EvtxFileSource::ReadChunk(uint64_t index, const EvtxChunk& chunk,
             continue;
         }
         if (channel_.empty()) channel_ = event.channel;
-        Keep(std::move(event), record.id, shutdowns);
+        Keep(event, record.id, shutdowns);
     }
     if (expected) missing(last);
 }
 
-void EvtxFileSource::Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAccount>& shutdowns) {
+void EvtxFileSource::Keep(const EvtxEvent& event, uint64_t id,
+                          std::vector<ShutdownAccount>& shutdowns) {
     if (!event.eventId) return;
     const auto code = static_cast<uint16_t>(*event.eventId & 0xFFFF);
     if (!IsSessionEvent(event.provider, code)) return;
@@ -347,21 +331,19 @@ void EvtxFileSource::Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAc
         return;
     }
     fileKept_ += bytes;
-    Kept kept{code, 0, std::move(event)};
-    if (IsEvent(kept.event.provider, code, kUser32Shutdown) && kept.event.recordId &&
-        !kept.event.userSid.empty()) {
-        if (const std::string* account = FindEventValue(kept.event, kShutdownAccount)) {
-            shutdowns.push_back({*kept.event.recordId, kept.event.userSid, *account});
-            fileKept_ += sizeof(ShutdownAccount) + kept.event.userSid.size() + account->size();
+    if (IsEvent(event.provider, code, kUser32Shutdown) && event.recordId &&
+        !event.userSid.empty()) {
+        if (const std::string* account = FindEventValue(event, kShutdownAccount)) {
+            shutdowns.push_back({*event.recordId, event.userSid, *account});
+            fileKept_ += sizeof(ShutdownAccount) + event.userSid.size() + account->size();
         }
     }
-    const std::optional<int64_t> time = kept.event.timeCreated;
-    if (!kept.event.recordId || !time || *time < 0 || *time > UINT32_MAX) {
+    const std::optional<int64_t> time = event.timeCreated;
+    if (!event.recordId || !time || *time < 0 || *time > UINT32_MAX) {
         ++unplaced_;
         return;
     }
-    kept.time = static_cast<uint32_t>(*time);
-    kept_.push_back(std::move(kept));
+    kept_.Add(event, code, static_cast<uint32_t>(*time));
 }
 
 std::span<const std::string> EvtxFileSource::LoggedAccountsOfSid(std::string_view sid) {

@@ -10,6 +10,7 @@
 
 #include "history/logs/event_source.h"
 #include "history/logs/evtx/evtx_event.h"
+#include "history/logs/evtx/evtx_kept_events.h"
 #include "history/logs/read_problem.h"
 
 class EvtxChunk;
@@ -34,8 +35,12 @@ inline constexpr std::size_t kEvtxMostFaultsTold = 8;
 /// records), a block that is not a chunk among the chunks in use, a record that does not
 /// parse or breaks a bound of EvtxBinaryXml, records missing from a chunk's own range, a chunk
 /// that repeats the records of another, a file cut short. So are events that matter past what
-/// the file's kept events may hold (kEvtxFileKeptBytes), which are left out. Each is told with
-/// what was lost.
+/// the file's events that matter may hold decoded (kEvtxFileKeptBytes), which are left out. Each
+/// is told with what was lost.
+///
+/// A record is decoded no further than its event code when no event of that code counts (and
+/// than its channel while no record before has named one), and of the events that count only
+/// what the rules read is kept (EvtxKeptEvents).
 class EvtxFileSource : public EventSource {
   public:
     explicit EvtxFileSource(std::string path);
@@ -57,10 +62,10 @@ class EvtxFileSource : public EventSource {
     /// Problems() saying what, once every record that could be read has been given: the damage
     /// above, or a record that matters has no record number or a time outside 1970 to 2106.
     /// Records left in a chunk's free space are not read.
-    /// The event is handed over whole, moved out of what the source keeps: its provider, code
-    /// (the low 16 bits of System/EventID), record number, time, user (System/Security@UserID,
-    /// as userSid), event data values by name, or by place where its values have no names, and
-    /// EventData/Binary.
+    /// The event gives its provider, code (the low 16 bits of System/EventID), record number,
+    /// time, user (System/Security@UserID, as userSid), computer, the values its code carries
+    /// (event data values by name, or by place where its values have no names) and, for the
+    /// events whose binary data the rules read (RulesReadBinary), EventData/Binary.
     ReadStatus ReadOlder(LogEvent& event) override;
 
     /// The kShutdownAccount values of the shutdown records whose user sid is, newest first by
@@ -81,11 +86,6 @@ class EvtxFileSource : public EventSource {
   private:
     std::string channel_;
     std::optional<uint32_t> newestWritten_;
-    struct Kept {
-        uint16_t code = 0;
-        uint32_t time = 0;
-        EvtxEvent event;
-    };
     /// What a User32 shutdown record tells of its user's account.
     struct ShutdownAccount {
         uint64_t recordId = 0;
@@ -103,7 +103,7 @@ class EvtxFileSource : public EventSource {
     void ReadChunk(uint64_t index, const EvtxChunk& chunk, std::vector<ShutdownAccount>& shutdowns);
     /// Keeps event, of record id, when it matters and the events kept leave room for it; the
     /// account a shutdown record gives in shutdowns.
-    void Keep(EvtxEvent&& event, uint64_t id, std::vector<ShutdownAccount>& shutdowns);
+    void Keep(const EvtxEvent& event, uint64_t id, std::vector<ShutdownAccount>& shutdowns);
     /// Tells the chunks in lost, whose records lie between after and before.
     void TellLost(std::vector<Lost>& lost, std::optional<uint64_t> before);
     /// A fault of the file: a problem, or one followed by its cause and what it lost; each
@@ -118,16 +118,16 @@ class EvtxFileSource : public EventSource {
     std::vector<uint8_t> header_;
     ReadProblems problems_;
     bool open_ = false, readAll_ = false;
-    std::vector<Kept> kept_;  ///< the records that matter, newest first once read
-    std::size_t next_ = 0;    ///< the next of kept_ to give
+    EvtxKeptEvents kept_;   ///< the records that matter, newest first once read
+    std::size_t next_ = 0;  ///< the next of kept_ to give
     /// SID to the accounts its shutdown records give, newest first
     std::map<std::string, std::vector<std::string>, std::less<>> accounts_;
     std::vector<ReadProblems> faults_;      ///< the first kEvtxMostFaultsTold
     uint64_t untold_ = 0;                   ///< the faults after them
     uint64_t unparsed_ = 0, unplaced_ = 0;  ///< records not given, and why
-    uint64_t fileKept_ = 0;                 ///< the bytes the events kept hold
-    /// Events that matter left out once the file's kept events hold all they may: how many, and
-    /// the first of them.
+    uint64_t fileKept_ = 0;                 ///< the bytes the events that matter held decoded
+    /// Events that matter left out once the file's events that matter held all they may: how
+    /// many, and the first of them.
     struct LeftOut {
         uint64_t count = 0, first = 0;
     };

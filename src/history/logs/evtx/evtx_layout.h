@@ -116,5 +116,5 @@ inline constexpr uint64_t kEvtxEventBytes = 1 << 20;
 // what the chunk keeps nor the time it takes grows with the count of its records.
 inline constexpr uint64_t kEvtxChunkSteps = 1 << 20;
 inline constexpr uint64_t kEvtxChunkEventBytes = 4 << 20;
-// The bytes the events kept of the whole file hold together.
+// The bytes the events that matter of the whole file hold together, decoded (each keeps less).
 inline constexpr uint64_t kEvtxFileKeptBytes = 64 << 20;

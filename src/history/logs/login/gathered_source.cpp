@@ -31,6 +31,7 @@ bool GatheredSource::Open() {
     problems_.clear();
     damage_.clear();
     events_.clear();
+    texts_.Clear();
     next_ = 0;
     opened_ = false;
     ReadProblem problem;
@@ -64,24 +65,30 @@ ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
     event.Clear();
     event.eventId = next.eventId;
     event.time = static_cast<uint32_t>(next.micros / kMicrosPerSecond);
-    if (!next.user.empty()) event.user = next.user;
-    event.place = next.place;
-    event.provider = next.provider;
+    if (next.user != TextPool::kEmpty) event.user = texts_.At(next.user);
+    event.place.terminal = texts_.At(next.terminal);
+    event.place.host = texts_.At(next.host);
+    event.provider = texts_.At(next.provider);
+    if (next.value != kNoValue) {
+        FillEventValues(event, [&](const event_codes::EventValue&) {
+            return std::optional<std::string>(texts_.At(next.value));
+        });
+    }
     event.computer = computer_;
-    if (next.value)
-        FillEventValues(event, [&](const event_codes::EventValue&) { return next.value; });
     return ReadStatus::Record;
 }
 
 void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::string user,
                          LoginPlace place) {
     if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
-    events_.push_back({eventId, micros, order, std::move(user), std::move(place), {}, {}});
+    events_.push_back({micros, order, eventId, texts_.Place(user), texts_.Place(place.terminal),
+                       texts_.Place(place.host), TextPool::kEmpty, kNoValue});
 }
 
 void GatheredSource::Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
                          std::optional<std::string> value, LoginPlace place) {
     if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
-    events_.push_back(
-        {event.code, micros, order, {}, std::move(place), event.provider, std::move(value)});
+    events_.push_back({micros, order, event.code, TextPool::kEmpty, texts_.Place(place.terminal),
+                       texts_.Place(place.host), texts_.Place(std::string(event.provider)),
+                       value ? texts_.Place(*value) : kNoValue});
 }

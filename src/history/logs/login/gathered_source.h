@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/logs/event_source.h"
+#include "history/logs/text_pool.h"
 
 /// A log whose records are in no time order (wtmpdb's rows, the journal's boots): Open gathers
 /// its boots, shutdowns and logins whole, and ReadOlder gives them newest first, as the pairing
@@ -49,24 +50,26 @@ class GatheredSource : public EventSource {
     void SetComputer(std::string computer) { computer_ = std::move(computer); }
 
   private:
+    /// An event in a few tens of bytes, however large the log: its texts, which few events of a
+    /// log differ in, by their places in texts_.
     struct Event {
-        uint32_t eventId;
         uint64_t micros;  ///< within the unsigned 32-bit seconds, as Add keeps them
         int64_t order;
-        std::string user;
-        LoginPlace place;
-        std::string_view provider;  ///< one of event_codes; empty for the events of Add
-        /// The one value the rules read of the event where it has one, given through
-        /// FillEventValues: most events here have none, and a whole EventValues for each login
-        /// of a large log would cost more than the login itself.
-        std::optional<std::string> value;
+        uint32_t eventId;
+        uint32_t user, terminal, host;
+        uint32_t provider;  ///< one of event_codes; empty for the events of Add
+        /// The one value the rules read of the event where it has one (kNoValue where not),
+        /// given through FillEventValues: most events here have none.
+        uint32_t value;
     };
+    static constexpr uint32_t kNoValue = UINT32_MAX;
 
     Order order_;
     ReadProblems problems_;
     ReadProblems damage_;
     std::vector<Event> events_;  ///< newest first once gathered
     std::string computer_;
+    TextPool texts_;
     std::size_t next_ = 0;
     bool opened_ = false;
 };
