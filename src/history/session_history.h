@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -126,12 +127,13 @@ class TSessionList {
     /// as the pairing rules, which only ever change the last record, are done with it.
     void retireOnAppend(std::function<void(TVantorData&)> retire) { retire_ = std::move(retire); }
     void removeLast() { records_.pop_back(); }
-    void reserve(std::size_t n) { records_.reserve(n); }
 
     auto begin() const { return records_.begin(); }
     auto end() const { return records_.end(); }
 
   private:
-    std::vector<TVantorData> records_;
+    /// Grown without moving what it holds: a history of a hundred thousand sessions never
+    /// stands in memory twice, nor with a third of its room unused.
+    std::deque<TVantorData> records_;
     std::function<void(TVantorData&)> retire_;
 };

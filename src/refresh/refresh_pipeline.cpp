@@ -1,9 +1,9 @@
 #include "refresh/refresh_pipeline.h"
 
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
-                        char timeSeparator, LogOrigin origin) {
+                        char timeSeparator, LogOrigin origin, bool compactRows) {
     RefreshFill fill;
-    fill.list = CompleteSessions(history, texts, timeSeparator, origin);
+    fill.list = CompleteSessions(history, texts, timeSeparator, origin, compactRows);
     fill.chart = RunTimeChartPoints(history);
     fill.days = DayPoints(history, localTime);
     fill.summary = ComputeSummary(history, fill.list.totalSeconds, texts);

@@ -18,9 +18,9 @@ struct RefreshFill {
 };
 
 /// Completes history (each record's RunSeconds and Status) and makes its fill. The window runs it
-/// on its reading thread, after the scan.
+/// on its reading thread, after the scan, its list's rows compact (CompleteSessions).
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
-                        char timeSeparator, LogOrigin origin);
+                        char timeSeparator, LogOrigin origin, bool compactRows = false);
 
 /// Everything one Refresh produces, held whole.
 struct RefreshResult : RefreshFill {
