@@ -13,6 +13,7 @@ TSessionList MakeSyntheticHistory(std::size_t sessionCount, uint32_t seed) {
     };
 
     TSessionList history;
+    history.reserve(sessionCount);
     uint32_t t = 1893456000;  // 2030-01-01 00:00 UTC, walked back in time
     for (std::size_t i = 0; i < sessionCount; ++i) {
         TVantorData& session = history.append();

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +30,39 @@ enum class SessionEnd {
 /// .evtx, the system's code page from the live log).
 struct ShutdownDetail {
     std::string process, user, type, reason, comment;
+};
+
+/// A ShutdownDetail or none, read as std::optional reads, held apart from the record: few
+/// sessions have one, and a history of a hundred thousand holds a pointer for each instead of
+/// five empty texts. Copies copy the detail; a detail or an optional one converts to it
+/// implicitly, as to std::optional, whose names it keeps.
+class HeldDetail {
+  public:
+    HeldDetail() = default;
+    HeldDetail(ShutdownDetail detail)
+        : held_(std::make_unique<ShutdownDetail>(std::move(detail))) {}
+    HeldDetail(const std::optional<ShutdownDetail>& detail)
+        : held_(detail ? std::make_unique<ShutdownDetail>(*detail) : nullptr) {}
+    HeldDetail(const HeldDetail& other)
+        : held_(other.held_ ? std::make_unique<ShutdownDetail>(*other.held_) : nullptr) {}
+    HeldDetail(HeldDetail&&) noexcept = default;
+    HeldDetail& operator=(HeldDetail other) noexcept {
+        held_ = std::move(other.held_);
+        return *this;
+    }
+    ~HeldDetail() = default;
+
+    bool has_value() const { return held_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const ShutdownDetail& operator*() const { return *held_; }
+    const ShutdownDetail* operator->() const { return held_.get(); }
+    /// The detail as a row holds it.
+    std::optional<ShutdownDetail> Copy() const {
+        return held_ ? std::optional<ShutdownDetail>(*held_) : std::nullopt;
+    }
+
+  private:
+    std::unique_ptr<ShutdownDetail> held_;
 };
 
 /// One user seen in a session: the account, and for a Linux login its terminal and remote host.
@@ -88,8 +121,8 @@ struct TVantorData {
     /// ShutdownTime is the last moment the system was known to run (an unexpected shutdown's
     /// 6008), not a record of the shutdown itself.
     bool ShutdownIsLastAlive = false;
-    std::optional<ShutdownDetail> Detail;  ///< why it ended, where a 1074 says so
-    std::vector<SessionUser> Users;        ///< every kept user, oldest first, without repeats
+    HeldDetail Detail;               ///< why it ended, where a 1074 says so
+    std::vector<SessionUser> Users;  ///< every kept user, oldest first, without repeats
     /// The changes of the system time among its records (Kernel-General 1); nothing without.
     std::optional<ClockChanges> Clock;
     /// Each account's signed-in time in this session, in the order of Users' first entry of
@@ -127,13 +160,12 @@ class TSessionList {
     /// as the pairing rules, which only ever change the last record, are done with it.
     void retireOnAppend(std::function<void(TVantorData&)> retire) { retire_ = std::move(retire); }
     void removeLast() { records_.pop_back(); }
+    void reserve(std::size_t n) { records_.reserve(n); }
 
     auto begin() const { return records_.begin(); }
     auto end() const { return records_.end(); }
 
   private:
-    /// Grown without moving what it holds: a history of a hundred thousand sessions never
-    /// stands in memory twice, nor with a third of its room unused.
-    std::deque<TVantorData> records_;
+    std::vector<TVantorData> records_;
     std::function<void(TVantorData&)> retire_;
 };

@@ -50,7 +50,7 @@ void AssignRecordFields(const TVantorData& record, const VantorTexts& texts, cha
         record.RunSeconds > 0 ? FormatDuration(record.RunSeconds, texts.suffixes) : std::string();
     row.user = record.UserName;
     row.status = record.Status;
-    row.detail = record.Detail;
+    row.detail = record.Detail.Copy();
     row.clock = record.Clock;
     row.users = record.Users;
 }
