@@ -1,12 +1,21 @@
 #include "refresh/refresh_pipeline.h"
 
+#include "shared/parallel_for.h"
+
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
                         char timeSeparator, LogOrigin origin, bool compactRows) {
     RefreshFill fill;
     fill.list = CompleteSessions(history, texts, timeSeparator, origin, compactRows);
-    fill.chart = RunTimeChartPoints(history);
-    fill.days = DayPoints(history, localTime);
-    fill.summary = ComputeSummary(history, fill.list.totalSeconds, texts);
+    // The days ask the zone's rules about every session and take the longest: the rest of the
+    // fill goes beside them.
+    ForEachInParallel(2, 2, [&](std::size_t part) {
+        if (part == 0) {
+            fill.days = DayPoints(history, localTime);
+            return;
+        }
+        fill.chart = RunTimeChartPoints(history);
+        fill.summary = ComputeSummary(history, fill.list.totalSeconds, texts);
+    });
     return fill;
 }
 
