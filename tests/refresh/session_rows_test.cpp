@@ -379,9 +379,13 @@ TEST(CompleteSessions, CompactRowsExpandToTheRowsOfTheFullFill) {
                 EXPECT_EQ(row.clockSetBack, made.clockSetBack) << i;
                 EXPECT_EQ(row.offSeconds, made.offSeconds) << i;
                 ASSERT_EQ(row.detail.has_value(), made.detail.has_value()) << i;
-                if (row.detail) EXPECT_EQ(row.detail->reason, made.detail->reason) << i;
+                if (row.detail) {
+                    EXPECT_EQ(row.detail->reason, made.detail->reason) << i;
+                }
                 ASSERT_EQ(row.clock.has_value(), made.clock.has_value()) << i;
-                if (row.clock) EXPECT_EQ(row.clock->shift, made.clock->shift) << i;
+                if (row.clock) {
+                    EXPECT_EQ(row.clock->shift, made.clock->shift) << i;
+                }
                 ASSERT_EQ(row.users.size(), made.users.size()) << i;
                 for (std::size_t u = 0; u < row.users.size(); ++u) {
                     EXPECT_EQ(row.users[u].host, made.users[u].host) << i;
