@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,17 @@ namespace {
 
 // The columns of the window's list, in its order.
 constexpr std::size_t kColumns = kSessionColumns.size();
-using Cells = std::array<std::string_view, kColumns>;
 
-// A waiting row is its cells, each ended by a tab, then a newline: escaped text holds neither.
+// The cells of a row and their display widths.
+struct Cells {
+    std::array<std::string_view, kColumns> texts;
+    std::array<std::size_t, kColumns> widths{};
+};
+
+// A waiting row is its cells, each ended by a tab, then their widths, each ended by a space,
+// then a newline: escaped text holds neither a tab nor a newline.
 constexpr char kCellEnd = '\t';
+constexpr char kWidthEnd = ' ';
 constexpr char kRowEnd = '\n';
 
 class TableWriter {
@@ -31,18 +39,24 @@ class TableWriter {
 
     void Write(const SessionRow& row) {
         row_.clear();
+        std::array<std::size_t, kColumns> widths;
         for (std::size_t c = 0; c < kColumns; ++c) {
+            const std::size_t start = row_.size();
             if (kSessionColumns[c].text == ColumnText::Marker) {
                 // "!" for a session that ended abnormally or lacks its boot.
                 if (row.marker == SessionMarker::Abnormal) row_ += '!';
             } else {
-                row_ += EscapeControlCharacters(decode_(row, c));
+                AppendEscapedControlCharacters(row_, decode_(row, c));
             }
+            widths[c] = DisplayWidth(std::string_view(row_).substr(start));
+            widths_[c] = std::max(widths_[c], widths[c]);
             row_ += kCellEnd;
         }
-        const Cells cells = SplitCells(row_);
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            widths_[c] = std::max(widths_[c], DisplayWidth(cells[c]));
+        // Kept with the row, so that the end need not measure its cells again.
+        for (const std::size_t width : widths) {
+            char digits[20];
+            row_.append(digits, std::to_chars(digits, digits + sizeof digits, width).ptr);
+            row_ += kWidthEnd;
         }
         row_ += kRowEnd;
         rows_.Append(row_);
@@ -55,8 +69,9 @@ class TableWriter {
         Cells header;
         for (std::size_t c = 0; c < kColumns; ++c) {
             captions[c] = Cp936ToUtf8(kSessionColumns[c].caption);
-            header[c] = captions[c];
-            widths_[c] = std::max(widths_[c], DisplayWidth(header[c]));
+            header.texts[c] = captions[c];
+            header.widths[c] = DisplayWidth(header.texts[c]);
+            widths_[c] = std::max(widths_[c], header.widths[c]);
         }
         WriteLine(header);
         ForEachRow([this](std::string_view row) { WriteLine(SplitCells(row)); });
@@ -66,13 +81,18 @@ class TableWriter {
     }
 
   private:
-    // The cells of a row, each ended by kCellEnd.
+    // The cells of a waiting row and their widths.
     static Cells SplitCells(std::string_view row) {
         Cells cells;
         for (std::size_t c = 0; c < kColumns; ++c) {
             const std::size_t end = row.find(kCellEnd);
-            cells[c] = row.substr(0, end);
+            cells.texts[c] = row.substr(0, end);
             row.remove_prefix(end + 1);
+        }
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            const char* end =
+                std::from_chars(row.data(), row.data() + row.size(), cells.widths[c]).ptr;
+            row.remove_prefix(static_cast<std::size_t>(end - row.data()) + 1);
         }
         return cells;
     }
@@ -85,8 +105,8 @@ class TableWriter {
             if (c == session_column::User && !userColumn_) continue;
             if (!first) text.append(padding, ' ');
             first = false;
-            text += cells[c];
-            padding = widths_[c] - DisplayWidth(cells[c]) + 2;
+            text += cells.texts[c];
+            padding = widths_[c] - cells.widths[c] + 2;
         }
         text += '\n';
         out_.FlushWhenFull();
