@@ -25,14 +25,15 @@ namespace {
 
 constexpr std::size_t kWindowSessions[] = {10'000, 100'000};
 
-// Each session a boot, a login and its logout, and a clean shutdown but for one in ten.
+// Each session a boot, a remote login and its logout, and a clean shutdown but for one in ten.
 void WriteSessionsWtmp(const std::string& path, std::size_t sessions) {
     std::vector<WtmpEntry> entries;
     uint32_t t = 1577836800;  // 2020-01-01 00:00 UTC
     for (std::size_t i = 0; i < sessions; ++i, t += 86400) {
         entries.push_back(BootEntry(t));
-        entries.push_back(LoginEntry(i % 2 == 0 ? "alice" : "bob", "tty1", t + 60));
-        entries.push_back(LogoutEntry("tty1", t + 3 * 3600));
+        entries.push_back(LoginEntry(i % 2 == 0 ? "alice" : "bob", "pts/0", t + 60));
+        entries.back().host = "192.0.2." + std::to_string(i % 250 + 1);
+        entries.push_back(LogoutEntry("pts/0", t + 3 * 3600));
         if (i % 10 != 0) entries.push_back(ShutdownEntry(t + 4 * 3600 + i % 3600));
     }
     WriteWtmp(path, entries);

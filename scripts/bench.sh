@@ -245,3 +245,20 @@ for log in large.evtx large.evt large.wtmp large.wtmpdb large-journal; do
   limit_line "peak memory, $log, ${peaks[0]} / ${peaks[1]} MiB, then" "${peaks[2]}" MiB 64
 done
 
+
+# The formats and the window on 100,000 sessions with a remote login each: JSON and the table
+# against CSV on the same log, and the window, held whole, against the same bounds.
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vantor >/dev/null
+echo
+echo "$(basename "$many_sessions") ($(sessions_of "$many_sessions") sessions), medians of $runs runs:"
+csv_many=$(median_seconds "$runs" "$report" --format csv "$many_sessions")
+ratio_line "vantor-report --format json, 100,000 sessions" \
+  "$(median_seconds "$runs" "$report" --format json "$many_sessions")" "--format csv" "$csv_many" 1.3
+ratio_line "vantor-report --format table, 100,000 sessions" \
+  "$(median_seconds "$runs" "$report" --format table "$many_sessions")" "--format csv" "$csv_many" \
+  1.2
+limit_line "peak memory of the window, 100,000 sessions" \
+  "$(VANTOR_SHOW=notice peak_mib "$build/src/mainwindow/vantor" "$many_sessions" 2>/dev/null)" MiB 100
+ratio_line "window's full list painted, 100,000 sessions" \
+  "$(awk -v ms="$(window_start_ms "$many_sessions" 2)" 'BEGIN { printf "%.4f", ms / 1000 }')" \
+  "--format csv" "$csv_many" 1.5

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +32,39 @@ enum class SessionEnd {
 /// .evtx, the system's code page from the live log).
 struct ShutdownDetail {
     std::string process, user, type, reason, comment;
+};
+
+/// A ShutdownDetail or none, read as std::optional reads, held apart from the record: few
+/// sessions have one, and a history of a hundred thousand holds a pointer for each instead of
+/// five empty texts. Copies copy the detail; a detail or an optional one converts to it
+/// implicitly, as to std::optional, whose names it keeps.
+class HeldDetail {
+  public:
+    HeldDetail() = default;
+    HeldDetail(ShutdownDetail detail)
+        : held_(std::make_unique<ShutdownDetail>(std::move(detail))) {}
+    HeldDetail(const std::optional<ShutdownDetail>& detail)
+        : held_(detail ? std::make_unique<ShutdownDetail>(*detail) : nullptr) {}
+    HeldDetail(const HeldDetail& other)
+        : held_(other.held_ ? std::make_unique<ShutdownDetail>(*other.held_) : nullptr) {}
+    HeldDetail(HeldDetail&&) noexcept = default;
+    HeldDetail& operator=(HeldDetail other) noexcept {
+        held_ = std::move(other.held_);
+        return *this;
+    }
+    ~HeldDetail() = default;
+
+    bool has_value() const { return held_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const ShutdownDetail& operator*() const { return *held_; }
+    const ShutdownDetail* operator->() const { return held_.get(); }
+    /// The detail as a row holds it.
+    std::optional<ShutdownDetail> Copy() const {
+        return held_ ? std::optional<ShutdownDetail>(*held_) : std::nullopt;
+    }
+
+  private:
+    std::unique_ptr<ShutdownDetail> held_;
 };
 
 /// One user seen in a session: the account, and for a Linux login its terminal and remote host.
@@ -87,8 +123,8 @@ struct TVantorData {
     /// ShutdownTime is the last moment the system was known to run (an unexpected shutdown's
     /// 6008), not a record of the shutdown itself.
     bool ShutdownIsLastAlive = false;
-    std::optional<ShutdownDetail> Detail;  ///< why it ended, where a 1074 says so
-    std::vector<SessionUser> Users;        ///< every kept user, oldest first, without repeats
+    HeldDetail Detail;               ///< why it ended, where a 1074 says so
+    std::vector<SessionUser> Users;  ///< every kept user, oldest first, without repeats
     /// The changes of the system time among its records (Kernel-General 1); nothing without.
     std::optional<ClockChanges> Clock;
     /// Each account's signed-in time in this session, in the order of Users' first entry of
@@ -108,33 +144,90 @@ inline bool HoldsNoTime(const TVantorData& r) {
 /// The sessions, newest first, in the order the log was read; never sorted.
 class TSessionList {
   public:
-    std::size_t count() const { return records_.size(); }
-    bool empty() const { return records_.empty(); }
-    TVantorData& operator[](std::size_t i) { return records_[i]; }
-    const TVantorData& operator[](std::size_t i) const { return records_[i]; }
-    TVantorData& last() { return records_.back(); }
-    const TVantorData& last() const { return records_.back(); }
+    TSessionList() = default;
+    TSessionList(const TSessionList& other) : count_(other.count_), retire_(other.retire_) {
+        chunks_.reserve(other.chunks_.size());
+        for (const auto& chunk : other.chunks_) {
+            chunks_.push_back(std::make_unique<TVantorData[]>(kChunk));
+            std::copy_n(chunk.get(), kChunk, chunks_.back().get());
+        }
+    }
+    /// Leaves other empty, as a moved vector is.
+    TSessionList(TSessionList&& other) noexcept
+        : chunks_(std::move(other.chunks_)),
+          count_(std::exchange(other.count_, 0)),
+          retire_(std::move(other.retire_)) {}
+    TSessionList& operator=(TSessionList other) noexcept {
+        chunks_ = std::move(other.chunks_);
+        count_ = other.count_;
+        retire_ = std::move(other.retire_);
+        return *this;
+    }
+    ~TSessionList() = default;
 
-    void clear() { records_.clear(); }
+    std::size_t count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    TVantorData& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const TVantorData& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    TVantorData& last() { return (*this)[count_ - 1]; }
+    const TVantorData& last() const { return (*this)[count_ - 1]; }
+
+    void clear() {
+        chunks_.clear();
+        count_ = 0;
+    }
     /// Appends a record with both times 0, RunSeconds 0 and empty strings; returns it.
     TVantorData& append() {
-        if (retire_ && !records_.empty()) {
-            retire_(records_.back());
-            records_.clear();
+        if (retire_ && count_ > 0) {
+            retire_(last());
+            removeLast();
         }
-        return records_.emplace_back();
+        if (count_ == chunks_.size() * kChunk) {
+            chunks_.push_back(std::make_unique<TVantorData[]>(kChunk));
+        }
+        return (*this)[count_++];
     }
     /// Makes the list hand each record to retire as the next is appended, and drop it, so that
     /// it never holds more than the last one: for a reader that writes each session out as soon
     /// as the pairing rules, which only ever change the last record, are done with it.
     void retireOnAppend(std::function<void(TVantorData&)> retire) { retire_ = std::move(retire); }
-    void removeLast() { records_.pop_back(); }
-    void reserve(std::size_t n) { records_.reserve(n); }
+    void removeLast() { (*this)[--count_] = TVantorData{}; }
+    /// Room for n records' places in the list of chunks.
+    void reserve(std::size_t n) { chunks_.reserve(n / kChunk + 1); }
 
-    auto begin() const { return records_.begin(); }
-    auto end() const { return records_.end(); }
+    /// Reads the records in order, for a range-for.
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TVantorData;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const TVantorData*;
+        using reference = const TVantorData&;
+
+        Iterator(const TSessionList* list, std::size_t i) : list_(list), i_(i) {}
+        reference operator*() const { return (*list_)[i_]; }
+        pointer operator->() const { return &(*list_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(list_, i_++); }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+      private:
+        const TSessionList* list_;
+        std::size_t i_;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, count_); }
 
   private:
-    std::vector<TVantorData> records_;
+    /// The records of a chunk: the list grows a chunk at a time and never moves what it holds,
+    /// so a history of a hundred thousand sessions is neither copied as it grows nor held twice.
+    static constexpr std::size_t kChunk = 256;
+
+    /// Every record from count_ on is as append returns it.
+    std::vector<std::unique_ptr<TVantorData[]>> chunks_;
+    std::size_t count_ = 0;
     std::function<void(TVantorData&)> retire_;
 };

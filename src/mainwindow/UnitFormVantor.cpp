@@ -152,7 +152,7 @@ void TFormVantor::ScanDone() {
         }
         FSessions = std::move(read->sessions());
         RefreshFill& fill = read->fill();
-        FillSessionList(fill.list);
+        FillSessionList(fill.list, read->timeSeparator());
         FillRunTimeChart(std::move(fill.chart), std::move(fill.days), std::move(fill.users));
         writeFigures(fill.summary);
         selectSession(boot, shutdown);
@@ -243,8 +243,8 @@ ListedSessions TFormVantor::listedSessions() const {
     return listed;
 }
 
-void TFormVantor::FillSessionList(SessionListFill& fill) {
-    FSessionModel->setRows(std::move(fill.rows));
+void TFormVantor::FillSessionList(SessionListFill& fill, char timeSeparator) {
+    FSessionModel->setSessions(FSessions, std::move(fill.compactRows), timeSeparator);
     showUserColumn(NextUserColumnState(userColumn(), fill.historyWasEmpty, fill.noUser));
 }
 

@@ -266,7 +266,7 @@ class TFormVantor : public QMainWindow {
     /// The notice after a Refresh; refused is the log it could not open in place of the one shown.
     void showReadingNotice(const ScanOutcome& scan, bool keptPrevious, const ShownLog* refused);
     /// Writes the rows of the completed history and the user column.
-    void FillSessionList(SessionListFill& fill);
+    void FillSessionList(SessionListFill& fill, char timeSeparator);
     /// Replaces the charts' bars: one per session with a boot time, one per day of the span
     /// (week, month), oldest at the left, and the accounts' signed-in times of each.
     void FillRunTimeChart(std::vector<ChartPoint> sessions, std::vector<DayPoint> days,

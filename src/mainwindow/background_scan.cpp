@@ -18,8 +18,9 @@ BackgroundScan::BackgroundScan(SourceFactory openSource, LocalTimeRule localTime
                                                               const std::function<void()>& opened) {
               outcome_ = ScanEventLog(source, localTime, sessions_, opened);
               if (!cancel_) {
+                  timeSeparator_ = fillTexts.timeSeparator;
                   fill_ = FillRefresh(sessions_, localTime, fillTexts.texts,
-                                      fillTexts.timeSeparator, fillTexts.origin);
+                                      fillTexts.timeSeparator, fillTexts.origin, true);
               }
           },
           parent) {}

@@ -49,11 +49,13 @@ class BackgroundScan : public QObject {
     ~BackgroundScan() override;
 
     /// Once a Refresh has finished: how the read ended, the sessions read (newest first,
-    /// completed) and their fill. Memory running out on the reading thread, in any work, ends
+    /// completed) and their fill, whose list's rows are compact (CompleteSessions) and were
+    /// made with timeSeparator(). Memory running out on the reading thread, in any work, ends
     /// the read with outcome().outOfMemory and nothing read kept.
     const ScanOutcome& outcome() const { return outcome_; }
     TSessionList& sessions() { return sessions_; }
     RefreshFill& fill() { return fill_; }
+    char timeSeparator() const { return timeSeparator_; }
 
   signals:
     /// The log opened; reading goes on.
@@ -69,5 +71,6 @@ class BackgroundScan : public QObject {
     ScanOutcome outcome_;
     TSessionList sessions_;
     RefreshFill fill_;
+    char timeSeparator_ = ':';
     QThread* thread_ = nullptr;
 };

@@ -25,11 +25,36 @@ SessionTableModel::SessionTableModel(QObject* parent, const VantorTexts& texts)
 void SessionTableModel::setRows(std::vector<SessionRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    sessions_ = nullptr;
+    std::vector<CompactRow>().swap(compact_);
+    shownRow_ = SIZE_MAX;
+    endResetModel();
+}
+
+void SessionTableModel::setSessions(const TSessionList& sessions, std::vector<CompactRow> rows,
+                                    char timeSeparator) {
+    beginResetModel();
+    std::vector<SessionRow>().swap(rows_);
+    sessions_ = &sessions;
+    compact_ = std::move(rows);
+    timeSeparator_ = timeSeparator;
+    shownRow_ = SIZE_MAX;
     endResetModel();
 }
 
 int SessionTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    if (parent.isValid()) return 0;
+    return static_cast<int>(sessions_ != nullptr ? compact_.size() : rows_.size());
+}
+
+const SessionRow& SessionTableModel::rowAt(int row) const {
+    const auto i = static_cast<std::size_t>(row);
+    if (sessions_ == nullptr) return rows_[i];
+    if (shownRow_ != i) {
+        ExpandRow((*sessions_)[i], compact_[i], texts_, timeSeparator_, shown_);
+        shownRow_ = i;
+    }
+    return shown_;
 }
 
 int SessionTableModel::columnCount(const QModelIndex& parent) const {
@@ -69,7 +94,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const SessionRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const SessionRow& row = rowAt(index.row());
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPixmap>
+#include <cstddef>
 #include <vector>
 
 #include "refresh/session_columns.h"
@@ -25,6 +26,11 @@ class SessionTableModel : public QAbstractTableModel {
 
     /// Replaces every row.
     void setRows(std::vector<SessionRow> rows);
+    /// Replaces every row: row i is sessions[i], which CompleteSessions completed into rows[i]
+    /// with timeSeparator, its texts made again (ExpandRow) as the row is shown, so that a long
+    /// list holds its records once. sessions must stay as they are while the rows are shown.
+    void setSessions(const TSessionList& sessions, std::vector<CompactRow> rows,
+                     char timeSeparator);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,10 +43,18 @@ class SessionTableModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
 
   private:
+    const SessionRow& rowAt(int row) const;
     QString displayText(const SessionRow& row, int column) const;
     QString plainTip(const SessionRow& row, int column) const;
 
     const VantorTexts& texts_;
-    std::vector<SessionRow> rows_;
+    std::vector<SessionRow> rows_;            ///< setRows's
+    const TSessionList* sessions_ = nullptr;  ///< setSessions's, with compact_
+    std::vector<CompactRow> compact_;
+    char timeSeparator_ = ':';
+    /// The row of sessions_ last shown, made again only for another: a view asks for each
+    /// column and role of a row in turn.
+    mutable SessionRow shown_;
+    mutable std::size_t shownRow_ = SIZE_MAX;
     QPixmap markers_[2];
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "history/time/civil_date.h"
 #include "history/time/date_time.h"
@@ -173,12 +172,29 @@ std::vector<DayPoint> GroupDays(const std::vector<DayPoint>& days, ChartPeriod p
 }
 
 std::string PeriodLabel(int64_t day, ChartPeriod period) {
+    // As "%04d-%02d-%02d" writes it (the sign inside the width), by hand: a report writes one
+    // for every day of its log.
     const CivilDate date = CivilFromDays(day);
-    char text[24];
-    if (period == ChartPeriod::Month) {
-        std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
-    } else {
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    std::string text;
+    const auto digits = [&text](int64_t value, int width) {
+        if (value < 0) {
+            text += '-';
+            value = -value;
+            --width;
+        }
+        char place[20];
+        int used = 0;
+        for (; value > 0 || used < width; value /= 10) {
+            place[used++] = static_cast<char>('0' + value % 10);
+        }
+        while (used > 0) text += place[--used];
+    };
+    digits(date.year, 4);
+    text += '-';
+    digits(date.month, 2);
+    if (period != ChartPeriod::Month) {
+        text += '-';
+        digits(date.day, 2);
     }
     return text;
 }

@@ -1,29 +1,22 @@
 #include "refresh/refresh_pipeline.h"
 
-namespace {
-
-// rows[i] shows history[i], as CompleteSessions gives them.
-void FillSignedInTimes(const TSessionList& history, std::vector<SessionRow>& rows) {
-    for (std::size_t i = 0; i < rows.size() && i < history.count(); ++i) {
-        const TVantorData& record = history[i];
-        std::vector<AccountSeconds>& times = rows[i].signedIn;
-        for (const AccountSignIns& account : record.SignIns) {
-            times.push_back({account.name, SignedInSeconds(record, account.name), account.unknown});
-        }
-    }
-}
-
-}  // namespace
+#include "shared/parallel_for.h"
 
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
-                        char timeSeparator, LogOrigin origin) {
+                        char timeSeparator, LogOrigin origin, bool compactRows) {
     RefreshFill fill;
-    fill.list = CompleteSessions(history, texts, timeSeparator, origin);
-    FillSignedInTimes(history, fill.list.rows);
-    fill.chart = RunTimeChartPoints(history);
-    fill.days = DayPoints(history, localTime);
-    fill.users = UserTimesOf(history, localTime);
-    fill.summary = ComputeSummary(history, fill.list.totalSeconds, texts);
+    fill.list = CompleteSessions(history, texts, timeSeparator, origin, compactRows);
+    // The days ask the zone's rules about every session and take the longest: the rest of the
+    // fill goes beside them.
+    ForEachInParallel(2, 2, [&](std::size_t part) {
+        if (part == 0) {
+            fill.days = DayPoints(history, localTime);
+            return;
+        }
+        fill.chart = RunTimeChartPoints(history);
+        fill.users = UserTimesOf(history, localTime);
+        fill.summary = ComputeSummary(history, fill.list.totalSeconds, texts);
+    });
     return fill;
 }
 

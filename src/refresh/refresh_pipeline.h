@@ -20,9 +20,10 @@ struct RefreshFill {
 };
 
 /// Completes history (each record's RunSeconds and Status) and makes its fill, each row with its
-/// accounts' signed-in times. The window runs it on its reading thread, after the scan.
+/// accounts' signed-in times. The window runs it on its reading thread, after the scan, its
+/// list's rows compact (CompleteSessions).
 RefreshFill FillRefresh(TSessionList& history, LocalTimeRule localTime, const VantorTexts& texts,
-                        char timeSeparator, LogOrigin origin);
+                        char timeSeparator, LogOrigin origin, bool compactRows = false);
 
 /// Everything one Refresh produces, held whole.
 struct RefreshResult : RefreshFill {

@@ -4,6 +4,7 @@
 #include "history/time/durations.h"
 #include "refresh/awake_stretches.h"
 #include "refresh/off_time.h"
+#include "refresh/user_time.h"
 
 namespace {
 
@@ -33,6 +34,33 @@ TDateTime ShutdownUtc(const TVantorData& record) {
     return LocalToUtc(record.ShutdownTime, record.ShutdownOffsetSeconds);
 }
 
+// What a row copies or spells from its completed record.
+void AssignRecordFields(const TVantorData& record, const VantorTexts& texts, char timeSeparator,
+                        SessionRow& row) {
+    if (IsTimeSet(record.BootTime)) {
+        AssignDateTimeText(row.boot, record.BootTime, timeSeparator);
+    } else {
+        row.boot.clear();
+    }
+    if (IsTimeSet(record.ShutdownTime)) {
+        AssignDateTimeText(row.shutdown, record.ShutdownTime, timeSeparator);
+    } else {
+        row.shutdown.clear();
+    }
+    row.runTime =
+        record.RunSeconds > 0 ? FormatDuration(record.RunSeconds, texts.suffixes) : std::string();
+    row.user = record.UserName;
+    row.status = record.Status;
+    row.detail = record.Detail.Copy();
+    row.clock = record.Clock;
+    row.users = record.Users;
+    row.signedIn.clear();
+    for (const AccountSignIns& account : record.SignIns) {
+        row.signedIn.push_back(
+            {account.name, SignedInSeconds(record, account.name), account.unknown});
+    }
+}
+
 }  // namespace
 
 bool ClockSetBack(const TVantorData& record) {
@@ -44,23 +72,16 @@ bool ClockSetBack(const TVantorData& record) {
     return shutdown < boot && WholeSecondsBetween(boot, shutdown) > 0;
 }
 
-void CompleteSession(TVantorData& record, const TVantorData* older, bool newest, LogOrigin origin,
-                     const VantorTexts& texts, char timeSeparator, SessionRow& row) {
+namespace {
+
+// Completes the record as CompleteSession does, and gives what its row holds besides the
+// record's own fields.
+CompactRow CompleteRecord(TVantorData& record, const TVantorData* older, bool newest,
+                          LogOrigin origin, const VantorTexts& texts) {
+    CompactRow row;
     record.RunSeconds = 0;
-    row.marker = SessionMarker::Normal;
-    row.clockSetBack = false;
     const bool booted = IsTimeSet(record.BootTime);
     const bool shutDown = IsTimeSet(record.ShutdownTime);
-    if (booted) {
-        AssignDateTimeText(row.boot, record.BootTime, timeSeparator);
-    } else {
-        row.boot.clear();
-    }
-    if (shutDown) {
-        AssignDateTimeText(row.shutdown, record.ShutdownTime, timeSeparator);
-    } else {
-        row.shutdown.clear();
-    }
     if (booted && shutDown) {
         record.Status = EndedStatus(record, texts);
         if (EndedUnexpectedly(record)) row.marker = SessionMarker::Abnormal;
@@ -80,29 +101,48 @@ void CompleteSession(TVantorData& record, const TVantorData* older, bool newest,
         row.marker = SessionMarker::Abnormal;
         record.Status = booted ? texts.FStatusAbnormal : texts.FStatusNoBoot;
     }
-    row.runTime =
-        record.RunSeconds > 0 ? FormatDuration(record.RunSeconds, texts.suffixes) : std::string();
-    row.user = record.UserName;
-    row.status = record.Status;
     row.shutdownIsLastAlive = shutDown && record.ShutdownIsLastAlive;
-    row.detail = record.Detail;
-    row.clock = record.Clock;
-    row.users = record.Users;
     row.offSeconds = older ? OffSeconds(record, *older) : std::nullopt;
+    return row;
+}
+
+}  // namespace
+
+void CompleteSession(TVantorData& record, const TVantorData* older, bool newest, LogOrigin origin,
+                     const VantorTexts& texts, char timeSeparator, SessionRow& row) {
+    ExpandRow(record, CompleteRecord(record, older, newest, origin, texts), texts, timeSeparator,
+              row);
+}
+
+void ExpandRow(const TVantorData& record, const CompactRow& compact, const VantorTexts& texts,
+               char timeSeparator, SessionRow& row) {
+    AssignRecordFields(record, texts, timeSeparator, row);
+    row.marker = compact.marker;
+    row.shutdownIsLastAlive = compact.shutdownIsLastAlive;
+    row.clockSetBack = compact.clockSetBack;
+    row.offSeconds = compact.offSeconds;
 }
 
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
-                                 char timeSeparator, LogOrigin origin) {
+                                 char timeSeparator, LogOrigin origin, bool compact) {
     SessionListFill fill;
     fill.historyWasEmpty = history.empty();
     if (fill.historyWasEmpty) return fill;
     if (HoldsNoTime(history.last())) history.removeLast();
-    fill.rows.reserve(history.count());
+    if (compact) {
+        fill.compactRows.reserve(history.count());
+    } else {
+        fill.rows.reserve(history.count());
+    }
     for (std::size_t i = 0; i < history.count(); ++i) {
         TVantorData& record = history[i];
         const TVantorData* older = i + 1 < history.count() ? &history[i + 1] : nullptr;
-        CompleteSession(record, older, i == 0, origin, texts, timeSeparator,
-                        fill.rows.emplace_back());
+        if (compact) {
+            fill.compactRows.push_back(CompleteRecord(record, older, i == 0, origin, texts));
+        } else {
+            CompleteSession(record, older, i == 0, origin, texts, timeSeparator,
+                            fill.rows.emplace_back());
+        }
         if (!record.UserName.empty()) fill.noUser = false;
         fill.totalSeconds += record.RunSeconds;
     }

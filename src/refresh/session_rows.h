@@ -52,12 +52,23 @@ struct UserColumnState {
     static constexpr int kShownWidth = 127;
 };
 
+/// What a row holds beyond the texts and fields RowTexts copies again from its completed record:
+/// a list of a hundred thousand sessions keeps these and makes a row's texts when it is shown.
+struct CompactRow {
+    std::optional<int64_t> offSeconds;
+    SessionMarker marker = SessionMarker::Normal;
+    bool shutdownIsLastAlive = false;
+    bool clockSetBack = false;
+};
+
 /// What one fill of the list produced.
 struct SessionListFill {
     std::vector<SessionRow> rows;  ///< row i shows history record i
-    int64_t totalSeconds = 0;      ///< FTotalSeconds: 64 bits, so a long log cannot overflow it
-    bool noUser = true;            ///< no listed record has a user name
-    bool historyWasEmpty = true;   ///< the history held no record, not even one dropped
+    /// Instead of rows, when the fill keeps them compact: row i of history record i.
+    std::vector<CompactRow> compactRows;
+    int64_t totalSeconds = 0;     ///< FTotalSeconds: 64 bits, so a long log cannot overflow it
+    bool noUser = true;           ///< no listed record has a user name
+    bool historyWasEmpty = true;  ///< the history held no record, not even one dropped
 };
 
 /// True for a record with both times whose shutdown is at least a second earlier than its boot,
@@ -79,9 +90,17 @@ void CompleteSession(TVantorData& record, const TVantorData* older, bool newest,
                      const VantorTexts& texts, char timeSeparator, SessionRow& row);
 
 /// Completes the history as the list needs it: drops a trailing record with neither time, writes
-/// every record's RunSeconds and Status, and returns the rows and their total run time.
+/// every record's RunSeconds and Status, and returns the rows and their total run time. compact:
+/// compactRows instead of rows.
 SessionListFill CompleteSessions(TSessionList& history, const VantorTexts& texts,
-                                 char timeSeparator, LogOrigin origin = LogOrigin::Live);
+                                 char timeSeparator, LogOrigin origin = LogOrigin::Live,
+                                 bool compact = false);
+
+/// The row of record, which CompleteSession completed into a row that compact keeps: the same row
+/// field for field. The texts and the fields taken from the record are written by the code that
+/// CompleteSession writes them with.
+void ExpandRow(const TVantorData& record, const CompactRow& compact, const VantorTexts& texts,
+               char timeSeparator, SessionRow& row);
 
 /// The user column after a fill: hidden (width 0) when records were listed and none has a user;
 /// shown again at 127 when a user appears while hidden; otherwise unchanged.

@@ -14,6 +14,7 @@
 #include "report/row_decoder.h"
 #include "report/session_instants.h"
 #include "report/session_json.h"
+#include "report/session_relay.h"
 #include "report/session_stream.h"
 
 namespace {
@@ -177,10 +178,14 @@ ScanOutcome WriteJsonReport(EventSource& source, LocalTimeRule localTime, int32_
                             const std::string& sourcePath, const SessionFilter& filter,
                             std::ostream& out, const JsonComputer* computer) {
     JsonWriter json(source.Kind(), sourcePath, offsetMinutes, localTime, texts, computer, out);
+    // A session's JSON costs about as much as the scan that found it: the two go side by side.
+    SessionRelay relay(
+        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); });
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
-        [&json](const TVantorData& record, const SessionRow& row) { json.Write(record, row); },
+        [&relay](const TVantorData& record, const SessionRow& row) { relay.Add(record, row); },
         filter);
+    relay.Finish();
     if (end.scan.opened) json.Finish(end);
     return end.scan;
 }

@@ -10,6 +10,14 @@
 
 void PrepareStandardStreams() {
     std::signal(SIGPIPE, SIG_IGN);
+#ifdef F_SETPIPE_SZ
+    // A pipe of a MiB, where Linux lets it grow to one: through its 64 KiB a JSON report of
+    // 50 MB waits for its reader some thousand times. Refused, the pipe stays as it was.
+    struct stat out {};
+    if (fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode)) {
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+    }
+#endif
     // /dev/null opened for reading only: every write through it fails with EBADF, as through
     // the closed descriptor it stands for.
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {

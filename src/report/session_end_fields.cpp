@@ -8,7 +8,7 @@
 
 namespace {
 
-void AppendDetailJson(std::string& text, const std::optional<ShutdownDetail>& detail) {
+void AppendDetailJson(std::string& text, const HeldDetail& detail) {
     if (!detail) {
         AppendJsonNull(text);
         return;
@@ -39,7 +39,7 @@ void AppendUsersJson(std::string& text, const std::vector<SessionUser>& users) {
     text += ']';
 }
 
-std::string ShutdownBy(const std::optional<ShutdownDetail>& detail) {
+std::string ShutdownBy(const HeldDetail& detail) {
     if (!detail || (detail->process.empty() && detail->user.empty())) return {};
     return UserNameToUtf8(detail->process) + std::string(kCsvListSeparator) +
            UserNameToUtf8(detail->user);

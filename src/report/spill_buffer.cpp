@@ -55,6 +55,10 @@ void SpillBuffer::MoveToFile() {
     errno = 0;
     file_.reset(OpenTemporaryFile());
     if (!file_) ThrowFileError();
+    // A buffer of its own: without one the C library keeps a few KiB whatever size is asked,
+    // and a system call for each few KiB is most of what the file costs.
+    fileBuffer_ = std::make_unique<char[]>(kFileBuffer);
+    if (std::setvbuf(file_.get(), fileBuffer_.get(), _IOFBF, kFileBuffer) != 0) ThrowFileError();
     if (std::fwrite(memory_.data(), 1, memory_.size(), file_.get()) != memory_.size()) {
         ThrowFileError();
     }

@@ -21,11 +21,14 @@ class SpillBuffer {
     void ReadAt(uint64_t offset, std::size_t count, std::string& into);
 
   private:
+    static constexpr std::size_t kFileBuffer = 256 * 1024;
+
     void MoveToFile();
     void Seek(uint64_t offset);
 
     std::size_t memoryLimit_;
     std::string memory_;
+    std::unique_ptr<char[]> fileBuffer_;  ///< the file's, so declared before it: closed first
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
     uint64_t size_ = 0;
     bool readSinceAppend_ = false;

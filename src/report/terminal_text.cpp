@@ -1,5 +1,7 @@
 #include "report/terminal_text.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -14,7 +16,20 @@ void AppendHexEscape(std::string& out, const char* prefix, unsigned char value) 
 
 std::string EscapeControlCharacters(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendEscapedControlCharacters(out, text);
+    return out;
+}
+
+void AppendEscapedControlCharacters(std::string& out, std::string_view text) {
+    // Most texts hold nothing to escape: they go in one piece.
+    const auto plain = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b != 0x7F && b != 0xC2;
+    };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\n') {
@@ -34,13 +49,18 @@ std::string EscapeControlCharacters(std::string_view text) {
             out += static_cast<char>(c);
         }
     }
-    return out;
 }
 
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
+        // ASCII, most of a table, is never wide.
+        if (c < 0x80) {
+            ++width;
+            ++i;
+            continue;
+        }
         char32_t cp = c;
         std::size_t len = 1;
         if (c >= 0xF0) {

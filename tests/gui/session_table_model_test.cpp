@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "gui_fixtures.h"
+#include "history/time/date_time.h"
 #include "mainwindow/session_cell_delegate.h"
 #include "support/user_name_cases.h"
 
@@ -286,3 +287,46 @@ TEST(SessionTableModel, ACutOffCellShowsItsWholeTextInItsTooltip) {
         QToolTip::hideText();
     }
 }
+
+namespace {
+
+TEST(SessionTableModel, ShowsCompactRowsAsTheRowsTheyWereMadeFrom) {
+    const auto local = [](int day, int hour) { return EncodeDateTime({2024, 3, day, hour, 0, 0}); };
+    TSessionList history;
+    history.append().BootTime = local(10, 8);  // running
+    TVantorData& restarted = history.append();
+    restarted.BootTime = local(9, 8);
+    restarted.ShutdownTime = local(9, 17);
+    restarted.End = SessionEnd::Shutdown;
+    restarted.Detail = ShutdownDetail{"shutdown.exe", "PC\\anna", "restart", "planned", ""};
+    restarted.Users = {{"anna", "tty1", ""}, {"bob", "pts/0", "10.0.0.2"}};
+    restarted.UserName = "anna";
+    TVantorData& lastAlive = history.append();
+    lastAlive.BootTime = local(8, 8);
+    lastAlive.ShutdownTime = local(8, 12);
+    lastAlive.ShutdownIsLastAlive = true;
+    history.append().ShutdownTime = local(7, 18);  // no boot
+    TSessionList full = history, compact = history;
+    SessionTableModel rows, kept;
+    rows.setRows(CompleteSessions(full, DefaultVantorTexts(), '.').rows);
+    kept.setSessions(
+        compact, CompleteSessions(compact, DefaultVantorTexts(), '.', {}, true).compactRows, '.');
+    ASSERT_EQ(kept.rowCount(), rows.rowCount());
+    // Column by column, so that each cell asks for another row than the one before.
+    for (const int role :
+         {int{Qt::DisplayRole}, int{Qt::ToolTipRole}, SessionTableModel::WholeTextTipRole}) {
+        for (int c = 0; c < kept.columnCount(); ++c) {
+            for (int r = 0; r < kept.rowCount(); ++r) {
+                EXPECT_EQ(kept.index(r, c).data(role), rows.index(r, c).data(role))
+                    << role << ' ' << r << ' ' << c;
+            }
+        }
+    }
+    for (int r = 0; r < kept.rowCount(); ++r) {
+        EXPECT_EQ(MarkerCentre(kept, r), MarkerCentre(rows, r)) << r;
+    }
+    kept.setRows(TwoRows());
+    EXPECT_EQ(ColumnTexts(kept, SessionTableModel::User), (std::vector<QString>{"bob", ""}));
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "history/time/civil_date.h"
 #include "history/time/date_time.h"
 #include "refresh/session_rows.h"
 
@@ -35,6 +38,25 @@ TEST(DayPoints, SessionsOverDecadesAreCountedWithoutWalkingTheirDays) {
     EXPECT_EQ(total, int64_t{kEach} * UINT32_MAX);
     EXPECT_EQ(days[1].seconds, int64_t{kEach} * 86400);
     EXPECT_EQ(days.back().seconds, int64_t{kEach} * (6 * 3600 + 28 * 60 + 15));
+}
+
+}  // namespace
+
+namespace {
+
+// The label is written by hand: it must read as "%04d-%02d-%02d" reads, sign and padding too.
+TEST(DayPoints, PeriodLabelsReadAsPrintfWritesThem) {
+    for (const int64_t day :
+         {int64_t{0}, int64_t{-1}, int64_t{19000}, int64_t{-719162}, int64_t{-719163},
+          int64_t{-800000}, int64_t{2932896}, int64_t{3000000}, int64_t{-12000000}}) {
+        const CivilDate date = CivilFromDays(day);
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", date.year, date.month, date.day);
+        EXPECT_EQ(PeriodLabel(day, ChartPeriod::Day), expected) << day;
+        EXPECT_EQ(PeriodLabel(day, ChartPeriod::Week), expected) << day;
+        std::snprintf(expected, sizeof expected, "%04d-%02d", date.year, date.month);
+        EXPECT_EQ(PeriodLabel(day, ChartPeriod::Month), expected) << day;
+    }
 }
 
 }  // namespace

@@ -329,6 +329,72 @@ TEST(CompleteSessions, AClockChangedInsideASessionLeavesItsStretchesAsItsRunTime
     }
 }
 
+// A list that keeps its rows compact makes each row again when shown: field for field the row
+// the full fill made, for every kind of session, from either log, with any time separator.
+TEST(CompleteSessions, CompactRowsExpandToTheRowsOfTheFullFill) {
+    TVantorData withDetail = Ended(Local(8, 9, 0), Local(8, 17, 0), SessionEnd::Shutdown);
+    withDetail.Detail = ShutdownDetail{"shutdown.exe", "PC\\anna", "restart", "planned", "x"};
+    withDetail.Users = {{"anna", "tty1", ""}, {"bob", "pts/0", "10.0.0.2"}};
+    withDetail.UserName = "anna";
+    TVantorData clockChanged = Session(Local(7, 9, 0), Local(7, 12, 0));
+    clockChanged.End = SessionEnd::Shutdown;
+    clockChanged.Clock = Changes({{11, 10}});
+    const TSessionList history = History({
+        Session(Local(10, 8, 0), 0, "U1"),
+        withDetail,
+        clockChanged,
+        Ended(Local(6, 9, 0), Local(6, 10, 0), SessionEnd::Unexpected, true),
+        Ended(Local(5, 9, 0), Local(5, 10, 0), SessionEnd::Sleep),
+        Session(Local(4, 12, 0), Local(4, 11, 0)),  // the clock set back
+        Session(Local(3, 8, 0), 0),
+        Session(0, Local(2, 18, 0)),
+        Session(Local(1, 9, 0), Local(1, 10, 0, 1), "", -18000, -14400),
+    });
+    for (const LogOrigin origin : {LogOrigin::Live, LogOrigin::Saved}) {
+        for (const char separator : {':', '.'}) {
+            TSessionList full = history, compact = history;
+            const SessionListFill rows = CompleteSessions(full, Texts(), separator, origin);
+            const SessionListFill kept =
+                CompleteSessions(compact, Texts(), separator, origin, true);
+            ASSERT_TRUE(kept.rows.empty());
+            ASSERT_EQ(kept.compactRows.size(), rows.rows.size());
+            EXPECT_EQ(kept.totalSeconds, rows.totalSeconds);
+            EXPECT_EQ(kept.noUser, rows.noUser);
+            for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+                EXPECT_EQ(compact[i].RunSeconds, full[i].RunSeconds) << i;
+                EXPECT_EQ(compact[i].Status, full[i].Status) << i;
+                EXPECT_EQ(compact[i].End, full[i].End) << i;
+                SessionRow row;
+                row.boot = "left over from another row";
+                row.users = {{"stale", "", ""}};
+                ExpandRow(compact[i], kept.compactRows[i], Texts(), separator, row);
+                const SessionRow& made = rows.rows[i];
+                EXPECT_EQ(row.marker, made.marker) << i;
+                EXPECT_EQ(row.boot, made.boot) << i;
+                EXPECT_EQ(row.shutdown, made.shutdown) << i;
+                EXPECT_EQ(row.runTime, made.runTime) << i;
+                EXPECT_EQ(row.user, made.user) << i;
+                EXPECT_EQ(row.status, made.status) << i;
+                EXPECT_EQ(row.shutdownIsLastAlive, made.shutdownIsLastAlive) << i;
+                EXPECT_EQ(row.clockSetBack, made.clockSetBack) << i;
+                EXPECT_EQ(row.offSeconds, made.offSeconds) << i;
+                ASSERT_EQ(row.detail.has_value(), made.detail.has_value()) << i;
+                if (row.detail) {
+                    EXPECT_EQ(row.detail->reason, made.detail->reason) << i;
+                }
+                ASSERT_EQ(row.clock.has_value(), made.clock.has_value()) << i;
+                if (row.clock) {
+                    EXPECT_EQ(row.clock->shift, made.clock->shift) << i;
+                }
+                ASSERT_EQ(row.users.size(), made.users.size()) << i;
+                for (std::size_t u = 0; u < row.users.size(); ++u) {
+                    EXPECT_EQ(row.users[u].host, made.users[u].host) << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(CompleteSessions, TotalDoesNotOverflowOnALongLog) {
     TSessionList h;
     for (int i = 0; i < 1000; ++i) h.append() = Session(1000.0 + i * 30, 1000.0 + i * 30 + 29);

@@ -55,6 +55,24 @@ TEST(SpillBuffer, GivesBackWhatWasWrittenInMemoryAndInTheFile) {
     }
 }
 
+// Far more than the file's own buffer holds, in pieces that straddle its edges, and read back
+// between appends: the bytes come back as they went in.
+TEST(SpillBuffer, GivesBackMoreThanItsFileBufferHolds) {
+    std::string bytes(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    SpillBuffer buffer(1000);
+    std::string read;
+    for (std::size_t at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece * 3 + 1) {
+        piece = std::min(piece % 700'000, bytes.size() - at);
+        buffer.Append(std::string_view(bytes).substr(at, piece));
+        buffer.ReadAt(at / 2, piece / 2, read);
+        ASSERT_EQ(read, bytes.substr(at / 2, piece / 2)) << at;
+    }
+    ASSERT_EQ(buffer.Size(), bytes.size());
+    buffer.ReadAt(0, bytes.size(), read);
+    EXPECT_TRUE(read == bytes);
+}
+
 TEST(ChartSpool, GivesThePointsOldestFirstAcrossChunksAndTheFile) {
     // Session i, counted newest first, boots i days before 2024-03-07 and runs i seconds; one
     // in seven has no boot and so no point.
