@@ -130,12 +130,7 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
 }
 
 std::string EvtxFileSource::NewestComputer() {
-    if (!Open()) return {};
-    std::string computer = EvtxNewestComputer(stream_, size_);
-    // Reading goes on from the first chunk, as after Open.
-    stream_.clear();
-    stream_.seekg(kEvtxFileHeaderBlock);
-    return computer;
+    return Open() ? EvtxNewestComputer(stream_, size_) : std::string();
 }
 
 void EvtxFileSource::Fault(ReadProblems fault) {
