@@ -23,11 +23,13 @@ for i in $(seq -w 1 16); do
   cp "$logs/one/large.evtx" "$logs/sixteen/copy-$i/System.evtx"
 done
 
-# The median of the wall times, in seconds, of runs runs of the command.
+# The median of the wall times, in seconds to the millisecond, of runs runs of the command: one
+# copy takes some hundredths of a second, finer than /usr/bin/time tells.
 median() {
   "$@" >/dev/null 2>&1 || true
+  local TIMEFORMAT=%3R
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1
+    { time "$@" >/dev/null 2>&1 || true; } 2>&1
   done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
 }
 

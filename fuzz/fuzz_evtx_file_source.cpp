@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     WriteBytes(file.path(), std::span(data, size));
 
     EvtxFileSource source(file.path());
+    // The computer learnt from the newest chunk alone is a text of the file (UTF-16 as UTF-8).
+    Check(source.NewestComputer().size() <= 2 * size);
     if (!source.Open()) {
         Check(!source.Problems().empty());
         return 0;

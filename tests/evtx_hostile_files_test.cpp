@@ -47,6 +47,7 @@ struct Reading {
     std::vector<uint64_t> ids;  ///< newest first
     ReadStatus last = ReadStatus::Failed;
     std::string problem;
+    std::string computer;  ///< the one the newest record given names
 };
 
 Reading Read(const std::string& path) {
@@ -65,6 +66,7 @@ Reading Read(const std::string& path) {
     auto& evtx = dynamic_cast<EvtxFileSource&>(*source);
     LogEvent record;
     while ((r.last = evtx.ReadOlder(record)) == ReadStatus::Record) {
+        if (r.ids.empty()) r.computer = record.computer;
         r.ids.push_back(record.recordNumber.value_or(0));
         // Every SID the rules might name reads without fault.
         if (record.values.logonUserSid) evtx.AccountOfSid(*record.values.logonUserSid);
@@ -164,6 +166,8 @@ TEST(EvtxHostileFiles, ReadsWhatIsSoundAndSaysWhatIsNot) {
         EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
         if (!r.opened) continue;
         EXPECT_EQ(r.last, ReadStatus::Failed);
+        // Learnt from the newest chunk alone, the computer is the whole read's.
+        EXPECT_EQ(EvtxFileSource(file.path()).NewestComputer(), r.computer);
         // Only records of the sound log, each once, newest first.
         EXPECT_TRUE(std::is_sorted(r.ids.rbegin(), r.ids.rend()));
         EXPECT_EQ(std::set<uint64_t>(r.ids.begin(), r.ids.end()).size(), r.ids.size());

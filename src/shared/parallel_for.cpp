@@ -7,6 +7,24 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+/// Threads that allocate side by side grow their heaps often, and each growth waits on the one
+/// lock of the address space: a larger step each time keeps them off it. Pages not touched take
+/// no memory.
+void GrowHeapsInLargeSteps() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TOP_PAD, 16 << 20); });
+#endif
+}
+
+}  // namespace
+
 unsigned ThreadsToUse(unsigned threads) {
     if (threads > 0) return threads;
     return std::max(1u, std::thread::hardware_concurrency());
@@ -19,6 +37,7 @@ void ForEachInParallel(std::size_t count, unsigned threads,
         for (std::size_t i = 0; i < count; ++i) work(i);
         return;
     }
+    GrowHeapsInLargeSteps();
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureLock;

@@ -70,16 +70,10 @@ GatheredLogs GatherLogs(const std::vector<std::string>& paths) {
     return gathered;
 }
 
-std::string NewestComputer(EventSource& log) {
-    LogEvent newest;
-    if (!log.Open() || log.ReadOlder(newest) != ReadStatus::Record) return {};
-    return newest.computer;
-}
-
 std::string ComputerOfLog(const std::string& file, bool alone, const std::string& thisComputer) {
     ReadProblem problem;
     if (std::unique_ptr<EventSource> log = OpenLogFile(file, problem)) {
-        std::string computer = NewestComputer(*log);
+        std::string computer = log->NewestComputer();
         if (!computer.empty()) return computer;
     }
     if (alone) return thisComputer;

@@ -25,10 +25,6 @@ struct ComputerLogs {
     std::vector<std::string> files;  ///< by their paths
 };
 
-/// The computer the newest record of log names (LogEvent::computer), log opened for it;
-/// empty when it names none or cannot be read.
-std::string NewestComputer(EventSource& log);
-
 /// The computer a log file belongs to: the one its newest record names (a Windows log, a journal),
 /// else the folder it lies in (a fleet's login logs are collected as HOST/wtmp), else thisComputer.
 /// A login log read alone is always thisComputer's.

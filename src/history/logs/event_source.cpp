@@ -9,3 +9,9 @@ std::string EventSource::AccountOfSid(std::string_view sid) {
 }
 
 std::span<const std::string> EventSource::LoggedAccountsOfSid(std::string_view) { return {}; }
+
+std::string EventSource::NewestComputer() {
+    LogEvent newest;
+    if (!Open() || ReadOlder(newest) != ReadStatus::Record) return {};
+    return newest.computer;
+}

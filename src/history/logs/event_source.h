@@ -49,6 +49,11 @@ class EventSource {
     /// "System" or "Security"); empty where the log does not say.
     virtual std::string Channel() const { return {}; }
 
+    /// Opens the log and gives the computer its newest record names (LogEvent::computer): here
+    /// by reading that record; a reader that would read much more before it finds the name
+    /// otherwise. Empty when it names none or cannot be read. Open again before reading on.
+    virtual std::string NewestComputer();
+
     /// A short name for the kind of log, such as "system", "evt", "evtx" or "wtmp".
     virtual const char* Kind() const = 0;
 

@@ -8,6 +8,7 @@
 #include "history/logs/evtx/evtx_checksum.h"
 #include "history/logs/evtx/evtx_chunk.h"
 #include "history/logs/evtx/evtx_layout.h"
+#include "history/logs/evtx/evtx_newest_computer.h"
 #include "history/logs/evtx/evtx_values.h"
 #include "history/logs/log_file_stream.h"
 #include "history/logs/record/event_record.h"
@@ -126,6 +127,10 @@ ReadStatus EvtxFileSource::ReadOlder(LogEvent& event) {
     if (next_ == kept_.Size()) return problems_.empty() ? ReadStatus::End : ReadStatus::Failed;
     kept_.Give(next_++, event);
     return ReadStatus::Record;
+}
+
+std::string EvtxFileSource::NewestComputer() {
+    return Open() ? EvtxNewestComputer(stream_, size_) : std::string();
 }
 
 void EvtxFileSource::Fault(ReadProblems fault) {

@@ -68,6 +68,10 @@ class EvtxFileSource : public EventSource {
     /// events whose binary data the rules read (RulesReadBinary), EventData/Binary.
     ReadStatus ReadOlder(LogEvent& event) override;
 
+    /// Opens the file and finds its newest record's computer from the chunk that holds it
+    /// alone (EvtxNewestComputer).
+    std::string NewestComputer() override;
+
     /// The kShutdownAccount values of the shutdown records whose user sid is, newest first by
     /// EventRecordID.
     std::span<const std::string> LoggedAccountsOfSid(std::string_view sid) override;
