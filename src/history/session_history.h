@@ -87,6 +87,13 @@ struct AccountSignIns {
     std::string name;  ///< as the account rule names users (SessionUser::name)
     std::vector<SignedInStretch> stretches;
     bool unknown = false;
+
+    /// The seconds of its stretches.
+    int64_t Seconds() const {
+        int64_t sum = 0;
+        for (const SignedInStretch& s : stretches) sum += int64_t{s.to} - s.from;
+        return sum;
+    }
 };
 
 /// The changes of the system time among a session's records, kept as a few sums however many

@@ -4,7 +4,6 @@
 #include "history/time/durations.h"
 #include "refresh/awake_stretches.h"
 #include "refresh/off_time.h"
-#include "refresh/user_time.h"
 
 namespace {
 
@@ -56,8 +55,7 @@ void AssignRecordFields(const TVantorData& record, const VantorTexts& texts, cha
     row.users = record.Users;
     row.signedIn.clear();
     for (const AccountSignIns& account : record.SignIns) {
-        row.signedIn.push_back(
-            {account.name, SignedInSeconds(record, account.name), account.unknown});
+        row.signedIn.push_back({account.name, account.Seconds(), account.unknown});
     }
 }
 
