@@ -1,6 +1,7 @@
 #include "report/table_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,19 +15,31 @@
 namespace {
 
 constexpr std::size_t kCells = kSessionColumns.size() + 1;
-using Cells = std::array<std::string_view, kCells>;
+using Widths = std::array<std::size_t, kCells>;
 
-// A waiting row is its cells, each ended by a tab, then a newline: escaped text holds neither.
+// The cells of a row and their display widths.
+struct Cells {
+    std::array<std::string_view, kCells> texts;
+    Widths widths{};
+};
+
+// A waiting row is its cells, each ended by a tab, then their widths, each ended by a space,
+// then a newline: escaped text holds neither a tab nor a newline.
 constexpr char kCellEnd = '\t';
+constexpr char kWidthEnd = ' ';
 constexpr char kRowEnd = '\n';
 
-// The cells of a row, each ended by kCellEnd.
+// The cells of a waiting row and their widths.
 Cells SplitCells(std::string_view row) {
     Cells cells;
     for (std::size_t c = 0; c < kCells; ++c) {
         const std::size_t end = row.find(kCellEnd);
-        cells[c] = row.substr(0, end);
+        cells.texts[c] = row.substr(0, end);
         row.remove_prefix(end + 1);
+    }
+    for (std::size_t c = 0; c < kCells; ++c) {
+        const char* end = std::from_chars(row.data(), row.data() + row.size(), cells.widths[c]).ptr;
+        row.remove_prefix(static_cast<std::size_t>(end - row.data()) + 1);
     }
     return cells;
 }
@@ -52,8 +65,7 @@ void ForEachRow(SpillBuffer& rows, Write write) {
 // Writes the lines of one table: the cells shown, each padded to its column's width.
 class TableLines {
   public:
-    TableLines(std::ostream& out, const std::array<std::size_t, kCells>& widths,
-               std::array<bool, kCells> shown)
+    TableLines(std::ostream& out, const Widths& widths, std::array<bool, kCells> shown)
         : out_(out), widths_(widths), shown_(shown) {}
 
     void Write(const Cells& cells) {
@@ -64,8 +76,8 @@ class TableLines {
             if (!shown_[c]) continue;
             if (!first) text.append(padding, ' ');
             first = false;
-            text += cells[c];
-            padding = widths_[c] - DisplayWidth(cells[c]) + 2;
+            text += cells.texts[c];
+            padding = widths_[c] - cells.widths[c] + 2;
         }
         text += '\n';
         out_.FlushWhenFull();
@@ -87,7 +99,7 @@ class TableLines {
 
   private:
     ReportOutput out_;
-    const std::array<std::size_t, kCells>& widths_;
+    const Widths& widths_;
     std::array<bool, kCells> shown_;
 };
 
@@ -100,31 +112,39 @@ ScanOutcome TablePart::Read(EventSource& source, LocalTimeRule localTime, const 
                             char timeSeparator, LogOrigin origin, const SessionFilter& filter,
                             const std::string& computer) {
     const std::string cell = EscapeControlCharacters(computer);
+    const std::size_t cellWidth = DisplayWidth(cell);
     RowDecoder decode;
     const RefreshEnd end = StreamRefresh(
         source, localTime, texts, timeSeparator, origin,
         [&](const TVantorData&, const SessionRow& row) {
+            Widths widths;
+            widths[0] = cellWidth;
             row_ = cell;
             row_ += kCellEnd;
-            for (std::size_t c = 0; c < kSessionColumns.size(); ++c) {
-                if (kSessionColumns[c].text == ColumnText::Marker) {
+            for (std::size_t c = 1; c < kCells; ++c) {
+                const std::size_t start = row_.size();
+                if (kSessionColumns[c - 1].text == ColumnText::Marker) {
                     // "!" for a session that ended abnormally or lacks its boot.
                     if (row.marker == SessionMarker::Abnormal) row_ += '!';
                 } else {
-                    row_ += EscapeControlCharacters(decode(row, c));
+                    AppendEscapedControlCharacters(row_, decode(row, c - 1));
                 }
+                widths[c] = DisplayWidth(std::string_view(row_).substr(start));
+                widths_[c] = std::max(widths_[c], widths[c]);
                 row_ += kCellEnd;
             }
-            const Cells cells = SplitCells(row_);
-            for (std::size_t c = 1; c < kCells; ++c) {
-                widths_[c] = std::max(widths_[c], DisplayWidth(cells[c]));
+            // Kept with the row, so that the end need not measure its cells again.
+            for (const std::size_t width : widths) {
+                char digits[20];
+                row_.append(digits, std::to_chars(digits, digits + sizeof digits, width).ptr);
+                row_ += kWidthEnd;
             }
             row_ += kRowEnd;
             rows_.Append(row_);
         },
         filter);
     if (end.scan.opened) {
-        widths_[0] = std::max(widths_[0], DisplayWidth(cell));
+        widths_[0] = std::max(widths_[0], cellWidth);
         figures_.push_back({cell, MakeReportDocument(end)});
     }
     return end.scan;
@@ -143,7 +163,7 @@ void TablePart::Absorb(TablePart& other) {
 
 void WriteTable(TablePart& part, std::ostream& out) {
     if (part.figures_.empty()) return;
-    std::array<std::size_t, kCells> widths = part.widths_;
+    Widths widths = part.widths_;
     std::array<bool, kCells> shown;
     shown.fill(true);
     shown[0] = !part.figures_.front().computer.empty();
@@ -157,8 +177,9 @@ void WriteTable(TablePart& part, std::ostream& out) {
         captions[c] = Cp936ToUtf8(kSessionColumns[c - 1].caption);
     }
     for (std::size_t c = 0; c < kCells; ++c) {
-        header[c] = captions[c];
-        widths[c] = std::max(widths[c], DisplayWidth(header[c]));
+        header.texts[c] = captions[c];
+        header.widths[c] = DisplayWidth(header.texts[c]);
+        widths[c] = std::max(widths[c], header.widths[c]);
     }
     TableLines lines(out, widths, shown);
     lines.Write(header);
