@@ -41,6 +41,7 @@ std::string RecordIdentity(const LogEvent& event) {
     }
     AppendField(identity, event.place.terminal);
     AppendField(identity, event.place.host);
+    AppendField(identity, event.place.session);
     AppendField(identity, event.computer);
     return identity;
 }
