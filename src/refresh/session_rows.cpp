@@ -71,6 +71,7 @@ void CompleteSession(TVantorData& record, const TVantorData* older, bool newest,
         } else if (!row.clockSetBack) {
             record.RunSeconds = WholeSecondsBetween(BootUtc(record), ShutdownUtc(record));
         }
+        KeepSignInsAwake(record);
     } else if (newest) {
         record.Status =
             origin == LogOrigin::Saved ? texts.FStatusRunningWhenSaved : texts.FStatusRunning;

@@ -49,13 +49,13 @@ class UserTally {
     UserTimes Result() const;
 
   private:
-    LocalTimeRule localTime_;
     struct Account {
         AccountTime total;
-        std::map<int64_t, int64_t> days;  ///< seconds per local day
-        std::map<int64_t, bool> unknownDays;
+        DayTally days;
     };
-    std::map<std::string, Account> accounts_;
+    // Mutable: Result asks the zone rule, which caches, for the days.
+    mutable LocalTimeRule localTime_;
+    mutable std::map<std::string, Account> accounts_;  ///< by name
 };
 
 /// The user times of a completed history (newest first, as the list holds it).

@@ -45,7 +45,8 @@ struct VantorTexts {
     /// known and some not.
     std::string FUnknownRunTime;
     std::string FPartlyUnknownRunTime;
-    std::string FWeekFrom;  ///< after a week's Monday in its bar's tip
+    std::string FPartlyUnknownSignIn;  ///< after an account's known time in its bar's tip
+    std::string FWeekFrom;             ///< after a week's Monday in its bar's tip
     /// The figures' tooltips: 总计 and 平均 with their exact values.
     std::string FTotalTip;
     std::string FAverageTip;
