@@ -101,7 +101,8 @@ void SignInLedger::Close(TVantorData& session, bool awoke) {
             const int64_t to = ended ? std::min<int64_t>(s.to, end) : s.to;
             if (from >= to) continue;
             if (!out.stretches.empty() && from <= out.stretches.back().to) {
-                out.stretches.back().to = static_cast<uint32_t>(to);
+                out.stretches.back().to =
+                    std::max(out.stretches.back().to, static_cast<uint32_t>(to));
             } else {
                 out.stretches.push_back(
                     SignedInStretch{static_cast<uint32_t>(from), static_cast<uint32_t>(to)});
