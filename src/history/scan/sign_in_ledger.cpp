@@ -99,6 +99,9 @@ void SignInLedger::Close(TVantorData& session, bool awoke) {
             }
             const int64_t from = booted ? std::max<int64_t>(s.from, boot) : s.from;
             const int64_t to = ended ? std::min<int64_t>(s.to, end) : s.to;
+            // Backwards where the clock was set back in between: the two stamps are of two
+            // clocks, and how long it lasted is not known.
+            if (from > to) out.unknown = true;
             if (from >= to) continue;
             if (!out.stretches.empty() && from <= out.stretches.back().to) {
                 out.stretches.back().to =

@@ -33,7 +33,8 @@ class SignInLedger {
     /// boot and end, and makes ready for the next older one. awoke: the session began at a wake
     /// or a resume, not a cold boot, so that an account whose sign-out still waits was signed
     /// in from its start and stays so into the older session. A sign-out that cannot carry, or
-    /// a stretch whose start or end the session does not know, makes its account unknown.
+    /// a stretch whose start or end the session does not know, or one that runs backwards (the
+    /// clock set back in between), makes its account unknown.
     void Close(TVantorData& session, bool awoke);
 
   private:
