@@ -66,6 +66,10 @@ UserTimes UserTally::Result() const {
     return out;
 }
 
+int64_t AverageSecondsPerDayUsed(const AccountTime& account) {
+    return account.daysUsed == 0 ? 0 : (account.seconds + account.daysUsed / 2) / account.daysUsed;
+}
+
 UserTimes UserTimesOf(const TSessionList& history, LocalTimeRule localTime) {
     UserTally tally(localTime);
     for (const TVantorData& record : history) tally.Add(record);

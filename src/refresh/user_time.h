@@ -58,6 +58,9 @@ class UserTally {
     mutable std::map<std::string, Account> accounts_;  ///< by name
 };
 
+/// An account's seconds over its days used, rounded to the second; 0 for none.
+int64_t AverageSecondsPerDayUsed(const AccountTime& account);
+
 /// The user times of a completed history (newest first, as the list holds it).
 UserTimes UserTimesOf(const TSessionList& history, LocalTimeRule localTime);
 

@@ -150,6 +150,10 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     app.add_flag("--bom", output.byteOrderMark,
                  "With --format csv: a UTF-8 byte-order mark first, so that Excel reads it as "
                  "UTF-8");
+    app.add_flag("--by-user", output.byUser,
+                 "Instead of the sessions, each account's signed-in time while the computer was "
+                 "awake: its total, the days used, the average per day used, and its first and "
+                 "last sign-in");
 }
 
 // --journal excludes the other two, which go together: checked after parsing, since CLI11 would

@@ -29,12 +29,13 @@ struct LogArguments {
 /// The most threads -j takes.
 inline constexpr unsigned kMostThreads = 1024;
 
-/// How a report is written: --format, --offset, -o and --bom.
+/// How a report is written: --format, --offset, -o, --bom and --by-user.
 struct OutputArguments {
     const ReportFormat* format = &kReportFormats.front();
     std::optional<int32_t> offsetMinutes;  ///< nothing: this computer's zone rules
     std::string file;                      ///< -o; empty for standard output
     bool byteOrderMark = false;
+    bool byUser = false;  ///< each account's signed-in time instead of the sessions
 };
 
 /// The shared options a program takes, and its own words for them. The options come in this
@@ -43,7 +44,7 @@ struct OutputArguments {
 struct CommandLineSyntax {
     std::string program;         ///< its name, as the help's usage line has it
     std::string description;     ///< the help's first line
-    bool reportOptions = false;  ///< --format, --offset, -o, --since, --until, -n and --bom
+    bool reportOptions = false;  ///< --format, --offset, -o, --since, --until, -n, --bom, --by-user
     bool severalLogs = false;    ///< FILE may be given more than once
     std::string fileHelp;
     std::string journalHelp;

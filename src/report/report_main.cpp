@@ -24,6 +24,7 @@
 #include "report/scan_status.h"
 #include "report/standard_streams.h"
 #include "report/terminal_text.h"
+#include "report/user_time_report.h"
 #include "shared/UPub_Version.h"
 #include "shared/computer_name.h"
 #include "shared/native_path.h"
@@ -156,6 +157,7 @@ ScanOutcome WriteReport(const CommandLine& line, LogOrigin origin, const std::st
     ReportInput input{source, localTime, offset, DefaultVantorTexts(), RegionalTimeSeparator(),
                       origin, path,      csv,    line.filter,          {}};
     if (line.output.format->kind == ReportKind::JsonLines) input.computer = computer;
+    if (line.output.byUser) return WriteUserTimeReport(input, line.output.format->kind, target);
     if (several != nullptr && line.output.format->kind == ReportKind::Json) {
         return WriteJsonReport(input.source, input.localTime, input.offsetMinutes, input.texts,
                                input.timeSeparator, input.origin, input.sourcePath, input.filter,

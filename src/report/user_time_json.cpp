@@ -19,7 +19,7 @@ void AppendSignInJson(std::string& text, uint32_t stamp, int32_t offset) {
 
 }  // namespace
 
-void AppendUserTimeJson(std::string& text, const UserTimes& times) {
+void AppendUserTimeJson(std::string& text, const UserTimes& times, bool withAverage) {
     text += '[';
     bool firstAccount = true;
     for (const AccountTime& account : times.accounts) {
@@ -32,6 +32,10 @@ void AppendUserTimeJson(std::string& text, const UserTimes& times) {
         AppendJsonNumber(text, account.seconds);
         AppendJsonKey(text, "days_used");
         AppendJsonNumber(text, account.daysUsed);
+        if (withAverage) {
+            AppendJsonKey(text, "average_seconds");
+            AppendJsonNumber(text, AverageSecondsPerDayUsed(account));
+        }
         AppendJsonKey(text, "first");
         AppendSignInJson(text, account.first, account.firstOffset);
         AppendJsonKey(text, "last");
