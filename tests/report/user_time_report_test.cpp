@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,41 @@ TEST_F(TwoUsers, ByUserPrintsEachAccountInEveryFormat) {
                             "<td>2024-03-07 08:05:00</td><td>2024-03-07 08:05:00</td></tr>"),
               std::string::npos)
         << html.out;
+}
+
+TEST_F(TwoUsers, TheHtmlPageStacksEachAccountsHoursADayInItsColour) {
+    const ReportRun run = Run({"--format", "html"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& page = run.out;
+    const std::size_t chart = page.find("aria-label=\"Hours signed in per day, by account\"");
+    ASSERT_NE(chart, std::string::npos);
+    // alice's two hours at the bottom, bob's half hour above it, each titled.
+    const std::regex part(
+        "<rect class=\"account\" fill=\"(#[0-9a-f]{6})\"[^>]* y=\"([0-9.]+)\"[^>]* "
+        "height=\"([0-9.]+)\"><title>([^<]*)</title></rect>");
+    std::vector<std::string> parts;
+    for (std::sregex_iterator
+             m(page.begin() + static_cast<std::ptrdiff_t>(chart), page.end(), part),
+         end;
+         m != end; ++m) {
+        parts.push_back((*m)[1].str() + " " + (*m)[2].str() + " " + (*m)[3].str() + " " +
+                        (*m)[4].str());
+    }
+    // 200 pixels for 24 hours, from the baseline at 212.
+    EXPECT_EQ(parts, (std::vector<std::string>{"#3a7bd5 195.3 16.7 alice 2024-03-07 2 时0 分",
+                                               "#e4572e 191.2 4.2 bob 2024-03-07 30 分"}));
+    EXPECT_NE(page.find("<span style=\"background:#3a7bd5\"></span>alice<span "
+                        "style=\"background:#e4572e\"></span>bob"),
+              std::string::npos);
+}
+
+TEST(UserTimeHtml, APageWithNoSignedInTimeHasNoPerUserChart) {
+    ScratchFile file("no-logins.wtmp");
+    WriteWtmp(file.path(), std::vector<WtmpEntry>{BootEntry(At(8, 0)), ShutdownEntry(At(18, 0))});
+    const ReportRun run = Report({"--format", "html", "--offset", "0", file.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("<svg"), std::string::npos);
+    EXPECT_EQ(run.out.find("by account"), std::string::npos);
 }
 
 }  // namespace
