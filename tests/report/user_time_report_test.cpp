@@ -1,11 +1,13 @@
 // Each account's signed-in time, in the JSON report and in --by-user in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "history/time/local_clock.h"
 #include "report_run.h"
 #include "support/scratch_file.h"
 #include "support/wtmp_writer.h"
@@ -18,6 +20,12 @@ constexpr uint32_t kMar7 = 1709769600;  // 2024-03-07 00:00 UTC
 
 uint32_t At(int hour, int minute) {
     return kMar7 + static_cast<uint32_t>(hour * 3600 + minute * 60);
+}
+
+/// A local time of the table and the page, with this system's time separator.
+std::string Local(std::string text) {
+    std::replace(text.begin() + 10, text.end(), ':', RegionalTimeSeparator());
+    return text;
 }
 
 /// One boot: alice signed in from 8:05 to 10:05 on tty1, and again from 9:10 to 9:45 on pts/1
@@ -75,10 +83,10 @@ TEST_F(TwoUsers, ByUserPrintsEachAccountInEveryFormat) {
     } cases[] = {
         {"table",
          "account  total  days used  average per day used  first sign-in        last sign-in\n"
-         "alice    2:00   1          2:00                  2024-03-07 08:05:00  2024-03-07 "
-         "08:05:00\n"
-         "bob      0:30   1          0:30                  2024-03-07 09:00:00  2024-03-07 "
-         "09:00:00\n"},
+         "alice    2:00   1          2:00                  " +
+             Local("2024-03-07 08:05:00") + "  " + Local("2024-03-07 08:05:00") +
+             "\nbob      0:30   1          0:30                  " + Local("2024-03-07 09:00:00") +
+             "  " + Local("2024-03-07 09:00:00") + "\n"},
         {"csv",
          "account,seconds,days_used,average_seconds,first,last\r\n"
          "alice,7200,1,7200,2024-03-07T08:05:00+00:00,2024-03-07T08:05:00+00:00\r\n"
@@ -120,8 +128,9 @@ TEST_F(TwoUsers, ByUserPrintsEachAccountInEveryFormat) {
     EXPECT_EQ(j["complete"], true);
     const ReportRun html = Run({"--by-user", "--format", "html"});
     ASSERT_EQ(html.status, 0) << html.err;
-    EXPECT_NE(html.out.find("<tr><td>alice</td><td>2:00</td><td>1</td><td>2:00</td>"
-                            "<td>2024-03-07 08:05:00</td><td>2024-03-07 08:05:00</td></tr>"),
+    EXPECT_NE(html.out.find("<tr><td>alice</td><td>2:00</td><td>1</td><td>2:00</td><td>" +
+                            Local("2024-03-07 08:05:00") + "</td><td>" +
+                            Local("2024-03-07 08:05:00") + "</td></tr>"),
               std::string::npos)
         << html.out;
 }
