@@ -126,13 +126,17 @@ TYPED_TEST_P(LoginLogScenarios, CountsEachUsersTimeFromLoginToLogoutOnceAcrossTe
         LogoutAt(At(1, 9, 30), "pts/0"),
         LogoutAt(At(1, 9, 45), "pts/1"),
         LogoutAt(At(1, 10, 5), "tty1"),
+        LoginAt(At(1, 11, 0), "dave", "tty3"),  // never logged out: to the next login on tty3
+        LoginAt(At(1, 12, 0), "erin", "tty3"),
+        LogoutAt(At(1, 13, 0), "tty3"),
         LoginAt(At(1, 16, 0), "carol", "tty2"),  // never logged out: to the shutdown
         ShutdownAt(At(1, 18, 0)),
     });
     ASSERT_NE(source, nullptr);
     TSessionList history = ScanWhole(*source);
     const SignedInTotals totals = TotalsOf(history);
-    const std::vector<std::string> expected = {"alice 7200", "bob 1800", "carol 7200"};
+    const std::vector<std::string> expected = {"alice 7200", "bob 1800", "carol 7200", "dave 3600",
+                                               "erin 3600"};
     EXPECT_EQ(totals.accounts, expected);
     EXPECT_EQ(totals.oneDay, expected);
 }

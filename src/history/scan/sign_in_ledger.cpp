@@ -51,12 +51,15 @@ void SignInLedger::Add(const std::string& name, uint32_t from, uint32_t to) {
 void SignInLedger::SignIn(const std::string& key, const std::string& name, uint32_t stamp) {
     const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
                                       [&](const Waiting& w) { return w.key == key; });
+    // A sign-in under a key ends the one before it under the same key whose sign-out is lost,
+    // as `last` ends a login at the next on its terminal: it waits as a sign-out of nobody.
     if (waiting == waiting_.end()) {
         Add(name, stamp, kEnd);
+        if (waiting_.size() < kMaxWaiting) waiting_.push_back(Waiting{key, {}, stamp, true});
         return;
     }
     Add(name, stamp, std::max(stamp, waiting->at));
-    waiting_.erase(waiting);
+    *waiting = Waiting{key, {}, stamp, true};
 }
 
 void SignInLedger::SignOut(const std::string& key, const std::string& name, uint32_t stamp) {
@@ -68,8 +71,15 @@ void SignInLedger::SignOut(const std::string& key, const std::string& name, uint
         *waiting = Waiting{key, name, stamp};
         return;
     }
-    // A sign-out past the cap is lost: its sign-in then lasts to the session's end.
-    if (waiting_.size() < kMaxWaiting) waiting_.push_back(Waiting{key, name, stamp});
+    if (waiting_.size() < kMaxWaiting) {
+        waiting_.push_back(Waiting{key, name, stamp});
+        return;
+    }
+    // Past the cap a sign-out takes the place of a sign-in's bound, else it is lost: its
+    // sign-in then lasts to the session's end.
+    const auto bound =
+        std::find_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.bound; });
+    if (bound != waiting_.end()) *bound = Waiting{key, name, stamp};
 }
 
 void SignInLedger::Close(TVantorData& session, bool awoke) {
@@ -87,7 +97,7 @@ void SignInLedger::Close(TVantorData& session, bool awoke) {
         // A login log's logout names nobody: its user, given again at the wake by the login
         // log's reader, has that part already.
         if (!w.name.empty()) Add(w.name, kStart, w.at);
-        carried.push_back(Waiting{std::move(w.key), std::move(w.name), kEnd});
+        carried.push_back(Waiting{std::move(w.key), std::move(w.name), kEnd, w.bound});
     }
     session.SignIns.clear();
     for (Account& account : accounts_) {

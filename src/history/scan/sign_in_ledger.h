@@ -11,7 +11,8 @@
 /// The sign-ins and sign-outs of the session the scan is reading, newest record first, turned
 /// into each account's signed-in stretches (TVantorData::SignIns) once the session is done. A
 /// sign-in and its sign-out share a key (a 7001's and 7002's UserSid and TSId, a login log's
-/// terminal or logind session). A sign-out read first waits for its sign-in; one still waiting
+/// terminal or logind session). A sign-out read first waits for its sign-in, and a sign-in ends
+/// an older one of its key whose sign-out is lost; a sign-out still waiting
 /// when its session is done carries into the older session if the newer one began at a wake,
 /// since the account stayed signed in through the sleep. Memory is bounded whatever the log: at
 /// most kMaxAccounts accounts a session, kMaxStretches stretches an account and kMaxWaiting
@@ -43,7 +44,8 @@ class SignInLedger {
 
     struct Waiting {
         std::string key, name;
-        uint32_t at;  ///< kEnd once carried into an older session
+        uint32_t at;         ///< kEnd once carried into an older session
+        bool bound = false;  ///< the sign-in after a lost sign-out, not a sign-out of the log
     };
     struct Account {
         std::string name;
