@@ -129,14 +129,16 @@ TYPED_TEST_P(LoginLogScenarios, CountsEachUsersTimeFromLoginToLogoutOnceAcrossTe
         LoginAt(At(1, 11, 0), "dave", "tty3"),  // never logged out: to the next login on tty3
         LoginAt(At(1, 12, 0), "erin", "tty3"),
         LogoutAt(At(1, 13, 0), "tty3"),
+        LoginAt(At(1, 14, 0), "gina", "tty4"),  // to the next login on tty4, never logged out
+        LoginAt(At(1, 15, 0), "hank", "tty4"),
         LoginAt(At(1, 16, 0), "carol", "tty2"),  // never logged out: to the shutdown
         ShutdownAt(At(1, 18, 0)),
     });
     ASSERT_NE(source, nullptr);
     TSessionList history = ScanWhole(*source);
     const SignedInTotals totals = TotalsOf(history);
-    const std::vector<std::string> expected = {"alice 7200", "bob 1800", "carol 7200", "dave 3600",
-                                               "erin 3600"};
+    const std::vector<std::string> expected = {"alice 7200", "bob 1800",  "carol 7200", "dave 3600",
+                                               "erin 3600",  "gina 3600", "hank 10800"};
     EXPECT_EQ(totals.accounts, expected);
     EXPECT_EQ(totals.oneDay, expected);
 }
