@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history/time/date_time.h"
@@ -193,6 +195,7 @@ TEST(UserBarTip, NamesTheAccountTheDateAndTheTimeInHoursAndMinutes) {
 TEST(KeepSignInsAwake, CutsTheStretchesToTheSessionsAwakeTime) {
     ScopedTimeZone tz(kZone);
     const uint32_t boot = Wall(2024, 3, 5, 8), end = Wall(2024, 3, 5, 18);
+    constexpr uint32_t kHour = 3600;
     const struct {
         const char* what;
         std::optional<ClockChanges> clock;
@@ -203,20 +206,21 @@ TEST(KeepSignInsAwake, CutsTheStretchesToTheSessionsAwakeTime) {
          std::nullopt,
          boot,
          end,
-         {{boot + H, boot + 3 * H}, {boot + 4 * H, end}}},
+         {{boot + kHour, boot + 3 * kHour}, {boot + 4 * kHour, end}}},
         // Set forward an hour at 12:00: nothing from 12 to 13 by the clock.
         {"the clock set forward in a stretch",
-         ClockChanges{1, (boot + 4 * H) * 10'000'000LL, (boot + 5 * H) * 10'000'000LL,
-                      (boot + 5 * H) * 10'000'000LL, 0, H * 10'000'000LL},
+         ClockChanges{1, (boot + 4 * kHour) * 10'000'000LL, (boot + 5 * kHour) * 10'000'000LL,
+                      (boot + 5 * kHour) * 10'000'000LL, 0, int64_t{kHour} * 10'000'000LL},
          boot,
          end,
-         {{boot + H, boot + 3 * H}, {boot + 5 * H, end}}},
+         {{boot + kHour, boot + 3 * kHour}, {boot + 5 * kHour, end}}},
         {"a shutdown earlier than its boot", std::nullopt, end, boot, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TVantorData session =
-            Session(c.boot, c.end, {{"alice", {{boot + H, boot + 3 * H}, {boot + 4 * H, end}}}});
+            Session(c.boot, c.end,
+                    {{"alice", {{boot + kHour, boot + 3 * kHour}, {boot + 4 * kHour, end}}}});
         session.Clock = c.clock;
         KeepSignInsAwake(session);
         std::vector<std::pair<uint32_t, uint32_t>> kept;
