@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "history/scan/sign_in_ledger.h"
 #include "history/time/date_time.h"
 #include "support/history_expectations.h"
 #include "support/problem_text_checks.h"
@@ -466,6 +467,150 @@ TEST(PairingRules, ASessionKeepsItsOldestUsersUpToSixtyFour) {
     for (std::size_t i = 0; i < 64; ++i)
         EXPECT_EQ(history[0].Users[i].name, "U" + std::to_string(i));
     EXPECT_EQ(history[0].UserName, "U0");
+}
+
+Entry SignIn(uint32_t at, std::string sid, std::string terminalSession) {
+    return {7001,
+            at,
+            "",
+            "Microsoft-Windows-Winlogon",
+            {{"TSId", std::move(terminalSession)}, {"UserSid", std::move(sid)}}};
+}
+Entry SignOut(uint32_t at, std::string sid, std::string terminalSession) {
+    return {7002,
+            at,
+            "",
+            "Microsoft-Windows-Winlogon",
+            {{"TSId", std::move(terminalSession)}, {"UserSid", std::move(sid)}}};
+}
+
+/// One account's signed-in stretches in one session, as the scan gives them.
+struct SignedIn {
+    std::string name;
+    std::vector<std::pair<uint32_t, uint32_t>> stretches;
+    bool unknown = false;
+};
+
+std::vector<SignedIn> SignedInOf(const TVantorData& session) {
+    std::vector<SignedIn> out;
+    for (const AccountSignIns& account : session.SignIns) {
+        SignedIn& in = out.emplace_back(SignedIn{account.name, {}, account.unknown});
+        for (const SignedInStretch& s : account.stretches) in.stretches.emplace_back(s.from, s.to);
+    }
+    return out;
+}
+
+TEST(SignInRules, PairEachSignInWithItsSignOutWithinItsSession) {
+    const uint32_t boot = At(1, 8, 0, 0), down = At(1, 12, 0, 0);
+    const uint32_t t810 = At(1, 8, 10, 0), t9 = At(1, 9, 0, 0), t10 = At(1, 10, 0, 0),
+                   t11 = At(1, 11, 0, 0);
+    struct Case {
+        const char* what;
+        std::vector<Entry> newestFirst;
+        std::vector<std::vector<SignedIn>> sessions;  ///< newest first
+    };
+    const Case cases[] = {
+        {"two accounts interleaved",
+         {EventLogShutdown(down), SignOut(t11, kAnna, "1"), SignIn(t10, kAnna, "1"),
+          SignOut(t10, kBen, "1"), SignIn(t9, kBen, "1"), SignOut(t9, kAnna, "1"),
+          SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {{t810, t9}, {t10, t11}}}, {"ben", {{t9, t10}}}}}},
+        {"fast user switching: each of two terminal sessions at once counts",
+         {EventLogShutdown(down), SignOut(t11, kAnna, "1"), SignOut(t10, kBen, "2"),
+          SignIn(t9, kBen, "2"), SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {{t810, t11}}}, {"ben", {{t9, t10}}}}}},
+        {"one account in two terminal sessions at once counts once",
+         {EventLogShutdown(down), SignOut(t11, kAnna, "2"), SignOut(t10, kAnna, "1"),
+          SignIn(t9, kAnna, "2"), SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {{t810, t11}}}}}},
+        {"a sign-in whose sign-out is lost lasts to its session's end",
+         {EventLogShutdown(down), SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {{t810, down}}}}}},
+        {"a sign-in across a sleep counts before and after it, not during",
+         {EventLogShutdown(At(1, 16, 0, 0)), SignOut(At(1, 15, 0, 0), kAnna, "1"),
+          Woken(At(1, 13, 0, 5), At(1, 12, 0, 0), At(1, 13, 0, 0), 4, 4), Entering(down, 4, 4),
+          SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {{At(1, 13, 0, 0), At(1, 15, 0, 0)}}}}, {{"anna", {{t810, down}}}}}},
+        {"a sign-in across two sleeps counts in the session between them whole",
+         {EventLogShutdown(At(1, 20, 0, 0)), SignOut(At(1, 19, 0, 0), kAnna, "1"),
+          Woken(At(1, 18, 0, 5), At(1, 17, 0, 0), At(1, 18, 0, 0), 4, 4),
+          Entering(At(1, 17, 0, 0), 4, 4),
+          Woken(At(1, 13, 0, 5), At(1, 12, 0, 0), At(1, 13, 0, 0), 4, 4), Entering(down, 4, 4),
+          SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {{At(1, 18, 0, 0), At(1, 19, 0, 0)}}}},
+          {{"anna", {{At(1, 13, 0, 0), At(1, 17, 0, 0)}}}},
+          {{"anna", {{t810, down}}}}}},
+        {"a sign-in at a crash ends at the last-alive time",
+         {EventLogBoot(At(2, 8, 0, 0)), Unexpected(At(2, 8, 0, 30), At(1, 11, 30, 0)),
+          SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{}, {{"anna", {{t810, At(1, 11, 30, 0)}}}}}},
+        {"a sign-in at a crash without a last-alive time is of unknown length",
+         {Unclean(At(2, 8, 0, 1)), EventLogBoot(At(2, 8, 0, 0)), SignOut(t10, kBen, "2"),
+          SignIn(t9, kBen, "2"), SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{}, {{"anna", {}, true}, {"ben", {{t9, t10}}}}}},
+        {"a sign-out whose sign-in lies before a cold boot is not counted",
+         {EventLogShutdown(down), SignOut(t10, kAnna, "1"), SignOut(t9, kBen, "2"),
+          SignIn(t810, kBen, "2"), EventLogBoot(boot)},
+         {{{"ben", {{t810, t9}}}, {"anna", {}, true}}}},
+        {"a sign-out whose sign-in lies before the log's oldest record is not counted",
+         {EventLogShutdown(down), SignOut(t10, kAnna, "1")},
+         {{{"anna", {}, true}}}},
+        {"a sign-in of the running session is of unknown length",
+         {SignIn(t810, kAnna, "1"), EventLogBoot(boot)},
+         {{{"anna", {}, true}}}},
+        {"a service account's sign-ins are dropped",
+         {EventLogShutdown(down), SignOut(t10, "S-1-5-18", "0"), SignIn(t9, "S-1-5-18", "0"),
+          EventLogBoot(boot)},
+         {{}}},
+        {"a sign-in without its terminal session pairs with a sign-out without one",
+         {EventLogShutdown(down), Logoff(t10, kAnna), Logon(t9, kAnna), EventLogBoot(boot)},
+         {{{"anna", {{t9, t10}}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TSessionList history = Scan(c.newestFirst);
+        ASSERT_EQ(history.count(), c.sessions.size());
+        for (std::size_t i = 0; i < c.sessions.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<SignedIn> got = SignedInOf(history[i]);
+            const std::vector<SignedIn>& want = c.sessions[i];
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t a = 0; a < want.size(); ++a) {
+                EXPECT_EQ(got[a].name, want[a].name);
+                EXPECT_EQ(got[a].stretches, want[a].stretches);
+                EXPECT_EQ(got[a].unknown, want[a].unknown);
+            }
+        }
+    }
+}
+
+TEST(SignInRules, EndlessSignInsOfOneSessionStayWithinTheirCaps) {
+    // Thousands of short sign-ins of one account and sign-outs of a hundred more.
+    std::vector<Entry> newestFirst = {EventLogShutdown(At(3, 8, 0, 0))};
+    for (int i = 0; i < 100; ++i) {
+        newestFirst.push_back(SignOut(At(2, 20, 0, i), "S-1-5-21-9-" + std::to_string(i), "1"));
+    }
+    const uint32_t first = At(1, 8, 0, 0);
+    constexpr int kSignIns = 3000;
+    for (int i = kSignIns - 1; i >= 0; --i) {
+        const uint32_t at = first + static_cast<uint32_t>(i) * 20;
+        newestFirst.push_back(SignOut(at + 10, kAnna, std::to_string(i)));
+        newestFirst.push_back(SignIn(at, kAnna, std::to_string(i)));
+    }
+    newestFirst.push_back(EventLogBoot(At(1, 7, 0, 0)));
+    const TSessionList history = Scan(newestFirst);
+    ASSERT_EQ(history.count(), 1u);
+    const auto& signIns = history[0].SignIns;
+    ASSERT_EQ(signIns.size(), SignInLedger::kMaxAccounts);
+    ASSERT_EQ(signIns[0].name, "anna");
+    const auto& stretches = signIns[0].stretches;
+    ASSERT_LE(stretches.size(), SignInLedger::kMaxStretches);
+    // Joined past the cap, the stretches still span the sign-ins and cover each of them.
+    EXPECT_EQ(stretches.front().from, first);
+    EXPECT_EQ(stretches.back().to, first + (kSignIns - 1) * 20 + 10);
+    int64_t seconds = 0;
+    for (const SignedInStretch& s : stretches) seconds += int64_t{s.to} - s.from;
+    EXPECT_GE(seconds, int64_t{kSignIns} * 10);
 }
 
 TEST(ScanEventLog, KeepsWhatWasReadWhenTheSourceFailsOrCannotOpen) {

@@ -2,8 +2,11 @@
 // 2008 R2, Server 2022, and a Windows 10 desktop with Fast Startup whose copy is cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history/event_codes.h"
@@ -11,6 +14,10 @@
 #include "history/logs/log_file.h"
 #include "history/scan/event_scan.h"
 #include "history/time/date_time.h"
+#include "refresh/awake_stretches.h"
+#include "refresh/session_rows.h"
+#include "refresh/user_time.h"
+#include "refresh/vantor_texts.h"
 #include "support/problem_text_checks.h"
 #include "support/test_paths.h"
 
@@ -303,6 +310,115 @@ TEST(EvtxRealLogs, A1074GivesItsSessionWhoEndedItAndWhyAndEveryUserIsKept) {
     EXPECT_EQ(desktop[9].Detail->user, "123");
     EXPECT_EQ(desktop[9].Detail->type, "关闭电源");
     EXPECT_EQ(desktop[9].Detail->reason, "其他(计划外)");
+}
+
+/// A stretch [from, to) of UTC seconds.
+using Span = std::pair<int64_t, int64_t>;
+
+/// The spans joined where they overlap or touch, oldest first.
+std::vector<Span> Joined(std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::vector<Span> out;
+    for (const Span& s : spans) {
+        if (s.first >= s.second) continue;
+        if (!out.empty() && s.first <= out.back().second) {
+            out.back().second = std::max(out.back().second, s.second);
+        } else {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+/// The parts of spans that lie within the parts of within, both joined.
+std::vector<Span> Within(const std::vector<Span>& spans, const std::vector<Span>& within) {
+    std::vector<Span> out;
+    for (const Span& s : spans) {
+        for (const Span& w : within) {
+            const Span part{std::max(s.first, w.first), std::min(s.second, w.second)};
+            if (part.first < part.second) out.push_back(part);
+        }
+    }
+    return Joined(out);
+}
+
+// The signed-in time as `last` pairs it, from the records alone: oldest first, each 7001 of a
+// person's account opens its UserSid and TSId, the next 7002 of both closes it, and a cold boot
+// (6005) closes every one still open; the spans are then cut to each session's awake stretches.
+// Each session's union of the accounts' stretches must be that, and no account's time more than
+// the session's awake time.
+TEST(EvtxRealLogs, EachAccountIsSignedInFromItsSignInToItsSignOutWhileAwake) {
+    const struct {
+        const char* file;
+        bool signedInWhileAwake;  ///< some session with both times has a sign-in
+    } cases[] = {{"nanw01-win10-System.evtx", true},
+                 {"anotherc0ne-ws2022-System.evtx", true},
+                 {"plaso-ws2008r2-System.evtx", true},
+                 {"plaso-win7x64-System.evtx", true},
+                 {"menna-zeus-win7-System.evtx", false}};
+    if (RealLogsDir().empty()) GTEST_SKIP() << "no folder of real logs";
+    for (const auto& [file, signedInWhileAwake] : cases) {
+        SCOPED_TRACE(file);
+        EvtxFileSource source(RealLog(file));
+        ASSERT_TRUE(source.Open());
+        std::vector<LogEvent> records;
+        LogEvent record;
+        while (source.ReadOlder(record) == ReadStatus::Record) {
+            const uint16_t code = record.Code();
+            if (IsEvent(record.provider, code, kWinlogonLogon) ||
+                IsEvent(record.provider, code, kWinlogonLogoff) ||
+                IsEvent(record.provider, code, kEventLogBoot)) {
+                records.push_back(record);
+            }
+        }
+        std::map<std::string, int64_t> open;
+        std::vector<Span> signedIn;
+        for (auto r = records.rbegin(); r != records.rend(); ++r) {
+            if (r->Code() == kBootEvent) {
+                for (const auto& [key, from] : open) signedIn.emplace_back(from, r->time);
+                open.clear();
+                continue;
+            }
+            const std::string sid = r->values.logonUserSid.value_or("");
+            if (sid.rfind("S-1-5-21-", 0) != 0) continue;  // a person's account
+            const std::string key = sid + '/' + r->values.logonSessionId.value_or("");
+            if (r->Code() == kWinlogonLogon.code) {
+                open.emplace(key, r->time);
+            } else if (const auto in = open.find(key); in != open.end()) {
+                signedIn.emplace_back(in->second, r->time);
+                open.erase(in);
+            }
+        }
+        for (const auto& [key, from] : open) signedIn.emplace_back(from, INT64_MAX);
+        signedIn = Joined(signedIn);
+
+        TSessionList history = ScanRealLog(file);
+        CompleteSessions(history, DefaultVantorTexts(), ':', LogOrigin::Saved);
+        int64_t compared = 0;
+        for (std::size_t i = 0; i < history.count(); ++i) {
+            SCOPED_TRACE(i);
+            const TVantorData& session = history[i];
+            std::vector<Span> scanned;
+            bool unknown = false;
+            const bool spanned = IsTimeSet(session.BootTime) && IsTimeSet(session.ShutdownTime);
+            for (const AccountSignIns& account : session.SignIns) {
+                if (spanned) EXPECT_LE(SignedInSeconds(session, account.name), session.RunSeconds);
+                unknown = unknown || account.unknown;
+                for (const SignedInStretch& s : account.stretches) {
+                    scanned.emplace_back(s.from, s.to);
+                }
+            }
+            // Of a session with a part of unknown length, what the pairing cannot tell.
+            if (unknown || !spanned) continue;
+            std::vector<Span> awake;
+            for (const AwakeStretch& part : SessionStretches(session)) {
+                awake.emplace_back(part.from, part.from + part.seconds);
+            }
+            EXPECT_EQ(Joined(scanned), Within(signedIn, Joined(awake)));
+            for (const Span& s : Joined(scanned)) compared += s.second - s.first;
+        }
+        EXPECT_EQ(compared > 0, signedInWhileAwake);
+    }
 }
 
 }  // namespace

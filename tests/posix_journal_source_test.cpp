@@ -17,6 +17,7 @@
 #include "support/posix_journal_writer.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_dir.h"
+#include "support/signed_in_totals.h"
 
 namespace {
 
@@ -178,6 +179,28 @@ TEST(JournalSource, EachSleepEndsASessionAndEachReturnStartsOne) {
         EXPECT_EQ(scan.history[4 - i].ShutdownTime, EventTime(starts[i], 0)) << "sleep " << i;
         EXPECT_EQ(scan.history[3 - i].BootTime, EventTime(returns[i], 0)) << "return " << i;
     }
+}
+
+TEST(JournalSource, CountsEachUsersTimeFromSessionStartToEndOutsideItsSleeps) {
+    // Alice from 8:05 to 10:05 and again from 8:30 to 9:45, bob from 9:00 to 9:30, asleep from
+    // 9:10 to 9:20; carol never logged out.
+    const ScratchDir dir("journal");
+    WriteJournal(
+        dir.Path("j"),
+        {PlainEntry(kBoot1, At(1, 8), "Linux version 6.1"),
+         LogindSessionStart(kBoot1, At(1, 8, 5), "alice"),
+         With(LogindSessionStart(kBoot1, At(1, 8, 30), "alice"), "SESSION_ID", "3"),
+         With(LogindSessionStart(kBoot1, At(1, 9), "bob"), "SESSION_ID", "2"),
+         SleepStart(kBoot1, At(1, 9, 10), "suspend"), SleepReturn(kBoot1, At(1, 9, 20), "suspend"),
+         LogindSessionStop(kBoot1, At(1, 9, 30), "bob", "2"),
+         LogindSessionStop(kBoot1, At(1, 9, 45), "alice", "3"),
+         LogindSessionStop(kBoot1, At(1, 10, 5), "alice", "1"),
+         With(LogindSessionStart(kBoot1, At(1, 16), "carol"), "SESSION_ID", "4"),
+         LogindShutdown(kBoot1, At(1, 18)), PlainEntry(kBoot1, At(1, 18), "Journal stopped")});
+    Scan scan = ScanJournal(dir.Path("j"));
+    EXPECT_TRUE(scan.outcome.complete) << EnglishText(scan.outcome.problem);
+    EXPECT_EQ(TotalsOf(scan.history).oneDay,
+              (std::vector<std::string>{"alice 6600", "bob 1200", "carol 7200"}));
 }
 
 TEST(JournalSource, CountsOnlySystemdSleepsMessagesWrittenByRoot) {

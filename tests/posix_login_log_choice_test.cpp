@@ -18,6 +18,7 @@
 #include "support/posix_wtmpdb_writer.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_dir.h"
+#include "support/signed_in_totals.h"
 #include "support/wtmp_login_log.h"
 #include "support/wtmp_writer.h"
 
@@ -242,10 +243,9 @@ struct CarryCase {
     std::vector<std::vector<std::string>> users;  ///< each session's "name|terminal", newest first
 };
 
-/// The users of each session, newest first, of the case's boot written by Writer and split by
-/// the sleeps of its journal.
+/// The sessions of the case's boot written by Writer and split by the sleeps of its journal.
 template <typename Writer>
-std::vector<std::vector<std::string>> CarriedUsers(const CarryCase& c) {
+TSessionList SplitSessions(const CarryCase& c) {
     const FakeRoot root;
     std::vector<LoginLogEntry> log = {BootAt(At(1, 8))};
     log.insert(log.end(), c.between.begin(), c.between.end());
@@ -266,8 +266,14 @@ std::vector<std::vector<std::string>> CarriedUsers(const CarryCase& c) {
     TSessionList history;
     const ScanOutcome outcome = ScanEventLog(*split, LocalTimeRule::Fixed(0), history);
     EXPECT_TRUE(outcome.opened && outcome.complete) << EnglishText(outcome.problem);
+    return history;
+}
+
+/// The users of each session of SplitSessions, newest first.
+template <typename Writer>
+std::vector<std::vector<std::string>> CarriedUsers(const CarryCase& c) {
     std::vector<std::vector<std::string>> users;
-    for (const TVantorData& session : history) {
+    for (const TVantorData& session : SplitSessions<Writer>(c)) {
         users.emplace_back();
         for (const SessionUser& user : session.Users) {
             users.back().push_back(user.name + "|" + user.terminal);
@@ -323,6 +329,22 @@ TEST(LoginLogChoice, ASleepCarriesTheUsersWhoseTerminalWasNotLoggedOut) {
         EXPECT_EQ(CarriedUsers<WtmpLog>(c), c.users) << "wtmp";
         EXPECT_EQ(CarriedUsers<WtmpdbLog>(c), c.users) << "wtmpdb";
     }
+}
+
+TEST(LoginLogChoice, ASleepInsideASignInTakesItsLengthOut) {
+    const auto minutes = [](int hour, int minute) { return At(1, hour) + minute * 60; };
+    const CarryCase c{
+        "alice from 8:05 to 14:05, bob from 9:00 to 9:30, asleep from 12 to 13",
+        {LoginAt(minutes(8, 5), "alice", "tty1"), LoginAt(minutes(8, 30), "alice", "pts/1"),
+         LoginAt(At(1, 9), "bob", "pts/0"), LogoutAt(minutes(9, 30), "pts/0"),
+         LogoutAt(minutes(9, 45), "pts/1"), LogoutAt(minutes(14, 5), "tty1")},
+        {{12, 13}},
+        {}};
+    const std::vector<std::string> expected = {"alice 18000", "bob 1800"};
+    TSessionList wtmp = SplitSessions<WtmpLog>(c);
+    EXPECT_EQ(TotalsOf(wtmp).oneDay, expected) << "wtmp";
+    TSessionList wtmpdb = SplitSessions<WtmpdbLog>(c);
+    EXPECT_EQ(TotalsOf(wtmpdb).oneDay, expected) << "wtmpdb";
 }
 
 TEST(LoginLogChoice, TheJournalsSleepsBeforeTheLoginLogsOldestEventAreLeftOut) {

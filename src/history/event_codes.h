@@ -57,20 +57,21 @@ inline constexpr ProviderEvent kSystemdSleepReturn{"systemd-sleep", 0x8811};
 /// or as a virtual machine resumed from a pause or a snapshot.
 inline constexpr ProviderEvent kKernelClockChange{"Microsoft-Windows-Kernel-General", 1};
 
-/// A login log's logout (wtmp's DEAD_PROCESS, the Logout time of a wtmpdb user row), on the
-/// terminal of its place. No rule counts it, since a session lasts as long as its boot however
-/// its users come and go; it tells which users are still logged in when the system sleeps.
+/// A login log's logout (wtmp's DEAD_PROCESS, the Logout time of a wtmpdb user row, the end of
+/// a logind session in the journal), on the terminal (or logind session) of its place. A session
+/// lasts as long as its boot however its users come and go: the logout ends only its user's
+/// signed-in time, and tells which users are still logged in when the system sleeps.
 inline constexpr ProviderEvent kLoginLogLogout{"login-log", 8};
 
 /// The events the pairing rules count (event_rules.h says as what), each by the provider that
 /// writes it: 6005, 6006 and 6008 by EventLog, 7035 by the Service Control Manager, 1074 by
-/// User32, the events of Windows Vista and later, and the journal's sleeps. A reader that knows
-/// providers keeps only these.
+/// User32, the events of Windows Vista and later, the journal's sleeps and the login logs'
+/// logouts. A reader that knows providers keeps only these.
 inline constexpr ProviderEvent kSessionEvents[] = {
     kEventLogBoot,       kEventLogShutdown,   kServiceControlUser,    kWinlogonLogon,
     kWinlogonLogoff,     kKernelBoot,         kKernelPowerTransition, kPowerWake,
     kUser32Shutdown,     kEventLogUnexpected, kKernelPowerUnclean,    kSystemdSleepStart,
-    kSystemdSleepReturn, kKernelClockChange};
+    kSystemdSleepReturn, kKernelClockChange,  kLoginLogLogout};
 
 /// One value of an event: by its name in a saved .evtx, where the event data names its values,
 /// or by its place among the values (the live log's insertion strings, and an .evtx whose
@@ -84,6 +85,8 @@ struct EventValue {
 // of them, as a saved log of Windows 10 lists them: the live log's insertion strings come in
 // that order.
 inline constexpr EventValue kLogonUserSid{"UserSid", 1};
+/// The terminal session of a 7001 or 7002: a sign-in and its sign-out share it and the UserSid.
+inline constexpr EventValue kLogonSessionId{"TSId", 0};
 inline constexpr EventValue kBootType{"BootType", 0};
 inline constexpr EventValue kTargetState{"TargetState", 0};
 inline constexpr EventValue kEffectiveState{"EffectiveState", 1};

@@ -1,6 +1,8 @@
 #include "refresh/awake_stretches.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "history/time/date_time.h"
 #include "history/time/utc_date_time.h"
@@ -55,4 +57,26 @@ AwakeStretches SessionStretches(const TVantorData& record) {
     if (bootAfterChange && clock.count == 1) lastNew = std::max(lastNew, boot);
     add({lastNew, Length(lastNew, end), std::nullopt, record.ShutdownOffsetSeconds});
     return stretches;
+}
+
+void KeepSignInsAwake(TVantorData& record) {
+    if (!IsTimeSet(record.BootTime) || !IsTimeSet(record.ShutdownTime)) return;
+    const AwakeStretches awake = SessionStretches(record);
+    for (AccountSignIns& account : record.SignIns) {
+        std::vector<SignedInStretch> kept;
+        for (const SignedInStretch& s : account.stretches) {
+            for (const AwakeStretch& part : awake) {
+                const int64_t from = std::max<int64_t>(s.from, part.from);
+                const int64_t to = std::min<int64_t>(s.to, part.from + part.seconds);
+                if (from < to) {
+                    kept.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(to)});
+                }
+            }
+        }
+        // The parts follow the clock, which a change can send back: oldest first again.
+        std::sort(kept.begin(), kept.end(), [](const SignedInStretch& a, const SignedInStretch& b) {
+            return a.from < b.from;
+        });
+        account.stretches = std::move(kept);
+    }
 }

@@ -38,3 +38,9 @@ AwakeStretches SessionStretches(const TVantorData& record);
 /// How far the changes moved the clock in all, in whole seconds to the nearest, forward
 /// positive.
 int64_t ClockShiftSeconds(const ClockChanges& clock);
+
+/// Cuts each account's stretches of a completed record (RunSeconds written) to its
+/// SessionStretches, so that an account's time never exceeds the session's awake time: a change
+/// of the clock or a clock set back hides time from both alike. A record without both times
+/// keeps its stretches as the scan gave them.
+void KeepSignInsAwake(TVantorData& record);

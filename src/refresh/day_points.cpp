@@ -17,6 +17,8 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 int64_t DayOf(int64_t localSeconds) { return FloorDiv(localSeconds, kDaySeconds); }
 
+}  // namespace
+
 int64_t PeriodStart(int64_t day, ChartPeriod period) {
     switch (period) {
         case ChartPeriod::Week:
@@ -31,8 +33,6 @@ int64_t PeriodStart(int64_t day, ChartPeriod period) {
     }
     return day;
 }
-
-}  // namespace
 
 int64_t DayTally::MidnightUtc(int64_t day, int32_t nearOffset) {
     const int64_t local = day * kDaySeconds;
@@ -91,6 +91,15 @@ void DayTally::Add(const TVantorData& record, TDateTime newerStart) {
     // Each part from the UTC instants, so that the parts add up to RunSeconds exactly.
     const int64_t from = bootLocal - record.BootOffsetSeconds;
     AddSpan(from, record.BootOffsetSeconds, from + record.RunSeconds, record.ShutdownOffsetSeconds);
+}
+
+void DayTally::AddStretch(int64_t from, int64_t end) {
+    AddSpan(from, OffsetAt(from), end, OffsetAt(end));
+}
+
+void DayTally::AddUnknown(int64_t from, int64_t to) {
+    const int64_t firstDay = DayOf(from + OffsetAt(from));
+    AddRange(unknownDays_, firstDay, std::max(firstDay, DayOf(to + OffsetAt(to))));
 }
 
 int32_t DayTally::OffsetAt(int64_t utc) {

@@ -39,6 +39,14 @@ class DayTally {
     /// with no known end marks every day from its boot to then as unknown.
     void Add(const TVantorData& record, TDateTime newerStart);
 
+    /// Adds the seconds from UTC from to end (from <= end) to the days they fall on, at the
+    /// offsets the zone rule gives: a stretch of time that is not a session's, such as one
+    /// account's signed-in time.
+    void AddStretch(int64_t from, int64_t end);
+
+    /// Marks the local days from UTC from to to (from <= to) as of unknown length.
+    void AddUnknown(int64_t from, int64_t to);
+
     /// Every day from the first to the last touched, oldest first; a day of no use is 0.
     std::vector<DayPoint> Days();
 
@@ -67,6 +75,9 @@ std::vector<DayPoint> DayPoints(const TSessionList& history, LocalTimeRule local
 /// The days summed by period, oldest first: a week runs from Monday, a month from its 1st; the
 /// first and the last period may hold fewer days. Day gives the days as they are.
 std::vector<DayPoint> GroupDays(const std::vector<DayPoint>& days, ChartPeriod period);
+
+/// The first day of the period that holds day: its Monday, its 1st, or day itself.
+int64_t PeriodStart(int64_t day, ChartPeriod period);
 
 /// "yyyy-MM-dd" of a day; a week by its Monday; a month "yyyy-MM".
 std::string PeriodLabel(int64_t day, ChartPeriod period);

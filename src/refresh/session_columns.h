@@ -76,6 +76,14 @@ inline constexpr std::array<std::pair<std::string_view, std::string ShutdownDeta
         {"comment", &ShutdownDetail::comment},
     }};
 
+/// The key the JSON adds to each entry of a session's users: the account's signed-in awake
+/// seconds in that session, the known stretches alone.
+inline constexpr std::string_view kSignedInSecondsKey = "seconds";
+/// The keys of the JSON summary's user_time, each account's signed-in time, and of the days'
+/// users, each account's that day.
+inline constexpr std::string_view kUserTimeKey = "user_time";
+inline constexpr std::string_view kDayUsersKey = "users";
+
 /// The key of each field of an entry of the JSON users.
 inline constexpr std::array<std::pair<std::string_view, std::string SessionUser::*>, 3>
     kSessionUserKeys = {{

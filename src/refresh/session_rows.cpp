@@ -90,6 +90,7 @@ CompactRow CompleteRecord(TVantorData& record, const TVantorData* older, bool ne
         } else if (!row.clockSetBack) {
             record.RunSeconds = WholeSecondsBetween(BootUtc(record), ShutdownUtc(record));
         }
+        KeepSignInsAwake(record);
     } else if (newest) {
         record.Status =
             origin == LogOrigin::Saved ? texts.FStatusRunningWhenSaved : texts.FStatusRunning;

@@ -49,14 +49,17 @@ class UserTally {
     UserTimes Result() const;
 
   private:
-    LocalTimeRule localTime_;
     struct Account {
         AccountTime total;
-        std::map<int64_t, int64_t> days;  ///< seconds per local day
-        std::map<int64_t, bool> unknownDays;
+        DayTally days;
     };
-    std::map<std::string, Account> accounts_;
+    // Mutable: Result asks the zone rule, which caches, for the days.
+    mutable LocalTimeRule localTime_;
+    mutable std::map<std::string, Account> accounts_;  ///< by name
 };
+
+/// An account's seconds over its days used, rounded to the second; 0 for none.
+int64_t AverageSecondsPerDayUsed(const AccountTime& account);
 
 /// The user times of a completed history (newest first, as the list holds it).
 UserTimes UserTimesOf(const TSessionList& history, LocalTimeRule localTime);
@@ -68,7 +71,8 @@ std::vector<UserDayPoint> GroupUserDays(const std::vector<UserDayPoint>& days, C
 /// has none.
 int64_t SignedInSeconds(const TVantorData& record, const std::string& name);
 
-/// The tip of one account's bar: 账户 日期 时/分 ("alice 2024-03-04 1 小时 5 分", a week as
-/// "2024-03-04 起一周"), code page 936, as PeriodChartPoints words the awake bars.
+/// The tip of one account's bar: 账户 日期 时/分 ("alice 2024-03-04 1 时5 分", a week as
+/// "2024-03-04 起一周"), code page 936, as PeriodChartPoints words the awake bars: 时长未知 for a
+/// time wholly unknown, and ，另有时长未知的登录 after a time partly unknown.
 std::string UserBarTip(const std::string& account, int64_t day, int64_t seconds, bool unknown,
                        ChartPeriod period, const VantorTexts& texts);

@@ -52,6 +52,9 @@ VantorTexts MakeTexts() {
     // "，另有时长未知的运行"
     t.FPartlyUnknownRunTime =
         "\xA3\xAC\xC1\xED\xD3\xD0\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA\xB5\xC4\xD4\xCB\xD0\xD0";
+    // "，另有时长未知的登录"
+    t.FPartlyUnknownSignIn =
+        "\xA3\xAC\xC1\xED\xD3\xD0\xCA\xB1\xB3\xA4\xCE\xB4\xD6\xAA\xB5\xC4\xB5\xC7\xC2\xBC";
     t.FWeekFrom = "\xC6\xF0\xD2\xBB\xD6\xDC";                 // "起一周"
     t.FSignedInTip = "\xB5\xC7\xC2\xBC";                      // "登录"
     t.FAtLeast = "\xD2\xD4\xC9\xCF";                          // "以上"

@@ -45,7 +45,8 @@ struct VantorTexts {
     /// known and some not.
     std::string FUnknownRunTime;
     std::string FPartlyUnknownRunTime;
-    std::string FWeekFrom;  ///< after a week's Monday in its bar's tip
+    std::string FPartlyUnknownSignIn;  ///< after an account's known time in its bar's tip
+    std::string FWeekFrom;             ///< after a week's Monday in its bar's tip
     /// The user cell's tooltip: before an account's signed-in time in the session, and after
     /// one it was signed in for longer.
     std::string FSignedInTip;

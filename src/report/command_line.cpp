@@ -153,6 +153,10 @@ void AddReportOptions(CLI::App& app, RawOptions& raw, OutputArguments& output) {
     app.add_flag("--summary", output.summary,
                  "Instead of the sessions, one line for each computer: its sessions, first and "
                  "last boot, total and average hours, unexpected ends and days");
+    app.add_flag("--by-user", output.byUser,
+                 "Instead of the sessions, each account's signed-in time while the computer was "
+                 "awake: its total, the days used, the average per day used, and its first and "
+                 "last sign-in");
 }
 
 // --journal excludes the other two, which go together: checked after parsing, since CLI11 would
@@ -226,6 +230,7 @@ std::string CheckParsed(const CommandLineSyntax& syntax, const RawOptions& raw, 
     if (line.log.journal && (!line.log.journalFolder.empty() || !files.empty())) {
         return "--journal excludes FILE and --journal-dir";
     }
+    if (line.output.summary && line.output.byUser) return "--summary excludes --by-user";
     if (line.output.byteOrderMark && line.output.format->kind != ReportKind::Csv) {
         return "--bom is for --format csv";
     }

@@ -29,13 +29,14 @@ struct LogArguments {
 /// The most threads -j takes.
 inline constexpr unsigned kMostThreads = 1024;
 
-/// How a report is written: --format, --offset, -o, --bom and --summary.
+/// How a report is written: --format, --offset, -o, --bom, --summary and --by-user.
 struct OutputArguments {
     const ReportFormat* format = &kReportFormats.front();
     std::optional<int32_t> offsetMinutes;  ///< nothing: this computer's zone rules
     std::string file;                      ///< -o; empty for standard output
     bool byteOrderMark = false;
     bool summary = false;  ///< a summary of each computer instead of its sessions
+    bool byUser = false;   ///< each account's signed-in time instead of the sessions
 };
 
 /// The shared options a program takes, and its own words for them. The options come in this
@@ -44,7 +45,7 @@ struct OutputArguments {
 struct CommandLineSyntax {
     std::string program;      ///< its name, as the help's usage line has it
     std::string description;  ///< the help's first line
-    /// --format, --offset, -o, --since, --until, -n, -j, --bom and --summary
+    /// --format, --offset, -o, --since, --until, -n, -j, --bom, --summary and --by-user
     bool reportOptions = false;
     bool severalLogs = false;  ///< FILE may be given more than once
     std::string fileHelp;

@@ -146,6 +146,7 @@ ReportSettings ReportSettingsOf(const CommandLine& line, bool targetIsTerminal) 
     const std::optional<int32_t> given = line.output.offsetMinutes;
     return {line.output.format,
             line.output.summary,
+            line.output.byUser,
             given ? *given : ComputeLocalOffset(),
             given ? LocalTimeRule::Fixed(*given) : LocalTimeRule::ThisComputer(),
             line.filter,

@@ -15,6 +15,7 @@
 struct ReportSettings {
     const ReportFormat* format = &kReportFormats.front();
     bool summary = false;   ///< --summary: a summary a computer instead of the sessions
+    bool byUser = false;    ///< --by-user: each account's signed-in time instead
     int32_t offsetMinutes;  ///< the offset the JSON names
     LocalTimeRule localTime;
     SessionFilter filter;

@@ -10,6 +10,7 @@
 #include "refresh/day_points.h"
 #include "refresh/hours_minutes_text.h"
 #include "refresh/session_columns.h"
+#include "refresh/user_time.h"
 #include "report/day_chart_svg.h"
 #include "report/html_text.h"
 #include "report/report_document.h"
@@ -45,6 +46,7 @@ constexpr std::string_view kStyle =
 
 constexpr std::string_view kKnownLegend = "known run time";
 constexpr std::string_view kUnknownLegend = "ran longer: its end is not known";
+constexpr std::string_view kUnknownSignInLegend = "signed in longer: a sign-in of unknown length";
 
 std::string Percent(double share) {
     char text[32];
@@ -77,7 +79,8 @@ class HtmlWriter {
           texts_(texts),
           rows_(256 * 1024),
           out_(out),
-          days_(localTime) {}
+          days_(localTime),
+          users_(localTime) {}
 
     void Write(const TVantorData& record, const SessionRow& row) {
         row_ = row.marker == SessionMarker::Abnormal ? "<tr class=\"abnormal\">" : "<tr>";
@@ -98,6 +101,7 @@ class HtmlWriter {
         row_ += "</td></tr>\n";
         rows_.Append(row_);
         days_.Add(record, newerStart_);
+        users_.Add(record);
         newerStart_ = SpanDate(record);
         // Newest first: the first row ends the span, the last begins it.
         if (!spanEnd_) {
@@ -137,6 +141,7 @@ class HtmlWriter {
             html += kUnknownLegend;
             html += "</p>\n";
         }
+        WriteUserChart();
         html += "<h2>Sessions</h2><table class=\"sessions";
         if (!doc.userColumnVisible) html += " nouser";
         html += "\"><thead><tr>";
@@ -205,6 +210,28 @@ class HtmlWriter {
         html += "</ul>\n";
     }
 
+    // The accounts' signed-in hours per day, when any account has time, with a legend of their
+    // colours.
+    void WriteUserChart() {
+        const UserTimes times = users_.Result();
+        const bool any = std::any_of(times.accounts.begin(), times.accounts.end(),
+                                     [](const AccountTime& a) { return a.seconds > 0; });
+        if (!any) return;
+        std::string& html = out_.Pending();
+        html += "<h2>Hours signed in per day, by account</h2><div class=\"chartbox\">";
+        html += UserChartSvg(times, texts_);
+        html += "</div><p class=\"legend\">";
+        for (std::size_t a = 0; a < times.accounts.size(); ++a) {
+            html += "<span style=\"background:";
+            html += UserChartColour(a);
+            html += "\"></span>";
+            AppendHtmlText(html, UserNameToUtf8(times.accounts[a].name));
+        }
+        html += "<span class=\"unknown\"></span>";
+        html += kUnknownSignInLegend;
+        html += "</p>\n";
+    }
+
     void CopyRows() {
         constexpr std::size_t kBlock = 64 * 1024;
         std::string block;
@@ -223,6 +250,7 @@ class HtmlWriter {
     RowDecoder decode_;
     std::string row_;
     DayTally days_;
+    UserTally users_;
     TDateTime newerStart_ = 0;  ///< SpanDate of the session written before
     std::optional<TDateTime> spanEnd_;
     TDateTime spanStart_ = 0;

@@ -7,6 +7,7 @@
 #include "refresh/day_points.h"
 #include "refresh/session_columns.h"
 #include "refresh/summary_figures.h"
+#include "refresh/user_time.h"
 #include "report/chart_spool.h"
 #include "report/json_text.h"
 #include "report/report_document.h"
@@ -16,6 +17,7 @@
 #include "report/session_json.h"
 #include "report/session_relay.h"
 #include "report/session_stream.h"
+#include "report/user_time_json.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ class JsonWriter {
           offsetMinutes_(offsetMinutes),
           texts_(texts),
           out_(out),
-          days_(localTime) {}
+          days_(localTime),
+          users_(localTime) {}
 
     void Write(const TVantorData& record, const SessionRow& row) {
         std::string& text = out_.Pending();
@@ -45,6 +48,7 @@ class JsonWriter {
         ++sessions_;
         chart_.Add(record);
         days_.Add(record, newerStart_);
+        users_.Add(record);
         newerStart_ = SpanDate(record);
         out_.FlushWhenFull();
     }
@@ -71,6 +75,7 @@ class JsonWriter {
         AppendJsonKey(text, kDaysKey);
         text += '[';
         first = true;
+        const UserTimes users = users_.Result();
         for (const DayPoint& day : days_.Days()) {
             if (!first) text += ',';
             first = false;
@@ -83,6 +88,8 @@ class JsonWriter {
             AppendJsonNumber(text, static_cast<double>(day.seconds) / 3600.0);
             AppendJsonKey(text, "unknown");
             AppendJsonBool(text, day.unknown);
+            AppendJsonKey(text, kDayUsersKey);
+            AppendDayUsersJson(text, users, day.day);
             text += '}';
             out_.FlushWhenFull();
         }
@@ -124,6 +131,8 @@ class JsonWriter {
         } else {
             AppendJsonNull(text);
         }
+        AppendJsonKey(text, kUserTimeKey);
+        AppendUserTimeJson(text, users);
         text += "}}";
         if (computer_ == nullptr) text += '\n';
         out_.Flush();
@@ -168,6 +177,7 @@ class JsonWriter {
     std::size_t sessions_ = 0;
     ChartSpool chart_;
     DayTally days_;
+    UserTally users_;
     TDateTime newerStart_ = 0;  ///< SpanDate of the session written before
 };
 

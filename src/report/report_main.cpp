@@ -26,6 +26,7 @@
 #include "report/scan_status.h"
 #include "report/standard_streams.h"
 #include "report/terminal_text.h"
+#include "report/user_time_report.h"
 #include "shared/UPub_Version.h"
 #include "shared/computer_name.h"
 #include "shared/native_path.h"
@@ -159,6 +160,7 @@ ScanOutcome WriteReport(const ReportSettings& settings, LogOrigin origin, const 
                             settings.csv,
                             settings.filter,
                             {computer, {path}}};
+    if (settings.byUser) return WriteUserTimeReport(input, settings.format->kind, target);
     return settings.format->write(input, target);
 }
 
@@ -222,6 +224,9 @@ int RunReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         const bool toFile = !line.output.file.empty();
         const bool toTerminal = !toFile && streams.outIsTerminal;
         if (!computers.empty()) {
+            if (line.output.byUser) {
+                return UsageFailure("--by-user reads one log; several were given", tell);
+            }
             if (toFile && !OpenOutput(line.output.file, file, tell)) return kExitCannotOpen;
             return WriteComputers(ReportSettingsOf(line, toTerminal), computers,
                                   toFile ? file : out, tell);

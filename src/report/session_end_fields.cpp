@@ -2,6 +2,7 @@
 
 #include "refresh/awake_stretches.h"
 #include "refresh/session_columns.h"
+#include "refresh/user_time.h"
 #include "report/csv_field.h"
 #include "report/json_text.h"
 #include "shared/text_encoding.h"
@@ -23,7 +24,8 @@ void AppendDetailJson(std::string& text, const HeldDetail& detail) {
     text += '}';
 }
 
-void AppendUsersJson(std::string& text, const std::vector<SessionUser>& users) {
+void AppendUsersJson(std::string& text, const TVantorData& record) {
+    const std::vector<SessionUser>& users = record.Users;
     text += '[';
     for (std::size_t i = 0; i < users.size(); ++i) {
         if (i > 0) text += ',';
@@ -34,6 +36,8 @@ void AppendUsersJson(std::string& text, const std::vector<SessionUser>& users) {
             AppendJsonString(text, UserNameToUtf8(users[i].*field));
             first = false;
         }
+        AppendJsonKey(text, kSignedInSecondsKey);
+        AppendJsonNumber(text, SignedInSeconds(record, users[i].name));
         text += '}';
     }
     text += ']';
@@ -62,7 +66,7 @@ void AppendEndFieldsJson(std::string& text, const TVantorData& record) {
     AppendJsonKey(text, kShutdownDetailKey);
     AppendDetailJson(text, record.Detail);
     AppendJsonKey(text, kUsersKey);
-    AppendUsersJson(text, record.Users);
+    AppendUsersJson(text, record);
     AppendJsonKey(text, kClockChangeKey);
     if (record.Clock) {
         AppendJsonNumber(text, ClockShiftSeconds(*record.Clock));

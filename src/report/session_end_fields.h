@@ -9,8 +9,9 @@
 /// time, in UTF-8 (names and the detail decoded as UserNameToUtf8 decodes a user name).
 
 /// Appends end_kind, shutdown_detail (an object, or null without one), users (an array of
-/// objects with name, terminal and host, oldest first) and clock_change_seconds (a number, or
-/// null where the clock was not changed) to a JSON session, each after a comma.
+/// objects with name, terminal, host and the account's signed-in seconds in the session, oldest
+/// first) and clock_change_seconds (a number, or null where the clock was not changed) to a
+/// JSON session, each after a comma.
 void AppendEndFieldsJson(std::string& text, const TVantorData& record);
 
 /// The names of the CSV fields, each after a comma: end_kind, shutdown_by, shutdown_reason,

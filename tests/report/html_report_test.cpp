@@ -70,12 +70,17 @@ TEST(HtmlReport, EscapesTheLogsTextsAndLoadsNothingFromOutside) {
     }
     EXPECT_TRUE(std::regex_search(page, std::regex("url\\(#unknown\\)")));
     EXPECT_FALSE(std::regex_search(page, std::regex("url\\([^#]")));
-    // The boot times, the figures, the off time, and one chart.
+    // The boot times, the figures, the off time, and two charts: the awake hours, then the
+    // signed-in hours of the accounts.
     for (const char* shown : {"2024-03-07 08:00:00", "2024-03-08 08:00:00", "2024-03-10 08:00:00",
                               "记录数:3", "总计 4 小时 0 分", "<td>20 时</td>", "<svg"}) {
         EXPECT_NE(page.find(shown), std::string::npos) << shown;
     }
-    EXPECT_EQ(page.find("<svg"), page.rfind("<svg"));
+    const std::size_t second = page.find("<svg", page.find("<svg") + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(second, page.rfind("<svg"));
+    EXPECT_NE(page.find("aria-label=\"Hours signed in per day, by account\"", second),
+              std::string::npos);
 }
 
 TEST(HtmlReport, DrawsABarADayWithTheUnknownCapBelowTheAxisTop) {

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "history/logs/log_file.h"
+#include "history/time/date_time.h"
 #include "history/time/durations.h"
 #include "history/time/local_clock.h"
 #include "refresh/refresh_pipeline.h"
 #include "refresh/session_columns.h"
+#include "refresh/user_time.h"
 #include "report/html_text.h"
 #include "report/report_formats.h"
 #include "report/row_decoder.h"
@@ -86,6 +88,43 @@ std::vector<std::string> Panes(const RefreshResult& refresh) {
     return panes;
 }
 
+/// Each account's time over the listed sessions, summed here from the Refresh's records.
+UserTimes UserTimesOfRefresh(const WholeRefresh& whole) {
+    UserTally tally(LocalTimeRule::Fixed(480));
+    for (const PrintedSession& s : whole.sessions) tally.Add(s.record);
+    return tally.Result();
+}
+
+Json UserTimeJson(const WholeRefresh& whole) {
+    Json accounts = Json::array();
+    const auto time = [](uint32_t stamp, int32_t offset) {
+        return stamp == 0 ? Json(nullptr) : Json(IsoDateTime(StampToLocal(stamp, offset), offset));
+    };
+    for (const AccountTime& a : UserTimesOfRefresh(whole).accounts) {
+        accounts.push_back({{"name", UserNameToUtf8(a.name)},
+                            {"seconds", a.seconds},
+                            {"days_used", a.daysUsed},
+                            {"first", time(a.first, a.firstOffset)},
+                            {"last", time(a.last, a.lastOffset)}});
+    }
+    return accounts;
+}
+
+Json DayUsersJson(const WholeRefresh& whole, int64_t day) {
+    const UserTimes times = UserTimesOfRefresh(whole);
+    Json users = Json::array();
+    for (const UserDayPoint& d : times.days) {
+        if (d.day != day) continue;
+        for (std::size_t a = 0; a < times.accounts.size(); ++a) {
+            if (d.seconds[a] == 0 && !d.unknown[a]) continue;
+            users.push_back({{"name", UserNameToUtf8(times.accounts[a].name)},
+                             {"seconds", d.seconds[a]},
+                             {"unknown", static_cast<bool>(d.unknown[a])}});
+        }
+    }
+    return users;
+}
+
 // Each report is read back here, as a program reading it would, and its values compared with
 // the Refresh's rows, chart and figures: no text is written here the way the writers write it.
 
@@ -151,6 +190,7 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
         EXPECT_EQ(days[i]["seconds"], d.seconds) << "day " << i;
         EXPECT_EQ(days[i]["hours"], static_cast<double>(d.seconds) / 3600.0) << "day " << i;
         EXPECT_EQ(days[i]["unknown"], d.unknown) << "day " << i;
+        EXPECT_EQ(days[i]["users"], DayUsersJson(whole, d.day)) << "day " << i;
     }
     const ScanOutcome& scan = whole.refresh.scan;
     EXPECT_EQ(report["complete"], scan.complete);
@@ -165,7 +205,8 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
                     {"average_hours", f.averageHours},
                     {"panes", Panes(whole.refresh)},
                     {"off_seconds", f.offSeconds},
-                    {"awake_share", f.awakeShare ? Json(*f.awakeShare) : Json(nullptr)}}));
+                    {"awake_share", f.awakeShare ? Json(*f.awakeShare) : Json(nullptr)},
+                    {"user_time", UserTimeJson(whole)}}));
 }
 
 /// The records of a CSV as RFC 4180 reads them, each a list of fields.

@@ -90,7 +90,14 @@ TEST(ReportJson, PrintsTheWholeRefresh) {
                                 // Off 34 h and 14 h 30 min between them; awake 11 h 30 min of the
                                 // 60 h from the first boot to the running session's.
                                 {"off_seconds", 174600},
-                                {"awake_share", 41400.0 / 216000.0}}));
+                                {"awake_share", 41400.0 / 216000.0},
+                                // anna from her login at 20:05 to the shutdown, never logged out.
+                                {"user_time",
+                                 {{{"name", "anna"},
+                                   {"seconds", 10500},
+                                   {"days_used", 1},
+                                   {"first", "2024-03-07T20:05:00+08:00"},
+                                   {"last", "2024-03-07T20:05:00+08:00"}}}}}));
 }
 
 TEST(ReportJson, GivesTheDaysOfTheSpan) {
@@ -101,10 +108,11 @@ TEST(ReportJson, GivesTheDaysOfTheSpan) {
     const auto j = nlohmann::ordered_json::parse(run.out);
     // 2024-03-08 was not used; the running session's day is not known yet.
     EXPECT_EQ(j["days"], nlohmann::ordered_json::parse(R"([
-        {"date": "2024-03-07", "seconds": 10800, "hours": 3.0, "unknown": false},
-        {"date": "2024-03-08", "seconds": 0, "hours": 0.0, "unknown": false},
-        {"date": "2024-03-09", "seconds": 30600, "hours": 8.5, "unknown": false},
-        {"date": "2024-03-10", "seconds": 0, "hours": 0.0, "unknown": true}])"));
+        {"date": "2024-03-07", "seconds": 10800, "hours": 3.0, "unknown": false,
+         "users": [{"name": "anna", "seconds": 10500, "unknown": false}]},
+        {"date": "2024-03-08", "seconds": 0, "hours": 0.0, "unknown": false, "users": []},
+        {"date": "2024-03-09", "seconds": 30600, "hours": 8.5, "unknown": false, "users": []},
+        {"date": "2024-03-10", "seconds": 0, "hours": 0.0, "unknown": true, "users": []}])"));
 }
 
 // The clock set back between a boot and its shutdown: a real Server 2008 R2 log has a boot at

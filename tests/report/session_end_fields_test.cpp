@@ -59,18 +59,22 @@ TEST(SessionEndFields, CarryTheDetailAndEveryUser) {
                               "NT AUTHORITY\\SYSTEM", "restart",
                               "Operating System: Service pack (Planned)", "\xD5\xC5, nightly"};
     r.Users = {{"anna", "tty1", ""}, {"\xD5\xC5", "pts/0", "10.0.0.2"}};
+    // Each entry with its account's signed-in seconds: anna's two stretches, none of 张's.
+    r.SignIns = {{"anna", {{1000, 1600}, {2000, 2030}}, false}};
     const Json session = JsonFields(r);
-    EXPECT_EQ(session, (Json{{"end_kind", "shutdown"},
-                             {"shutdown_detail",
-                              {{"process", "C:\\Windows\\servicing\\TrustedInstaller.exe (WS22)"},
-                               {"user", "NT AUTHORITY\\SYSTEM"},
-                               {"type", "restart"},
-                               {"reason", "Operating System: Service pack (Planned)"},
-                               {"comment", "张, nightly"}}},
-                             {"users",
-                              {{{"name", "anna"}, {"terminal", "tty1"}, {"host", ""}},
-                               {{"name", "张"}, {"terminal", "pts/0"}, {"host", "10.0.0.2"}}}},
-                             {"clock_change_seconds", nullptr}}));
+    EXPECT_EQ(
+        session,
+        (Json{{"end_kind", "shutdown"},
+              {"shutdown_detail",
+               {{"process", "C:\\Windows\\servicing\\TrustedInstaller.exe (WS22)"},
+                {"user", "NT AUTHORITY\\SYSTEM"},
+                {"type", "restart"},
+                {"reason", "Operating System: Service pack (Planned)"},
+                {"comment", "张, nightly"}}},
+              {"users",
+               {{{"name", "anna"}, {"terminal", "tty1"}, {"host", ""}, {"seconds", 630}},
+                {{"name", "张"}, {"terminal", "pts/0"}, {"host", "10.0.0.2"}, {"seconds", 0}}}},
+              {"clock_change_seconds", nullptr}}));
     EXPECT_EQ(CsvFields(r),
               ",shutdown,C:\\Windows\\servicing\\TrustedInstaller.exe (WS22); NT AUTHORITY\\SYSTEM,"
               "Operating System: Service pack (Planned),anna; 张,");

@@ -25,6 +25,7 @@
 #include "support/login_records.h"
 #include "support/problem_text_checks.h"
 #include "support/scratch_file.h"
+#include "support/signed_in_totals.h"
 
 template <typename Writer>
 class LoginLogScenarios : public ::testing::Test {
@@ -116,6 +117,33 @@ TYPED_TEST_P(LoginLogScenarios, GivesEachLogoutOnItsTerminalAndCountsItForNothin
     EXPECT_EQ(history[0].Users.size(), 2u);
 }
 
+TYPED_TEST_P(LoginLogScenarios, CountsEachUsersTimeFromLoginToLogoutOnceAcrossTerminals) {
+    const auto source = this->Open({
+        BootAt(At(1, 8, 0)),
+        LoginAt(At(1, 8, 5), "alice", "tty1"),
+        LoginAt(At(1, 8, 30), "alice", "pts/1"),  // inside her first: adds nothing
+        LoginAt(At(1, 9, 0), "bob", "pts/0", "192.0.2.7"),
+        LogoutAt(At(1, 9, 30), "pts/0"),
+        LogoutAt(At(1, 9, 45), "pts/1"),
+        LogoutAt(At(1, 10, 5), "tty1"),
+        LoginAt(At(1, 11, 0), "dave", "tty3"),  // never logged out: to the next login on tty3
+        LoginAt(At(1, 12, 0), "erin", "tty3"),
+        LogoutAt(At(1, 13, 0), "tty3"),
+        LoginAt(At(1, 14, 0), "gina", "tty4"),  // to the next login on tty4, never logged out
+        LoginAt(At(1, 15, 0), "hank", "tty4"),
+        LoginAt(At(1, 16, 0), "carol", "tty2"),  // never logged out: to the shutdown
+        ShutdownAt(At(1, 18, 0)),
+    });
+    ASSERT_NE(source, nullptr);
+    TSessionList history = ScanWhole(*source);
+    const SignedInTotals totals = TotalsOf(history);
+    const std::vector<std::string> expected = {"alice 7200", "bob 1800",  "carol 7200", "dave 3600",
+                                               "erin 3600",  "gina 3600", "hank 10800"};
+    EXPECT_EQ(totals.accounts, expected);
+    EXPECT_EQ(totals.oneDay, expected);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LoginLogScenarios, GivesSessionsByThePairingRules,
                             KeepsEveryUserOfABootWithTerminalAndHost,
-                            GivesEachLogoutOnItsTerminalAndCountsItForNothing);
+                            GivesEachLogoutOnItsTerminalAndCountsItForNothing,
+                            CountsEachUsersTimeFromLoginToLogoutOnceAcrossTerminals);

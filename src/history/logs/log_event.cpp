@@ -11,6 +11,7 @@ void LogEvent::Clear() {
     binary.reset();
     place.terminal.clear();
     place.host.clear();
+    place.session.clear();
     computer.clear();
     log = 0;
 }

@@ -13,12 +13,16 @@
 /// host (ut_host), each empty when the record leaves it empty.
 struct LoginPlace {
     std::string terminal, host;
+    /// What pairs a login with its logout where the terminal does not: the journal's logind
+    /// SESSION_ID; empty elsewhere.
+    std::string session;
 };
 
 /// The values of an event that the pairing rules read, one field each, by the EventValue of
 /// event_codes.h it is read as; nothing when the event has no such value.
 struct EventValues {
     std::optional<std::string> logonUserSid;        ///< kLogonUserSid
+    std::optional<std::string> logonSessionId;      ///< kLogonSessionId
     std::optional<std::string> bootType;            ///< kBootType
     std::optional<std::string> targetState;         ///< kTargetState
     std::optional<std::string> effectiveState;      ///< kEffectiveState
@@ -88,6 +92,8 @@ struct EventValueField {
 inline constexpr EventValueField kEventValueFields[] = {
     {event_codes::kWinlogonLogon.code, event_codes::kLogonUserSid, &EventValues::logonUserSid},
     {event_codes::kWinlogonLogoff.code, event_codes::kLogonUserSid, &EventValues::logonUserSid},
+    {event_codes::kWinlogonLogon.code, event_codes::kLogonSessionId, &EventValues::logonSessionId},
+    {event_codes::kWinlogonLogoff.code, event_codes::kLogonSessionId, &EventValues::logonSessionId},
     {event_codes::kKernelBoot.code, event_codes::kBootType, &EventValues::bootType},
     {event_codes::kKernelPowerTransition.code, event_codes::kTargetState,
      &EventValues::targetState},

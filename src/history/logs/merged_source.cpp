@@ -58,6 +58,7 @@ std::string RecordIdentity(const LogEvent& event) {
     AppendOptionalField(identity, binary);
     AppendField(identity, event.place.terminal);
     AppendField(identity, event.place.host);
+    AppendField(identity, event.place.session);
     AppendField(identity, event.computer);
     return identity;
 }

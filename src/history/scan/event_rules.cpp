@@ -49,6 +49,7 @@ constexpr Rule kRules[] = {
     {kSystemdSleepStart, SessionEvent::SleepStart, Match::Provider},
     {kSystemdSleepReturn, SessionEvent::SleepReturn, Match::Provider},
     {kKernelClockChange, SessionEvent::ClockChange, Match::Provider},
+    {kLoginLogLogout, SessionEvent::LoginLogout, Match::Provider},
 };
 
 constexpr bool SameEvent(const ProviderEvent& a, const ProviderEvent& b) {
@@ -224,4 +225,19 @@ std::optional<SessionUser> KeptUser(SessionEvent kind, const LogEvent& event, Ev
     std::optional<std::string> name = KeptUserName(kind, event, source);
     if (!name) return std::nullopt;
     return SessionUser{std::move(*name), event.place.terminal, event.place.host};
+}
+
+std::optional<std::string> SignInKey(SessionEvent kind, const LogEvent& event) {
+    // A letter for each kind of key, so that no two kinds can meet.
+    if (kind == SessionEvent::Logon || kind == SessionEvent::Logoff) {
+        const std::optional<std::string>& sid = event.values.logonUserSid;
+        if (!sid) return std::nullopt;
+        return 'w' + *sid + '\n' + event.values.logonSessionId.value_or("");
+    }
+    if (kind != SessionEvent::ServiceUser && kind != SessionEvent::LoginLogout) {
+        return std::nullopt;
+    }
+    if (!event.place.session.empty()) return 's' + event.place.session;
+    if (!event.place.terminal.empty()) return 't' + event.place.terminal;
+    return std::nullopt;
 }

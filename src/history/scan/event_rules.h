@@ -25,14 +25,15 @@ enum class SessionEvent {
     SleepStart,      ///< the journal's systemd-sleep goes to sleep: an end, as a 42 is
     SleepReturn,     ///< the journal's systemd-sleep is back: a start, as a wake record is
     ClockChange,     ///< Kernel-General 1: the system time was changed while the system ran
+    LoginLogout,     ///< a login log's logout: the end of a login on its terminal
 };
 
 /// What event is, by its event code and provider: 6005, 6006, 6008, 1074 and 7035 whichever
 /// source wrote them; a Kernel-Boot 27 of a Fast Startup or a resume from hibernation (BootType
 /// 1 or 2), since neither writes a 6005; a Kernel-Power 42 into sleep or hibernation
 /// (EffectiveState 1 to 5), since neither writes a 6006; Power-Troubleshooter 1, Kernel-Power
-/// 41, Kernel-General 1, Winlogon 7001 and 7002 the user, and the journal's systemd-sleep
-/// messages.
+/// 41, Kernel-General 1, Winlogon 7001 and 7002 the user, the journal's systemd-sleep
+/// messages and the login logs' logouts.
 SessionEvent ClassifyRecord(const LogEvent& event);
 
 /// How a transition into these power states ends a session: nothing known unless
@@ -115,3 +116,8 @@ std::optional<std::string> KeptUserName(SessionEvent kind, const LogEvent& event
 /// The user a user record gives the session: KeptUserName with the terminal and remote host
 /// the event tells (a wtmp login's).
 std::optional<SessionUser> KeptUser(SessionEvent kind, const LogEvent& event, EventSource& source);
+
+/// What pairs a sign-in with its sign-out: a 7001's or 7002's UserSid and TSId, a login log's
+/// logind session or else its terminal (a login, ServiceUser, or a LoginLogout); nothing for a
+/// record that is neither (a 7035 of Windows, a 7001 without its UserSid).
+std::optional<std::string> SignInKey(SessionEvent kind, const LogEvent& event);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "history/scan/event_rules.h"
+#include "history/scan/sign_in_ledger.h"
 #include "history/time/date_time.h"
 
 namespace {
@@ -164,28 +165,39 @@ class Pairing {
         ++clock.count;
     }
 
-    /// A logon (ServiceUser, Logon): the earliest of the session is its user.
-    void Logon(uint32_t stamp, SessionUser user) {
+    /// A logon (ServiceUser, Logon): the earliest of the session is its user. With a key it is
+    /// a sign-in, which the sign-out of the same key ends.
+    void Logon(uint32_t stamp, SessionUser user, const std::optional<std::string>& key) {
         ReleaseWake();
         ToSessionOf(stamp);
         TVantorData& last = history_.last();
         if (!lastUserLoggedOn_) last.Users.clear();
+        if (key) signIns_.SignIn(*key, user.name, stamp);
         AddUser(last, std::move(user));
         lastUserLoggedOn_ = true;
     }
 
     /// A logoff names the user only of a session with no logon, as after a resume with the user
-    /// still logged on; among several, the earliest.
-    void Logoff(uint32_t stamp, SessionUser user) {
+    /// still logged on; among several, the earliest. With a key it is a sign-out.
+    void Logoff(uint32_t stamp, SessionUser user, const std::optional<std::string>& key) {
         ReleaseWake();
         ToSessionOf(stamp);
+        if (key) signIns_.SignOut(*key, user.name, stamp);
         if (!lastUserLoggedOn_) AddUser(history_.last(), std::move(user));
+    }
+
+    /// A login log's logout, which names no user.
+    void Logout(uint32_t stamp, const std::string& key) {
+        ReleaseWake();
+        ToSessionOf(stamp);
+        signIns_.SignOut(key, {}, stamp);
     }
 
     /// The log has no older record.
     void Finish() {
         ReleaseWake();
         Settle();
+        if (!history_.empty()) signIns_.Close(history_.last(), AwokeAtStart());
     }
 
     /// True when all the log gave is users, before any boot or end: one record, without times.
@@ -254,6 +266,7 @@ class Pairing {
     void StartSession(uint32_t stamp, Start start) {
         if (history_.empty() || IsTimeSet(history_.last().BootTime)) Append();
         SetBoot(stamp);
+        coldBoot_ = start == Start::Boot;
         start_ = start;
         ended_ = End::None;
         pendingReason_.reset();
@@ -345,9 +358,16 @@ class Pairing {
         }
     }
 
+    /// True when the last record began at a wake or a resume: who was signed in before its
+    /// start stayed signed in.
+    bool AwokeAtStart() const { return IsTimeSet(history_.last().BootTime) && !coldBoot_; }
+
     void Append() {
+        // The rules are done with the last record: its sign-ins are all read.
+        if (!history_.empty()) signIns_.Close(history_.last(), AwokeAtStart());
         history_.append();
         ++appended_;
+        coldBoot_ = false;
         lastUserLoggedOn_ = false;
         start_ = Start::None;
         ended_ = End::None;
@@ -358,6 +378,8 @@ class Pairing {
     std::size_t log_ = 0;
     uint64_t appended_ = 0;          ///< records appended, some perhaps retired since
     bool lastUserLoggedOn_ = false;  ///< the last record's user came from a logon
+    bool coldBoot_ = false;          ///< the last record's boot is a 6005
+    SignInLedger signIns_;           ///< the last record's sign-ins, and sign-outs carried on
     Start start_ = Start::None;
     End ended_ = End::None;
     uint32_t bootStamp_ = 0, endStamp_ = 0;  ///< UTC of the last record's boot and end
@@ -442,7 +464,7 @@ void Scan(EventSource& source, LocalTimeRule localTime, TSessionList& history,
             case SessionEvent::ServiceUser:
             case SessionEvent::Logon:
                 if (std::optional<SessionUser> user = KeptUser(kind, event, source)) {
-                    pairing.Logon(stamp, std::move(*user));
+                    pairing.Logon(stamp, std::move(*user), SignInKey(kind, event));
                 }
                 break;
             case SessionEvent::ClockChange:
@@ -452,7 +474,12 @@ void Scan(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                 break;
             case SessionEvent::Logoff:
                 if (std::optional<SessionUser> user = KeptUser(kind, event, source)) {
-                    pairing.Logoff(stamp, std::move(*user));
+                    pairing.Logoff(stamp, std::move(*user), SignInKey(kind, event));
+                }
+                break;
+            case SessionEvent::LoginLogout:
+                if (const std::optional<std::string> key = SignInKey(kind, event)) {
+                    pairing.Logout(stamp, *key);
                 }
                 break;
             case SessionEvent::None:

@@ -30,10 +30,11 @@ struct ScanOutcome {
 /// transition into sleep or hibernation and back is one end and one start, from whichever of its
 /// records the log holds. Boot and shutdown times are local by the offset localTime gives for their
 /// UTC stamp, kept beside them. End stays Unknown where the log tells nothing of it, and is never
-/// Running. RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest users. A scan
-/// whose source is cancelled (EventSource::SetCancel) stops before the next record, incomplete.
-/// opened, where given, is called once the log has opened, before its first record is read.
-/// Running out of memory (std::bad_alloc) anywhere in opening, reading or pairing ends the scan
-/// with outOfMemory set.
+/// Running. Each session's SignIns hold its accounts' signed-in stretches (SignInLedger), within
+/// its boot and end. RunSeconds and Status are left 0 and empty; a session keeps its 64 oldest
+/// users. A scan whose source is cancelled (EventSource::SetCancel) stops before the next record,
+/// incomplete. opened, where given, is called once the log has opened, before its first record is
+/// read. Running out of memory (std::bad_alloc) anywhere in opening, reading or pairing ends the
+/// scan with outOfMemory set.
 ScanOutcome ScanEventLog(EventSource& source, LocalTimeRule localTime, TSessionList& history,
                          const std::function<void()>& opened = {});

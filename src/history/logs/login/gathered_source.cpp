@@ -68,6 +68,7 @@ ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
     if (next.user != TextPool::kEmpty) event.user = texts_.At(next.user);
     event.place.terminal = texts_.At(next.terminal);
     event.place.host = texts_.At(next.host);
+    event.place.session = texts_.At(next.session);
     event.provider = texts_.At(next.provider);
     if (next.value != kNoValue) {
         FillEventValues(event, [&](const event_codes::EventValue&) {
@@ -82,13 +83,15 @@ void GatheredSource::Add(uint32_t eventId, uint64_t micros, int64_t order, std::
                          LoginPlace place) {
     if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
     events_.push_back({micros, order, eventId, texts_.Place(user), texts_.Place(place.terminal),
-                       texts_.Place(place.host), TextPool::kEmpty, kNoValue});
+                       texts_.Place(place.host), texts_.Place(place.session), TextPool::kEmpty,
+                       kNoValue});
 }
 
 void GatheredSource::Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
                          std::optional<std::string> value, LoginPlace place) {
     if (micros / kMicrosPerSecond > std::numeric_limits<uint32_t>::max()) return;
     events_.push_back({micros, order, event.code, TextPool::kEmpty, texts_.Place(place.terminal),
-                       texts_.Place(place.host), texts_.Place(std::string(event.provider)),
+                       texts_.Place(place.host), texts_.Place(place.session),
+                       texts_.Place(std::string(event.provider)),
                        value ? texts_.Place(*value) : kNoValue});
 }

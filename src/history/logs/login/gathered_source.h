@@ -56,7 +56,7 @@ class GatheredSource : public EventSource {
         uint64_t micros;  ///< within the unsigned 32-bit seconds, as Add keeps them
         int64_t order;
         uint32_t eventId;
-        uint32_t user, terminal, host;
+        uint32_t user, terminal, host, session;
         uint32_t provider;  ///< one of event_codes; empty for the events of Add
         /// The one value the rules read of the event where it has one (kNoValue where not),
         /// given through FillEventValues: most events here have none.

@@ -259,10 +259,14 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
         for (const BootEntry& entry : boot->entries) {
             switch (entry.kind) {
                 case BootEntry::Kind::Login:
-                    Add(kServiceControlEvent, entry.micros, 0, entry.text);
+                    Add(kServiceControlEvent, entry.micros, 0, entry.text, {{}, {}, entry.session});
                     open.Login(entry);
                     break;
                 case BootEntry::Kind::Logout:
+                    if (!entry.session.empty()) {
+                        Add(event_codes::kLoginLogLogout, entry.micros, 0, std::nullopt,
+                            {{}, {}, entry.session});
+                    }
                     open.Logout(entry);
                     break;
                 case BootEntry::Kind::Sleep:
@@ -272,7 +276,8 @@ bool JournalSource::Gather(ReadProblem& problem, ReadProblems& damage) {
                     Add(event_codes::kSystemdSleepReturn, entry.micros, 0);
                     // Who was logged in when the system slept is still, once it is back.
                     for (const BootEntry& user : open.Users()) {
-                        Add(kServiceControlEvent, entry.micros, 0, user.text);
+                        Add(kServiceControlEvent, entry.micros, 0, user.text,
+                            {{}, {}, user.session});
                     }
                     break;
             }

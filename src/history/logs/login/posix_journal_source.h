@@ -9,7 +9,8 @@
 ///
 /// Each boot ID gives event 6005 at its first entry's time and, when systemd-logind wrote
 /// systemd's shutdown message (by its MESSAGE_ID) during it, 6006 at its last entry's time;
-/// each session start that systemd-logind wrote gives 7035 with its USER_ID, and systemd-sleep's
+/// each session start that systemd-logind wrote gives 7035 with its USER_ID and each session end
+/// kLoginLogLogout, both with its SESSION_ID as their place's session, and systemd-sleep's
 /// messages that the system goes to sleep (with its SLEEP) and is back give
 /// kSystemdSleepStart and kSystemdSleepReturn; each return is followed by a 7035 at its time of
 /// each user whose logind session (by SESSION_ID) had started in the boot and not ended. Only

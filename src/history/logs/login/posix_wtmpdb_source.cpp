@@ -70,7 +70,7 @@ bool WtmpdbSource::AddRow(sqlite3_stmt* row) {
     const int64_t id = sqlite3_column_int64(row, kId);
     const std::string user = TextColumn(row, kUser);
     if (type == kUserProcess) {
-        const LoginPlace place{TextColumn(row, kTty), TextColumn(row, kRemoteHost)};
+        const LoginPlace place{TextColumn(row, kTty), TextColumn(row, kRemoteHost), {}};
         Add(kServiceControlEvent, *login, id, user, place);
         if (logout) Add(event_codes::kLoginLogLogout, *logout, id, std::nullopt, place);
         return true;
