@@ -136,7 +136,7 @@ void MergedSource::ReadAhead(Lane& lane, std::size_t count) {
             return;
         }
         event.log = index;
-        ++lane.count;
+        if (++lane.count == 1) KeepHead(lane);
         if (!lane.anyRecord) {
             lane.anyRecord = true;
             lane.newest = event.time;
@@ -147,6 +147,13 @@ void MergedSource::ReadAhead(Lane& lane, std::size_t count) {
 void MergedSource::PopFront(Lane& lane) {
     lane.first = (lane.first + 1) % lane.slots.size();
     --lane.count;
+    if (lane.count != 0) KeepHead(lane);
+}
+
+void MergedSource::KeepHead(Lane& lane) {
+    const LogEvent& head = Front(lane);
+    lane.headTime = head.time;
+    lane.headNumber = head.recordNumber.value_or(0);
 }
 
 void MergedSource::Refill() {
@@ -162,11 +169,8 @@ MergedSource::Lane* MergedSource::Next() {
     Lane* best = nullptr;
     for (Lane& lane : lanes_) {
         if (lane.count == 0) continue;
-        const LogEvent& head = Front(lane);
-        const LogEvent* bestHead = best == nullptr ? nullptr : &Front(*best);
-        if (bestHead == nullptr || head.time > bestHead->time ||
-            (head.time == bestHead->time &&
-             head.recordNumber.value_or(0) > bestHead->recordNumber.value_or(0))) {
+        if (best == nullptr || lane.headTime > best->headTime ||
+            (lane.headTime == best->headTime && lane.headNumber > best->headNumber)) {
             best = &lane;
         }
     }

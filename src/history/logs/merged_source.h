@@ -78,6 +78,10 @@ class MergedSource : public EventSource {
         /// it next, so that reading ahead neither frees nor allocates them anew.
         std::vector<LogEvent> slots;
         std::size_t first = 0, count = 0;
+        /// The next record's time and number (0 for none), while count is not 0: the merge
+        /// compares these for every record it gives, without reaching into the slots.
+        uint32_t headTime = 0;
+        uint64_t headNumber = 0;
         bool ended = false;   ///< its log has given its last record, or did not open
         bool failed = false;  ///< it did not open or stopped early
         uint32_t newest = 0;  ///< the time of its first record
@@ -88,6 +92,8 @@ class MergedSource : public EventSource {
     static LogEvent& Front(Lane& lane) { return lane.slots[lane.first]; }
     /// Lets go of the lane's next record, its slot kept for one read later.
     static void PopFront(Lane& lane);
+    /// Keeps the time and number of the lane's next record; count must not be 0.
+    static void KeepHead(Lane& lane);
 
     /// A record given, for the duplicate check: the lane that gave it and its time.
     struct Given {
