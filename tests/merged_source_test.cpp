@@ -130,6 +130,16 @@ TEST(MergedSource, EachRecordNamesItsLog) {
     EXPECT_EQ(merged.logs, (std::vector<std::size_t>{0, 0, 1}));
 }
 
+// Records of one second in two logs come by their numbers, the highest first, whichever log
+// holds them.
+TEST(MergedSource, RecordsOfOneSecondComeByNumber) {
+    const Merged merged =
+        ReadMerged({{{Numbered(kBoot, kT0 + 20, 4), Numbered(kBoot, kT0 + 20, 2)}},
+                    {{Numbered(kStop, kT0 + 20, 3), Numbered(kStop, kT0 + 20, 1)}}});
+    EXPECT_EQ(merged.numbers, (std::vector<std::optional<uint64_t>>{4, 3, 2, 1}));
+    EXPECT_EQ(merged.logs, (std::vector<std::size_t>{0, 1, 0, 1}));
+}
+
 // Copies of a long log count once however many of its records share a second, beyond what the
 // duplicate check keeps of the seconds before.
 TEST(MergedSource, CopiesOfALongLogCountOnce) {

@@ -1,6 +1,8 @@
 #include "history/logs/merged_source.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "shared/parallel_for.h"
@@ -29,37 +31,46 @@ void AppendOptionalField(std::string& identity, const std::optional<std::string_
     }
 }
 
+/// Mixes a record's number and time into a hash whose every bit depends on both.
+std::size_t MixedHash(uint64_t number, uint32_t time) {
+    uint64_t mixed = number * 0x9E3779B97F4A7C15ULL + time;
+    mixed ^= mixed >> 29;
+    mixed *= 0xBF58476D1CE4E5B9ULL;
+    mixed ^= mixed >> 32;
+    return static_cast<std::size_t>(mixed);
+}
+
 }  // namespace
 
-std::string RecordIdentity(const LogEvent& event) {
-    // Numbers as their bytes: a numbered record's identity fits in a string's own room, with
-    // nothing to allocate for the most records a merge sees.
-    std::string identity;
+RecordIdentity IdentityOf(const LogEvent& event) {
+    RecordIdentity identity;
+    identity.time = event.time;
     if (event.recordNumber) {
-        identity += 'n';
-        AppendBytes(identity, *event.recordNumber);
-        AppendBytes(identity, event.time);
+        // Most records a merge sees: nothing to allocate or to hash byte by byte.
+        identity.numbered = true;
+        identity.number = *event.recordNumber;
+        identity.hash = MixedHash(identity.number, identity.time);
         return identity;
     }
-    AppendBytes(identity, event.time);
-    AppendBytes(identity, event.eventId);
-    AppendField(identity, event.provider);
-    AppendField(identity, event.userSid);
-    AppendField(identity, event.user);
+    std::string& values = identity.values;
+    AppendBytes(values, event.eventId);
+    AppendField(values, event.provider);
+    AppendField(values, event.userSid);
+    AppendField(values, event.user);
     for (const EventValueField& row : kEventValueFields) {
         const std::optional<std::string>& value = event.values.*row.field;
-        AppendOptionalField(identity,
-                            value ? std::optional<std::string_view>(*value) : std::nullopt);
+        AppendOptionalField(values, value ? std::optional<std::string_view>(*value) : std::nullopt);
     }
     std::optional<std::string_view> binary;
     if (event.binary) {
         binary.emplace(reinterpret_cast<const char*>(event.binary->data()), event.binary->size());
     }
-    AppendOptionalField(identity, binary);
-    AppendField(identity, event.place.terminal);
-    AppendField(identity, event.place.host);
-    AppendField(identity, event.place.session);
-    AppendField(identity, event.computer);
+    AppendOptionalField(values, binary);
+    AppendField(values, event.place.terminal);
+    AppendField(values, event.place.host);
+    AppendField(values, event.place.session);
+    AppendField(values, event.computer);
+    identity.hash = MixedHash(std::hash<std::string_view>{}(values), identity.time);
     return identity;
 }
 
@@ -82,8 +93,9 @@ MergedSource::MergedSource(std::vector<Log> logs, unsigned threads)
                         kMaxReadAhead)) {
     lanes_.reserve(logs.size());
     for (Log& log : logs) {
-        lanes_.push_back(
-            Lane{std::move(log.file), std::move(log.source), {}, false, false, 0, false});
+        Lane& lane = lanes_.emplace_back();
+        lane.file = std::move(log.file);
+        lane.log = std::move(log.source);
     }
 }
 
@@ -97,7 +109,10 @@ bool MergedSource::Open() {
     std::vector<char> opened(lanes_.size(), 0);
     ForEachInParallel(lanes_.size(), threads_, [this, &opened](std::size_t i) {
         Lane& lane = lanes_[i];
-        lane.ahead.clear();
+        // On the lane's own thread: the slots' memory is first touched there.
+        lane.slots.resize(batch_);
+        lane.first = 0;
+        lane.count = 0;
         lane.anyRecord = false;
         opened[i] = lane.log->Open();
         lane.failed = !opened[i];
@@ -113,16 +128,16 @@ bool MergedSource::Open() {
 
 void MergedSource::ReadAhead(Lane& lane, std::size_t count) {
     const std::size_t index = static_cast<std::size_t>(&lane - lanes_.data());
-    while (!lane.ended && lane.ahead.size() < count) {
-        LogEvent& event = lane.ahead.emplace_back();
+    while (!lane.ended && lane.count < count) {
+        LogEvent& event = lane.slots[(lane.first + lane.count) % lane.slots.size()];
         const ReadStatus status = lane.log->ReadOlder(event);
         if (status != ReadStatus::Record) {
-            lane.ahead.pop_back();
             lane.ended = true;
             lane.failed = status == ReadStatus::Failed;
             return;
         }
         event.log = index;
+        if (++lane.count == 1) KeepHead(lane);
         if (!lane.anyRecord) {
             lane.anyRecord = true;
             lane.newest = event.time;
@@ -130,10 +145,22 @@ void MergedSource::ReadAhead(Lane& lane, std::size_t count) {
     }
 }
 
+void MergedSource::PopFront(Lane& lane) {
+    lane.first = (lane.first + 1) % lane.slots.size();
+    --lane.count;
+    if (lane.count != 0) KeepHead(lane);
+}
+
+void MergedSource::KeepHead(Lane& lane) {
+    const LogEvent& head = Front(lane);
+    lane.headTime = head.time;
+    lane.headNumber = head.recordNumber.value_or(0);
+}
+
 void MergedSource::Refill() {
     std::vector<Lane*> low;
     for (Lane& lane : lanes_) {
-        if (!lane.ended && lane.ahead.size() <= batch_ / 2) low.push_back(&lane);
+        if (!lane.ended && lane.count <= batch_ / 2) low.push_back(&lane);
     }
     ForEachInParallel(low.size(), threads_,
                       [this, &low](std::size_t i) { ReadAhead(*low[i], batch_); });
@@ -142,19 +169,16 @@ void MergedSource::Refill() {
 MergedSource::Lane* MergedSource::Next() {
     Lane* best = nullptr;
     for (Lane& lane : lanes_) {
-        if (lane.ahead.empty()) continue;
-        const LogEvent& head = lane.ahead.front();
-        const LogEvent* bestHead = best == nullptr ? nullptr : &best->ahead.front();
-        if (bestHead == nullptr || head.time > bestHead->time ||
-            (head.time == bestHead->time &&
-             head.recordNumber.value_or(0) > bestHead->recordNumber.value_or(0))) {
+        if (lane.count == 0) continue;
+        if (best == nullptr || lane.headTime > best->headTime ||
+            (lane.headTime == best->headTime && lane.headNumber > best->headNumber)) {
             best = &lane;
         }
     }
     return best;
 }
 
-void MergedSource::Remember(std::string identity, std::size_t lane, uint32_t time) {
+void MergedSource::Remember(RecordIdentity identity, std::size_t lane, uint32_t time) {
     lastGiven_ = time;
     if (given_.try_emplace(identity, Given{lane, time}).second) {
         givenOrder_.push_back(std::move(identity));
@@ -170,22 +194,23 @@ void MergedSource::Remember(std::string identity, std::size_t lane, uint32_t tim
 ReadStatus MergedSource::ReadOlder(LogEvent& event) {
     for (;;) {
         if (std::any_of(lanes_.begin(), lanes_.end(),
-                        [](const Lane& lane) { return lane.ahead.empty() && !lane.ended; })) {
+                        [](const Lane& lane) { return lane.count == 0 && !lane.ended; })) {
             Refill();
         }
         Lane* lane = Next();
         if (lane == nullptr) break;
         const std::size_t index = static_cast<std::size_t>(lane - lanes_.data());
-        LogEvent& head = lane->ahead.front();
-        std::string identity = RecordIdentity(head);
+        LogEvent& head = Front(*lane);
+        RecordIdentity identity = IdentityOf(head);
         const auto seen = given_.find(identity);
         if (seen != given_.end() && seen->second.lane != index) {
-            lane->ahead.pop_front();
+            PopFront(*lane);
             continue;
         }
         Remember(std::move(identity), index, head.time);
+        // The record given leaves its slot the caller's buffers to read the next one into.
         std::swap(event, head);
-        lane->ahead.pop_front();
+        PopFront(*lane);
         if (!newestGiven_) newestGiven_ = event.time;
         return ReadStatus::Record;
     }

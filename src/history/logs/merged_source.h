@@ -11,6 +11,28 @@
 
 #include "history/logs/event_source.h"
 
+/// What makes a record the same record in two logs: its number and time where the log numbers
+/// its records, else every value of the event. Two identities compare whole only where their
+/// hashes match.
+struct RecordIdentity {
+    bool numbered = false;
+    uint64_t number = 0;
+    uint32_t time = 0;
+    std::string values;  ///< every value of an unnumbered record, each marked off; else empty
+    std::size_t hash = 0;
+
+    bool operator==(const RecordIdentity& other) const {
+        return hash == other.hash && numbered == other.numbered && number == other.number &&
+               time == other.time && values == other.values;
+    }
+    struct Hash {
+        std::size_t operator()(const RecordIdentity& identity) const { return identity.hash; }
+    };
+};
+
+/// The identity of event's record.
+RecordIdentity IdentityOf(const LogEvent& event);
+
 /// The logs of one computer read as one: a live log beside its archives, or copies of it. Their
 /// records come newest first by time, each once: a record that another log has given already
 /// (the same record in an archive, or in a copy) is skipped. Each record names the log that
@@ -51,12 +73,27 @@ class MergedSource : public EventSource {
     struct Lane {
         std::string file;
         std::unique_ptr<EventSource> log;
-        std::deque<LogEvent> ahead;  ///< its next records, read ahead, newest first
-        bool ended = false;          ///< its log has given its last record, or did not open
-        bool failed = false;         ///< it did not open or stopped early
-        uint32_t newest = 0;         ///< the time of its first record
+        /// Its next records, read ahead, newest first: count of them from slots[first] on, round
+        /// the ring. A slot given or dropped keeps its texts' buffers for the record read into
+        /// it next, so that reading ahead neither frees nor allocates them anew.
+        std::vector<LogEvent> slots;
+        std::size_t first = 0, count = 0;
+        /// The next record's time and number (0 for none), while count is not 0: the merge
+        /// compares these for every record it gives, without reaching into the slots.
+        uint32_t headTime = 0;
+        uint64_t headNumber = 0;
+        bool ended = false;   ///< its log has given its last record, or did not open
+        bool failed = false;  ///< it did not open or stopped early
+        uint32_t newest = 0;  ///< the time of its first record
         bool anyRecord = false;
     };
+
+    /// The lane's next record; count must not be 0.
+    static LogEvent& Front(Lane& lane) { return lane.slots[lane.first]; }
+    /// Lets go of the lane's next record, its slot kept for one read later.
+    static void PopFront(Lane& lane);
+    /// Keeps the time and number of the lane's next record; count must not be 0.
+    static void KeepHead(Lane& lane);
 
     /// A record given, for the duplicate check: the lane that gave it and its time.
     struct Given {
@@ -72,7 +109,7 @@ class MergedSource : public EventSource {
     /// the first given; nothing when every lane is read out.
     Lane* Next();
     /// Keeps identity as given by lane, and forgets the records no other log can repeat.
-    void Remember(std::string identity, std::size_t lane, uint32_t time);
+    void Remember(RecordIdentity identity, std::size_t lane, uint32_t time);
     /// Gathers what every log told, each problem naming its file.
     void GatherProblems();
 
@@ -84,13 +121,9 @@ class MergedSource : public EventSource {
     /// not. Logs give their records in time order, so another log can repeat only a record of
     /// the second being given; one whose clock went back gives older times again, so the last
     /// kRecentRecords given are kept as well.
-    std::unordered_map<std::string, Given> given_;
-    std::deque<std::string> givenOrder_;  ///< the identities of given_, oldest given first
+    std::unordered_map<RecordIdentity, Given, RecordIdentity::Hash> given_;
+    std::deque<RecordIdentity> givenOrder_;  ///< the identities of given_, oldest given first
     std::optional<uint32_t> newestGiven_;
     uint32_t lastGiven_ = 0;
     ReadProblems problems_;
 };
-
-/// What makes a record the same record in two logs: its number and time where the log numbers
-/// its records, else every value of the event.
-std::string RecordIdentity(const LogEvent& event);
