@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -20,48 +21,73 @@ constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: the file's 
 constexpr int kSpanBits = 36;
 constexpr std::size_t kSpans = std::size_t{1} << 16;
 
-// A row of type BOOT_TIME or USER_PROCESS that holds only what wtmpdb writes: its times within
-// the unsigned 32-bit seconds of an event (the last microsecond is of 2106-02-07).
-#define USABLE_ROW                                                                              \
-    "typeof(Type) = 'integer' AND Type IN (1, 3) AND typeof(User) = 'text' AND typeof(TTY) IN " \
-    "('text', 'null') AND typeof(RemoteHost) IN ('text', 'null') AND typeof(Login) = "          \
-    "'integer' AND Login BETWEEN 0 AND 4294967295999999 AND (Logout IS NULL OR "                \
-    "typeof(Logout) = 'integer' AND Logout BETWEEN 0 AND 4294967295999999)"
+// The last microsecond an event's unsigned 32-bit seconds hold (2106-02-07).
+constexpr int64_t kLastMicros = (int64_t{1} << 32) * 1000000 - 1;
 
-// Every row in the file's order; a row of another type is skipped, not left out.
+// Every query gives these columns: an event's time, the row's ID as an order and the event's
+// rank (0 a boot, 1 a login, 2 a logout, 3 a shutdown), then the row.
+enum Column { kTime, kId, kRank, kType, kUser, kTty, kRemoteHost, kLogin, kLogout, kRowid };
+#define ROW_COLUMNS "Type, User, TTY, RemoteHost, Login, Logout, rowid"
+#define ID_ORDER "ifnull(CAST(ID AS INTEGER), 0)"
+
+// Every row in the file's order, as the rows of its boots and logins.
 constexpr char kCountQuery[] =
-    "SELECT rowid, Login, Logout, " USABLE_ROW
-    ", typeof(Type) = 'integer' AND Type NOT IN (1, 3) FROM wtmp NOT INDEXED";
-enum CountColumn { kRowid, kCountLogin, kCountLogout, kUsable, kSkipped };
-
-// The events of rows up to ?1 within the times ?2 to ?3. A row gives a boot or a login at Login
-// (rank 0 or 1) and a logout or a shutdown at Logout (2 or 3). Each arm asks for its times
-// first, which leaves most rows at one comparison.
-#define EVENTS_OF_SPANS                                                                       \
-    "SELECT t, id, rank, Type, User, TTY, RemoteHost, r FROM ("                               \
-    "SELECT Login AS t, ifnull(CAST(ID AS INTEGER), 0) AS id, Type = 3 AS rank, rowid AS r, " \
-    "Type, User, TTY, RemoteHost FROM wtmp WHERE Login BETWEEN ?2 AND ?3 AND rowid <= ?1 "    \
-    "AND " USABLE_ROW                                                                         \
-    " UNION ALL "                                                                             \
-    "SELECT Logout, ifnull(CAST(ID AS INTEGER), 0), 3 - (Type = 3), rowid, Type, User, TTY, " \
-    "RemoteHost FROM wtmp WHERE Logout BETWEEN ?2 AND ?3 AND rowid <= ?1 AND " USABLE_ROW ")"
-
-// Spans that the count found to hold no more than a page: the rows of their events, at most ?4,
-// in one pass and no order (sorting them is cheaper here than in SQLite).
+    "SELECT Login, " ID_ORDER ", Type = 3, " ROW_COLUMNS " FROM wtmp NOT INDEXED";
+// Spans that the count found to hold no more than a page: the rows ?5 to ?1 with a time within
+// ?2 to ?3, at most ?4, in one pass and no order (sorting them is cheaper here than in SQLite).
+// wtmpdb adds its rows as time goes, so the newest spans are of the last rows: a page reads
+// from the first row of its spans on.
 constexpr char kSpansQuery[] =
-    "SELECT Login, ifnull(CAST(ID AS INTEGER), 0), Type = 3, Type, User, TTY, RemoteHost, Logout "
-    "FROM wtmp WHERE (Login BETWEEN ?2 AND ?3 OR Logout BETWEEN ?2 AND ?3) AND rowid <= ?1 "
-    "AND " USABLE_ROW " LIMIT ?4";
-// A span of more: its events after the key ?4 to ?7, newest first, at most ?8; of one
-// microsecond, the greater ID newer, then the greater rank, then the later row.
-constexpr char kSpanPageQuery[] = EVENTS_OF_SPANS
-    " WHERE (t, id, rank, r) < (?4, ?5, ?6, ?7) ORDER BY t DESC, id DESC, rank DESC, r DESC "
-    "LIMIT ?8";
-// The columns of both queries; kRow of a page's, kLogout of the spans'.
-enum PageColumn { kTime, kId, kRank, kUser = 4, kTty, kRemoteHost, kRow, kLogout = kRow };
+    "SELECT Login, " ID_ORDER ", Type = 3, " ROW_COLUMNS
+    " FROM wtmp WHERE (Login BETWEEN ?2 AND ?3 OR Logout BETWEEN ?2 AND ?3) AND rowid BETWEEN ?5 "
+    "AND ?1 LIMIT ?4";
+// A span of more, from ?2 on, of the rows ?3 to ?1: its events before the key ?4 to ?7, newest
+// first, at most ?8; of one microsecond, the greater ID newer, then the greater rank, then the
+// later row. Its times are integers, so that the key is one.
+constexpr char kSpanPageQuery[] =
+    "SELECT * FROM (SELECT Login AS t, " ID_ORDER " AS id, Type = 3 AS rank, " ROW_COLUMNS
+    " FROM wtmp WHERE Login BETWEEN ?2 AND ?4 AND typeof(Login) = 'integer' "
+    "AND rowid BETWEEN ?3 AND ?1 "
+    "UNION ALL SELECT Logout, " ID_ORDER ", 3 - (Type = 3), " ROW_COLUMNS
+    " FROM wtmp WHERE Logout BETWEEN ?2 AND ?4 AND typeof(Logout) = 'integer' "
+    "AND rowid BETWEEN ?3 AND ?1) "
+    "WHERE (t, id, rank, rowid) < (?4, ?5, ?6, ?7) "
+    "ORDER BY t DESC, id DESC, rank DESC, rowid DESC LIMIT ?8";
 
-#undef EVENTS_OF_SPANS
-#undef USABLE_ROW
+#undef ID_ORDER
+#undef ROW_COLUMNS
+
+/// True when column holds a value of type, or NULL where nullable.
+bool Holds(sqlite3_stmt* row, int column, int type, bool nullable) {
+    const int held = sqlite3_column_type(row, column);
+    return held == type || (nullable && held == SQLITE_NULL);
+}
+
+/// True when a time column is NULL or a time an event keeps: an integer from 1970 to the last
+/// of the unsigned 32-bit seconds.
+bool HoldsTime(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) == SQLITE_NULL) return true;
+    if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return false;
+    const int64_t value = sqlite3_column_int64(row, column);
+    return value >= 0 && value <= kLastMicros;
+}
+
+enum class RowUse { Skipped, Unusable, Usable };
+
+/// What a row gives: a boot or a login, or nothing of another type; unusable when it holds what
+/// wtmpdb never writes (a value of another type, no Login time, a time no event keeps).
+RowUse UseOf(sqlite3_stmt* row) {
+    if (!Holds(row, kType, SQLITE_INTEGER, false)) return RowUse::Unusable;
+    const int64_t type = sqlite3_column_int64(row, kType);
+    if (type != WtmpdbSource::kBootTime && type != WtmpdbSource::kUserProcess) {
+        return RowUse::Skipped;
+    }
+    const bool usable =
+        Holds(row, kUser, SQLITE_TEXT, false) && Holds(row, kTty, SQLITE_TEXT, true) &&
+        Holds(row, kRemoteHost, SQLITE_TEXT, true) && Holds(row, kLogin, SQLITE_INTEGER, false) &&
+        HoldsTime(row, kLogin) && HoldsTime(row, kLogout);
+    return usable ? RowUse::Usable : RowUse::Unusable;
+}
 
 std::string TextColumn(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
@@ -93,6 +119,7 @@ bool WtmpdbSource::Gather(ReadProblem& problem, ReadProblems&) {
     spanPage_.reset();
     db_ = std::make_unique<WtmpdbConnection>(path_, bound_);
     spanEvents_.assign(kSpans, 0);
+    spanFirstRow_.assign(kSpans, std::numeric_limits<int64_t>::max());
     spansLeft_ = kSpans;
     rowsLeft_ = false;
     inSpans_ = false;
@@ -115,15 +142,17 @@ bool WtmpdbSource::CountRows(ReadProblem& problem) {
         lastRow_ = sqlite3_column_int64(rows.get(), kRowid);
         rowsLeft_ = true;
         eventsBeforeLast = events;
-        if (sqlite3_column_int64(rows.get(), kSkipped) != 0) continue;
-        if (sqlite3_column_int64(rows.get(), kUsable) == 0) {
+        const RowUse use = UseOf(rows.get());
+        if (use == RowUse::Skipped) continue;
+        if (use == RowUse::Unusable) {
             ++unusable;
             continue;
         }
-        ++spanEvents_[SpanOf(sqlite3_column_int64(rows.get(), kCountLogin))];
-        ++events;
-        if (sqlite3_column_type(rows.get(), kCountLogout) != SQLITE_NULL) {
-            ++spanEvents_[SpanOf(sqlite3_column_int64(rows.get(), kCountLogout))];
+        for (const int column : {kLogin, kLogout}) {
+            if (sqlite3_column_type(rows.get(), column) == SQLITE_NULL) continue;
+            const std::size_t span = SpanOf(sqlite3_column_int64(rows.get(), column));
+            ++spanEvents_[span];
+            spanFirstRow_[span] = std::min(spanFirstRow_[span], lastRow_);
             ++events;
         }
     }
@@ -146,8 +175,10 @@ bool WtmpdbSource::NextSpans() {
     if (spansLeft_ == 0) return false;
     const std::size_t highest = spansLeft_ - 1;
     spansCounted_ = spanEvents_[--spansLeft_];
+    firstRow_ = spanFirstRow_[spansLeft_];
     while (spansLeft_ > 0 && spansCounted_ + spanEvents_[spansLeft_ - 1] <= pageEvents_) {
         spansCounted_ += spanEvents_[--spansLeft_];
+        firstRow_ = std::min(firstRow_, spanFirstRow_[spansLeft_]);
     }
     low_ = static_cast<int64_t>(spansLeft_) << kSpanBits;
     high_ = ((static_cast<int64_t>(highest) + 1) << kSpanBits) - 1;
@@ -163,15 +194,17 @@ bool WtmpdbSource::GatherOlder(ReadProblems& damage) {
         if (spansCounted_ <= pageEvents_) {
             // A page more than the count says is of rows changed since: read in pages.
             const std::size_t read = ReadEvents(
-                spans_.get(), {lastRow_, low_, high_, static_cast<int64_t>(pageEvents_) + 1});
+                spans_.get(),
+                {lastRow_, low_, high_, static_cast<int64_t>(pageEvents_) + 1, firstRow_});
             if (read == kFailed) return Finish(damage);
-            if (read <= pageEvents_) return true;
+            if (read <= pageEvents_ && EventCount() <= pageEvents_) return true;
+            eventsGiven_ -= EventCount();
             ForgetPage();
         }
         inSpans_ = true;
     }
     const std::size_t read =
-        ReadEvents(spanPage_.get(), {lastRow_, low_, high_, after_[0], after_[1], after_[2],
+        ReadEvents(spanPage_.get(), {lastRow_, low_, firstRow_, after_[0], after_[1], after_[2],
                                      after_[3], static_cast<int64_t>(pageEvents_)});
     if (read == kFailed) return Finish(damage);
     inSpans_ = read == pageEvents_;  // a page short of full ends its spans
@@ -189,13 +222,17 @@ std::size_t WtmpdbSource::ReadEvents(sqlite3_stmt* query, std::initializer_list<
     int rc;
     while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
         ++read;
+        if (!rows) {
+            after_ = {sqlite3_column_int64(query, kTime), sqlite3_column_int64(query, kId),
+                      sqlite3_column_int64(query, kRank), sqlite3_column_int64(query, kRowid)};
+        }
+        if (UseOf(query) != RowUse::Usable) continue;
         const int64_t micros = sqlite3_column_int64(query, kTime);
         const int64_t id = sqlite3_column_int64(query, kId);
         const int64_t rank = sqlite3_column_int64(query, kRank);
         const std::string user = TextColumn(query, kUser);
         const LoginPlace place{TextColumn(query, kTty), TextColumn(query, kRemoteHost)};
         if (!rows) {
-            after_ = {micros, id, rank, sqlite3_column_int64(query, kRow)};
             AddEvent(rank, micros, id, user, place);
             continue;
         }

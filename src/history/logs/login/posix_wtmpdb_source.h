@@ -36,7 +36,7 @@ class WtmpdbSource : public GatheredSource {
 
     /// Far more events than a log of a computer's years holds in one day, few enough for a page
     /// to stay in some megabytes.
-    static constexpr std::size_t kPageEvents = 1 << 18;
+    static constexpr std::size_t kPageEvents = 1 << 19;
 
     /// bound holds the work of each read: the count, and each page.
     explicit WtmpdbSource(std::string path, SqliteWorkBound bound = {},
@@ -82,12 +82,14 @@ class WtmpdbSource : public GatheredSource {
     WtmpdbConnection::Statement spans_;     ///< the events of spans in no order
     WtmpdbConnection::Statement spanPage_;  ///< a page of the events of spans, newest first
     std::vector<uint64_t> spanEvents_;      ///< events of each span of time, oldest first
+    std::vector<int64_t> spanFirstRow_;     ///< the rowid of the first row of each span's events
     std::size_t spansLeft_ = 0;             ///< the spans below this one are still to be read
     int64_t lastRow_ = 0;                   ///< the rowid of the last row to read
     bool rowsLeft_ = false;                 ///< the file has rows to read
     bool inSpans_ = false;                  ///< low_ to high_ have events still to be read
     int64_t low_ = 0, high_ = 0;            ///< the times of the spans being read
     uint64_t spansCounted_ = 0;             ///< their events, as the count found them
+    int64_t firstRow_ = 0;                  ///< the rowid of the first row of their events
     /// Where the spans' next page starts: the sort key of the last event read of them.
     std::array<int64_t, 4> after_ = {};
     uint64_t eventsGiven_ = 0;
