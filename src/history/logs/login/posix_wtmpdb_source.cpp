@@ -123,6 +123,7 @@ bool WtmpdbSource::Gather(ReadProblem& problem, ReadProblems&) {
     spansLeft_ = kSpans;
     rowsLeft_ = false;
     inSpans_ = false;
+    countStopped_ = false;
     eventsGiven_ = 0;
     found_.clear();
     if (!db_->Open(problem) || !CheckWtmpTable(*db_, problem) || !CountRows(problem)) return false;
@@ -160,6 +161,7 @@ bool WtmpdbSource::CountRows(ReadProblem& problem) {
         // Reading stopped past the last row read: the pages read up to the row before it, as a
         // scan that reaches the last row ends there and goes no further.
         found_.push_back(db_->Problem(ProblemCode::WtmpdbDamaged, rc, eventsBeforeLast));
+        countStopped_ = true;
         if (lastRow_ == std::numeric_limits<int64_t>::min()) {
             rowsLeft_ = false;
         } else {
@@ -246,8 +248,14 @@ std::size_t WtmpdbSource::ReadEvents(sqlite3_stmt* query, std::initializer_list<
     // Done with, so that the read ends and wtmpdb's writer can write.
     sqlite3_reset(query);
     if (rc != SQLITE_DONE) {
-        found_.insert(found_.begin(),
-                      db_->Problem(ProblemCode::WtmpdbDamaged, rc, eventsGiven_ + EventCount()));
+        // One stop is told: this one, with the events given, in place of the count's.
+        const ReadProblem stop =
+            db_->Problem(ProblemCode::WtmpdbDamaged, rc, eventsGiven_ + EventCount());
+        if (countStopped_) {
+            found_.front() = stop;
+        } else {
+            found_.insert(found_.begin(), stop);
+        }
         return kFailed;
     }
     eventsGiven_ += EventCount() - added;

@@ -86,6 +86,7 @@ class WtmpdbSource : public GatheredSource {
     std::size_t spansLeft_ = 0;             ///< the spans below this one are still to be read
     int64_t lastRow_ = 0;                   ///< the rowid of the last row to read
     bool rowsLeft_ = false;                 ///< the file has rows to read
+    bool countStopped_ = false;             ///< the count stopped before the last row
     bool inSpans_ = false;                  ///< low_ to high_ have events still to be read
     int64_t low_ = 0, high_ = 0;            ///< the times of the spans being read
     uint64_t spansCounted_ = 0;             ///< their events, as the count found them
