@@ -36,7 +36,7 @@ constexpr char kCountQuery[] =
 // Spans that the count found to hold no more than a page: the rows ?5 to ?1 with a time within
 // ?2 to ?3, at most ?4, in one pass and no order (sorting them is cheaper here than in SQLite).
 // wtmpdb adds its rows as time goes, so the newest spans are of the last rows: a page reads
-// from the first row of its spans on.
+// only from the first row of its spans to their last.
 constexpr char kSpansQuery[] =
     "SELECT Login, " ID_ORDER ", Type = 3, " ROW_COLUMNS
     " FROM wtmp WHERE (Login BETWEEN ?2 AND ?3 OR Logout BETWEEN ?2 AND ?3) AND rowid BETWEEN ?5 "
@@ -120,6 +120,7 @@ bool WtmpdbSource::Gather(ReadProblem& problem, ReadProblems&) {
     db_ = std::make_unique<WtmpdbConnection>(path_, bound_);
     spanEvents_.assign(kSpans, 0);
     spanFirstRow_.assign(kSpans, std::numeric_limits<int64_t>::max());
+    spanLastRow_.assign(kSpans, std::numeric_limits<int64_t>::min());
     spansLeft_ = kSpans;
     rowsLeft_ = false;
     inSpans_ = false;
@@ -154,6 +155,7 @@ bool WtmpdbSource::CountRows(ReadProblem& problem) {
             const std::size_t span = SpanOf(sqlite3_column_int64(rows.get(), column));
             ++spanEvents_[span];
             spanFirstRow_[span] = std::min(spanFirstRow_[span], lastRow_);
+            spanLastRow_[span] = std::max(spanLastRow_[span], lastRow_);
             ++events;
         }
     }
@@ -178,9 +180,11 @@ bool WtmpdbSource::NextSpans() {
     const std::size_t highest = spansLeft_ - 1;
     spansCounted_ = spanEvents_[--spansLeft_];
     firstRow_ = spanFirstRow_[spansLeft_];
+    lastSpanRow_ = spanLastRow_[spansLeft_];
     while (spansLeft_ > 0 && spansCounted_ + spanEvents_[spansLeft_ - 1] <= pageEvents_) {
         spansCounted_ += spanEvents_[--spansLeft_];
         firstRow_ = std::min(firstRow_, spanFirstRow_[spansLeft_]);
+        lastSpanRow_ = std::max(lastSpanRow_, spanLastRow_[spansLeft_]);
     }
     low_ = static_cast<int64_t>(spansLeft_) << kSpanBits;
     high_ = ((static_cast<int64_t>(highest) + 1) << kSpanBits) - 1;
@@ -195,9 +199,9 @@ bool WtmpdbSource::GatherOlder(ReadProblems& damage) {
         if (!rowsLeft_ || !NextSpans()) return Finish(damage);
         if (spansCounted_ <= pageEvents_) {
             // A page more than the count says is of rows changed since: read in pages.
-            const std::size_t read = ReadEvents(
-                spans_.get(),
-                {lastRow_, low_, high_, static_cast<int64_t>(pageEvents_) + 1, firstRow_});
+            const std::size_t read =
+                ReadEvents(spans_.get(), {std::min(lastRow_, lastSpanRow_), low_, high_,
+                                          static_cast<int64_t>(pageEvents_) + 1, firstRow_});
             if (read == kFailed) return Finish(damage);
             if (read <= pageEvents_ && EventCount() <= pageEvents_) return true;
             eventsGiven_ -= EventCount();
@@ -205,9 +209,9 @@ bool WtmpdbSource::GatherOlder(ReadProblems& damage) {
         }
         inSpans_ = true;
     }
-    const std::size_t read =
-        ReadEvents(spanPage_.get(), {lastRow_, low_, firstRow_, after_[0], after_[1], after_[2],
-                                     after_[3], static_cast<int64_t>(pageEvents_)});
+    const std::size_t read = ReadEvents(
+        spanPage_.get(), {std::min(lastRow_, lastSpanRow_), low_, firstRow_, after_[0], after_[1],
+                          after_[2], after_[3], static_cast<int64_t>(pageEvents_)});
     if (read == kFailed) return Finish(damage);
     inSpans_ = read == pageEvents_;  // a page short of full ends its spans
     return true;

@@ -83,6 +83,7 @@ class WtmpdbSource : public GatheredSource {
     WtmpdbConnection::Statement spanPage_;  ///< a page of the events of spans, newest first
     std::vector<uint64_t> spanEvents_;      ///< events of each span of time, oldest first
     std::vector<int64_t> spanFirstRow_;     ///< the rowid of the first row of each span's events
+    std::vector<int64_t> spanLastRow_;      ///< and of the last
     std::size_t spansLeft_ = 0;             ///< the spans below this one are still to be read
     int64_t lastRow_ = 0;                   ///< the rowid of the last row to read
     bool rowsLeft_ = false;                 ///< the file has rows to read
@@ -91,6 +92,7 @@ class WtmpdbSource : public GatheredSource {
     int64_t low_ = 0, high_ = 0;            ///< the times of the spans being read
     uint64_t spansCounted_ = 0;             ///< their events, as the count found them
     int64_t firstRow_ = 0;                  ///< the rowid of the first row of their events
+    int64_t lastSpanRow_ = 0;               ///< and of the last
     /// Where the spans' next page starts: the sort key of the last event read of them.
     std::array<int64_t, 4> after_ = {};
     uint64_t eventsGiven_ = 0;
