@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -262,6 +263,35 @@ TEST(WtmpdbSource, StopsSQLitePastItsWorkAndKeepsTheRowsRead) {
     WtmpdbSource bounded(file.path());
     ASSERT_TRUE(bounded.Open());
     EXPECT_EQ(ReadAll(bounded).records.size(), rows.size()) << EnglishText(bounded.Problems());
+}
+
+TEST(WtmpdbSource, GivesInPagesTheRowsBeforeDamageAndCountsThem) {
+    ScratchFile file("damaged.db");
+    std::vector<WtmpdbRow> rows;
+    for (uint32_t day = 0; day < 2000; ++day) {
+        rows.push_back(BootRow(At(1, 8, 0) + day * 86400, At(1, 18, 0) + day * 86400));
+    }
+    WriteWtmpdb(file.path(), rows);
+    {
+        // A page of rows in the middle of the file garbage, as a disk can leave it.
+        std::fstream bytes(file.path(), std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekg(0, std::ios::end);
+        const auto pages = static_cast<std::streamoff>(bytes.tellg()) / 4096;
+        bytes.seekp(pages / 2 * 4096);
+        bytes << std::string(4096, '\x5a');
+    }
+    for (const std::size_t pageEvents : {std::size_t{7}, WtmpdbSource::kPageEvents}) {
+        SCOPED_TRACE(pageEvents);
+        WtmpdbSource source(file.path(), {}, pageEvents);
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
+        const ReadResult result = ReadAll(source);
+        EXPECT_GT(result.records.size(), 100u);
+        EXPECT_LT(result.records.size(), 2 * rows.size());
+        EXPECT_EQ(result.last, ReadStatus::Failed);
+        ASSERT_EQ(source.Problems().size(), 1u) << EnglishText(source.Problems());
+        EXPECT_EQ(source.Problems()[0].code, ProblemCode::WtmpdbDamaged);
+        EXPECT_EQ(source.Problems()[0].numbers.at(0), result.records.size());
+    }
 }
 
 TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {
