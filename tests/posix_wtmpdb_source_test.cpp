@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,110 @@ TEST(WtmpdbSource, GivesTheEventsOfEachRowNewestFirst) {
     }
 }
 
+/// Every event of a source with its terminal, which tells apart the rows of one second.
+std::vector<std::string> EventsWithPlaces(EventSource& source, ReadStatus& last) {
+    std::vector<std::string> events;
+    LogEvent event;
+    while ((last = source.ReadOlder(event)) == ReadStatus::Record) {
+        events.push_back(std::to_string(event.eventId) + " " + std::to_string(event.time) + " " +
+                         event.user + " " + event.place.terminal);
+    }
+    return events;
+}
+
+TEST(WtmpdbSource, ReadsInPagesWhatOnePageReads) {
+    const uint32_t second = At(1, 9, 0);
+    std::vector<WtmpdbRow> oneSecond;  // logins and logouts of one second, some of one microsecond
+    for (int i = 0; i < 7; ++i) {
+        WtmpdbRow row = UserRow("u" + std::to_string(i), "pts/" + std::to_string(i), second,
+                                i % 2 ? std::optional<uint32_t>(second) : std::nullopt);
+        *row.login += (i * 3) % 4;
+        oneSecond.push_back(row);
+    }
+    oneSecond.push_back(BootRow(second, second));
+    std::vector<WtmpdbRow> interleaved;  // each session ends after the next begins, days apart
+    for (uint32_t day = 0; day < 6; ++day) {
+        interleaved.push_back(BootRow(At(1, 8, 0) + day * 86400, At(1, 8, 0) + day * 86400 + 7200));
+        interleaved.push_back(UserRow("d" + std::to_string(day), "tty" + std::to_string(day),
+                                      At(1, 9, 0) + day * 86400, At(1, 9, 0) + (day + 2) * 86400));
+    }
+    std::vector<WtmpdbRow> crowdedDay = interleaved;  // spans apart and one of more than a page
+    for (uint32_t i = 0; i < 5; ++i) {
+        crowdedDay.push_back(
+            UserRow("c", "pts/" + std::to_string(i), At(3, 10, 0) + i % 2, At(3, 10, 0) + 1));
+    }
+
+    const struct {
+        const char* name;
+        std::vector<WtmpdbRow> rows;
+    } cases[] = {
+        {"rows of one second", oneSecond},
+        {"logins and logouts interleaved", interleaved},
+        {"a crowded day among others", crowdedDay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFile file("pages.db");
+        WriteWtmpdb(file.path(), c.rows);
+        WtmpdbSource whole(file.path());
+        ASSERT_TRUE(whole.Open());
+        ReadStatus last;
+        const std::vector<std::string> expected = EventsWithPlaces(whole, last);
+        ASSERT_EQ(last, ReadStatus::End);
+        ASSERT_GT(expected.size(), 8u);
+        for (const std::size_t pageEvents : {1, 2, 3, 5}) {
+            SCOPED_TRACE(pageEvents);
+            WtmpdbSource paged(file.path(), {}, pageEvents);
+            ASSERT_TRUE(paged.Open());
+            EXPECT_EQ(EventsWithPlaces(paged, last), expected);
+            EXPECT_EQ(last, ReadStatus::End);
+            EXPECT_EQ(EnglishText(paged.Problems()), "");
+        }
+    }
+}
+
+TEST(WtmpdbSource, LetsTheWriterWriteBetweenPagesAndShowsNoRowAddedSince) {
+    ScratchFile file("written.db");
+    std::vector<WtmpdbRow> rows;
+    for (uint32_t day = 0; day < 4; ++day) {
+        rows.push_back(UserRow("anna", "tty" + std::to_string(day), At(1, 9, 0) + day * 86400));
+    }
+    WriteWtmpdb(file.path(), rows);
+    WtmpdbSource source(file.path(), {}, 1);
+    ASSERT_TRUE(source.Open());
+    LogEvent event;
+    ASSERT_EQ(source.ReadOlder(event), ReadStatus::Record);
+    EXPECT_EQ(event.place.terminal, "tty3");
+
+    // wtmpdb's writer between two pages: a login added (with a time among those left, as a
+    // clock set back gives), the newest session's logout set, and an older one's too; no wait,
+    // no failure, the added row not read, and only the older logout is of what is left.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.path().c_str(), &writer), SQLITE_OK);
+    const std::string micros = std::to_string(uint64_t{At(1, 9, 0) + 86400 + 3600} * 1000000);
+    const std::string early = std::to_string(uint64_t{At(1, 9, 0) + 60} * 1000000);
+    EXPECT_EQ(sqlite3_exec(writer,
+                           ("INSERT INTO wtmp(Type, User, Login, TTY) VALUES (3, 'bob', " + early +
+                            ", 'pts/9'); UPDATE wtmp SET Logout = "
+                            "4000000000000000 WHERE ID = 4; UPDATE wtmp SET Logout = " +
+                            micros + " WHERE ID = 2")
+                               .c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(writer);
+    sqlite3_close(writer);
+
+    ReadStatus last;
+    const std::string logout = "8 " + std::to_string(At(1, 9, 0) + 86400 + 3600) + " N/A tty1";
+    EXPECT_EQ(EventsWithPlaces(source, last),
+              (std::vector<std::string>{
+                  "7035 " + std::to_string(At(1, 9, 0) + 2 * 86400) + " anna tty2", logout,
+                  "7035 " + std::to_string(At(1, 9, 0) + 86400) + " anna tty1",
+                  "7035 " + std::to_string(At(1, 9, 0)) + " anna tty0"}));
+    EXPECT_EQ(last, ReadStatus::End);
+    EXPECT_EQ(EnglishText(source.Problems()), "");
+}
+
 // wtmpdb's table without STRICT, which is all that lets SQLite store values of other types.
 constexpr char kLooseTable[] =
     "CREATE TABLE wtmp(ID INTEGER PRIMARY KEY, Type INTEGER, User TEXT, Login INTEGER, "
@@ -158,6 +263,35 @@ TEST(WtmpdbSource, StopsSQLitePastItsWorkAndKeepsTheRowsRead) {
     WtmpdbSource bounded(file.path());
     ASSERT_TRUE(bounded.Open());
     EXPECT_EQ(ReadAll(bounded).records.size(), rows.size()) << EnglishText(bounded.Problems());
+}
+
+TEST(WtmpdbSource, GivesInPagesTheRowsBeforeDamageAndCountsThem) {
+    ScratchFile file("damaged.db");
+    std::vector<WtmpdbRow> rows;
+    for (uint32_t day = 0; day < 2000; ++day) {
+        rows.push_back(BootRow(At(1, 8, 0) + day * 86400, At(1, 18, 0) + day * 86400));
+    }
+    WriteWtmpdb(file.path(), rows);
+    {
+        // A page of rows in the middle of the file garbage, as a disk can leave it.
+        std::fstream bytes(file.path(), std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekg(0, std::ios::end);
+        const auto pages = static_cast<std::streamoff>(bytes.tellg()) / 4096;
+        bytes.seekp(pages / 2 * 4096);
+        bytes << std::string(4096, '\x5a');
+    }
+    for (const std::size_t pageEvents : {std::size_t{7}, WtmpdbSource::kPageEvents}) {
+        SCOPED_TRACE(pageEvents);
+        WtmpdbSource source(file.path(), {}, pageEvents);
+        ASSERT_TRUE(source.Open()) << EnglishText(source.Problems());
+        const ReadResult result = ReadAll(source);
+        EXPECT_GT(result.records.size(), 100u);
+        EXPECT_LT(result.records.size(), 2 * rows.size());
+        EXPECT_EQ(result.last, ReadStatus::Failed);
+        ASSERT_EQ(source.Problems().size(), 1u) << EnglishText(source.Problems());
+        EXPECT_EQ(source.Problems()[0].code, ProblemCode::WtmpdbDamaged);
+        EXPECT_EQ(source.Problems()[0].numbers.at(0), result.records.size());
+    }
 }
 
 TEST(WtmpdbSource, RefusesWhatIsNoWtmpdbDatabase) {

@@ -39,6 +39,12 @@ bool GatheredSource::Open() {
         problems_ = {std::move(problem)};
         return false;
     }
+    PutNewestFirst();
+    opened_ = true;
+    return true;
+}
+
+void GatheredSource::PutNewestFirst() {
     if (order_ == Order::AsAdded) {
         std::reverse(events_.begin(), events_.end());
     } else {
@@ -47,7 +53,16 @@ bool GatheredSource::Open() {
                    std::tuple(b.micros, b.order, Rank(b.eventId));
         });
     }
-    opened_ = true;
+}
+
+bool GatheredSource::NextPage() {
+    events_.clear();
+    texts_.Clear();
+    next_ = 0;
+    while (events_.empty() && GatherOlder(damage_)) {
+    }
+    if (events_.empty()) return false;
+    PutNewestFirst();
     return true;
 }
 
@@ -56,7 +71,7 @@ ReadStatus GatheredSource::ReadOlder(LogEvent& event) {
         if (problems_.empty()) problems_ = {{ProblemCode::NotOpened}};
         return ReadStatus::Failed;
     }
-    if (next_ == events_.size()) {
+    if (next_ == events_.size() && !NextPage()) {
         if (damage_.empty()) return ReadStatus::End;
         problems_ = damage_;
         return ReadStatus::Failed;

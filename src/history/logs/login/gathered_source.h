@@ -12,8 +12,8 @@
 #include "history/logs/text_pool.h"
 
 /// A log whose records are in no time order (wtmpdb's rows, the journal's boots): Open gathers
-/// its boots, shutdowns and logins whole, and ReadOlder gives them newest first, as the pairing
-/// reads them.
+/// its boots, shutdowns and logins, whole or a first page of them, and ReadOlder gives them newest
+/// first, as the pairing reads them, gathering each older page once the one before is given.
 class GatheredSource : public EventSource {
   public:
     /// How the events are ordered: by their times, or as they were added, oldest first, where
@@ -33,6 +33,13 @@ class GatheredSource : public EventSource {
     /// Reads the whole log through Add. False when it cannot be opened, with problem set; true
     /// otherwise, with damage told when reading stopped early.
     virtual bool Gather(ReadProblem& problem, ReadProblems& damage) = 0;
+    /// For a log read in pages: adds through Add the events of the next page, every one older
+    /// than every event added before; false when there is none (the log's damage, if any, then
+    /// told in damage). A page may hold no event.
+    virtual bool GatherOlder(ReadProblems& damage) {
+        (void)damage;
+        return false;
+    }
 
     /// Adds an event at micros since 1970; nothing for a time past the unsigned 32-bit seconds.
     /// By time, events of one microsecond are ordered by order, the greater newer; of one
@@ -45,6 +52,9 @@ class GatheredSource : public EventSource {
     /// place (a logout's terminal).
     void Add(const event_codes::ProviderEvent& event, uint64_t micros, int64_t order,
              std::optional<std::string> value = std::nullopt, LoginPlace place = {});
+    /// Drops the events the page being gathered has added, to gather it again.
+    void ForgetPage() { events_.clear(); }
+    /// The events of the page being gathered.
     std::size_t EventCount() const { return events_.size(); }
     /// Names the computer every event of the log comes from (LogEvent::computer).
     void SetComputer(std::string computer) { computer_ = std::move(computer); }
@@ -63,6 +73,11 @@ class GatheredSource : public EventSource {
         uint32_t value;
     };
     static constexpr uint32_t kNoValue = UINT32_MAX;
+
+    /// Puts the gathered events newest first.
+    void PutNewestFirst();
+    /// Drops the events given and gathers the next older page that holds any; false at the end.
+    bool NextPage();
 
     Order order_;
     ReadProblems problems_;

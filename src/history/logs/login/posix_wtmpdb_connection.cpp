@@ -57,7 +57,9 @@ int WtmpdbConnection::CountSteps(void* connection) {
 }
 
 bool WtmpdbConnection::Open(ReadProblem& problem) {
-    if (const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    // One thread uses a connection: SQLite need not lock it at every column read.
+    if (const int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         rc != SQLITE_OK) {
         problem = Problem(ProblemCode::SqliteCannotOpen, rc);
         return false;

@@ -44,6 +44,9 @@ class WtmpdbConnection {
     /// its numbers (WtmpdbDamaged: events and rc; any other: rc).
     ReadProblem Problem(ProblemCode code, int rc, uint64_t events = 0) const;
 
+    /// Gives the next read its own SqliteWorkBound, for a file read in several reads.
+    void StartRead() { stepsTaken_ = 0; }
+
     sqlite3* get() const { return db_; }
     const std::string& path() const { return path_; }
 
