@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mainwindow/UnitFormVantor.h"
+#include "mainwindow/chart_view_switch.h"
 #include "mainwindow/display_probe.h"
 #include "mainwindow/display_text.h"
 #include "mainwindow/qt_translations.h"
@@ -50,6 +51,11 @@ void PrintNotice(const QString& text) {
 void ShowAsAsked(TFormVantor& window) {
     const QByteArray show = qgetenv("VANTOR_SHOW");
     if (show == "chart") window.RzPageControl1->setCurrentIndex(1);
+    if (show == "users") {
+        // The chart page on each account's signed-in hours a day.
+        window.RzPageControl1->setCurrentIndex(1);
+        window.ChartSwitch->showView(ChartViewSwitch::UsersPerDay);
+    }
     if (show == "about") QTimer::singleShot(0, window.TBAbout, &QToolButton::click);
     if (show == "keys") {
         // The list with the focus once filled, its first row chosen by a Down as a user would.
