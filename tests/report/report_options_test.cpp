@@ -170,6 +170,7 @@ TEST(ReportCommandLine, SaysAUsageErrorInOneLineWithAHint) {
         {"--until", "tomorrow"},
         {"--since", "2024-03-09", "--until", "2024-03-08"},
         {"--since", "today", "--until", "-1d"},
+        {"--summary", "--by-user"},
     };
     for (const auto& args : cases) {
         const ReportRun run = Report(args);

@@ -163,6 +163,21 @@ TEST(SeveralLogsReport, LoginLogsInHostFoldersGiveTheirHosts) {
                             {"alpha", 60}, {"beta", 100}, {"beta", 120}}));
 }
 
+// Each account's table has no column of computers: it reads one computer's logs.
+TEST(SeveralLogsReport, TheAccountsTableIsRefusedForSeveralComputers) {
+    const ScratchDir dir("several_logs_by_user");
+    for (const char* host : {"alpha", "beta"}) {
+        std::filesystem::create_directories(dir.Path(host));
+        WriteWtmp(dir.Path(std::string(host) + "/wtmp"),
+                  std::vector<WtmpEntry>{BootEntry(kT0), ShutdownEntry(kT0 + 60)});
+    }
+    const ReportRun run = Report({"--by-user", dir.path().string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--by-user reads one log; several were given"), std::string::npos)
+        << run.err;
+}
+
 // The same bytes whatever the threads and whatever the order the logs are given in: copies
 // and parts of one log among other computers' logs.
 TEST(SeveralLogsReport, ThreadsAndOrderChangeNothing) {
