@@ -110,8 +110,7 @@ Json UserTimeJson(const WholeRefresh& whole) {
     return accounts;
 }
 
-Json DayUsersJson(const WholeRefresh& whole, int64_t day) {
-    const UserTimes times = UserTimesOfRefresh(whole);
+Json DayUsersJson(const UserTimes& times, int64_t day) {
     Json users = Json::array();
     for (const UserDayPoint& d : times.days) {
         if (d.day != day) continue;
@@ -184,13 +183,14 @@ void ExpectJsonAsTheRefresh(const std::string& out, const WholeRefresh& whole,
     }
     const Json& days = report["days"];
     ASSERT_EQ(days.size(), whole.refresh.days.size());
+    const UserTimes userTimes = UserTimesOfRefresh(whole);
     for (std::size_t i = 0; i < days.size(); ++i) {
         const DayPoint& d = whole.refresh.days[i];
         EXPECT_EQ(days[i]["date"], PeriodLabel(d.day, ChartPeriod::Day)) << "day " << i;
         EXPECT_EQ(days[i]["seconds"], d.seconds) << "day " << i;
         EXPECT_EQ(days[i]["hours"], static_cast<double>(d.seconds) / 3600.0) << "day " << i;
         EXPECT_EQ(days[i]["unknown"], d.unknown) << "day " << i;
-        EXPECT_EQ(days[i]["users"], DayUsersJson(whole, d.day)) << "day " << i;
+        EXPECT_EQ(days[i]["users"], DayUsersJson(userTimes, d.day)) << "day " << i;
     }
     const ScanOutcome& scan = whole.refresh.scan;
     EXPECT_EQ(report["complete"], scan.complete);
