@@ -95,14 +95,7 @@ class JsonWriter {
         }
         const ReportDocument doc = MakeReportDocument(end);
         text += ']';
-        AppendJsonKey(text, kCompleteKey);
-        AppendJsonBool(text, doc.complete);
-        AppendJsonKey(text, kProblemKey);
-        if (doc.complete) {
-            AppendJsonNull(text);
-        } else {
-            AppendJsonString(text, doc.problem);
-        }
+        AppendReadEndJson(text, doc);
         AppendJsonKey(text, kUserColumnVisibleKey);
         AppendJsonBool(text, doc.userColumnVisible);
         AppendJsonKey(text, kSummaryKey);

@@ -1,5 +1,7 @@
 #include "report/report_document.h"
 
+#include "refresh/session_columns.h"
+#include "report/json_text.h"
 #include "report/session_stream.h"
 #include "shared/text_encoding.h"
 
@@ -19,4 +21,15 @@ ReportDocument MakeReportDocument(const RefreshEnd& end) {
     doc.awakeShare = s.awakeShare;
     for (std::size_t i = 0; i < doc.panes.size(); ++i) doc.panes[i] = Cp936ToUtf8(s.captions[i]);
     return doc;
+}
+
+void AppendReadEndJson(std::string& text, const ReportDocument& doc) {
+    AppendJsonKey(text, kCompleteKey);
+    AppendJsonBool(text, doc.complete);
+    AppendJsonKey(text, kProblemKey);
+    if (doc.complete) {
+        AppendJsonNull(text);
+    } else {
+        AppendJsonString(text, doc.problem);
+    }
 }

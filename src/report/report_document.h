@@ -24,3 +24,7 @@ struct ReportDocument {
 
 /// Decodes the end of a Refresh for printing: the captions from code page 936.
 ReportDocument MakeReportDocument(const RefreshEnd& end);
+
+/// Appends the JSON keys complete and problem of doc to text, each after a comma: whether the
+/// log was read whole, and why not (null when it was).
+void AppendReadEndJson(std::string& text, const ReportDocument& doc);

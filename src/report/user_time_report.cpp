@@ -123,14 +123,7 @@ void WriteJson(const ReportInput& input, const UserTimes& times, const RefreshEn
     AppendJsonKey(text, kUserTimeKey);
     AppendUserTimeJson(text, times, true);
     const ReportDocument doc = MakeReportDocument(end);
-    AppendJsonKey(text, kCompleteKey);
-    AppendJsonBool(text, doc.complete);
-    AppendJsonKey(text, kProblemKey);
-    if (doc.complete) {
-        AppendJsonNull(text);
-    } else {
-        AppendJsonString(text, doc.problem);
-    }
+    AppendReadEndJson(text, doc);
     text += "}\n";
 }
 
