@@ -45,7 +45,7 @@ QStringList TFormVantor::AskLogFileByDialog(QWidget* parent) {
 
 TFormVantor::ShownLog TFormVantor::ThisComputersLog() {
     // Linux keeps one of several login logs: the notice names the one read.
-    return {DefaultSource(), DefaultLogName(), !LocalSystemLogPath().empty(), LogOrigin::Live};
+    return {DefaultSource(), DefaultLogName(), !LocalSystemLogPath().empty(), LogOrigin::Live, {}};
 }
 
 void TFormVantor::OpenLogClick() {

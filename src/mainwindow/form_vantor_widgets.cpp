@@ -146,7 +146,7 @@ TFormVantor::TFormVantor(SourceFactory openSource, QString logName, bool namesLo
                          QWidget* parent)
     : QMainWindow(parent),
       askLogFile(AskLogFileByDialog),
-      FLog{std::move(openSource), std::move(logName), namesLog, origin},
+      FLog{std::move(openSource), std::move(logName), namesLog, origin, {}},
       FLiveLog(origin == LogOrigin::Live ? FLog : ThisComputersLog()) {
     setWindowTitle(QStringLiteral("Vantor"));
     setWindowIcon(QIcon(Picture("vantor")));
