@@ -5,6 +5,7 @@
 
 #include "history/time/date_time.h"
 #include "refresh/hours_minutes_text.h"
+#include "shared/text_encoding.h"
 
 UserTally::UserTally(LocalTimeRule localTime) : localTime_(localTime) {}
 
@@ -108,7 +109,8 @@ int64_t SignedInSeconds(const TVantorData& record, const std::string& name) {
 
 std::string UserBarTip(const std::string& account, int64_t day, int64_t seconds, bool unknown,
                        ChartPeriod period, const VantorTexts& texts) {
-    std::string tip = account + ' ' + PeriodLabel(day, period) + ' ';
+    // The log gives a name as UTF-8 (a saved .evtx) or in its code page; the tip is code page 936.
+    std::string tip = Utf8ToCp936(UserNameToUtf8(account)) + ' ' + PeriodLabel(day, period) + ' ';
     if (period == ChartPeriod::Week) tip += texts.FWeekFrom + ' ';
     if (unknown && seconds == 0) return tip + texts.FUnknownRunTime;
     tip += HoursMinutesText(seconds, texts.suffixes.hour, texts.suffixes.minute);

@@ -72,7 +72,8 @@ std::vector<UserDayPoint> GroupUserDays(const std::vector<UserDayPoint>& days, C
 int64_t SignedInSeconds(const TVantorData& record, const std::string& name);
 
 /// The tip of one account's bar: 账户 日期 时/分 ("alice 2024-03-04 1 时5 分", a week as
-/// "2024-03-04 起一周"), code page 936, as PeriodChartPoints words the awake bars: 时长未知 for a
-/// time wholly unknown, and ，另有时长未知的登录 after a time partly unknown.
+/// "2024-03-04 起一周"), code page 936 (the account's name too, however the log gives it), as
+/// PeriodChartPoints words the awake bars: 时长未知 for a time wholly unknown, and
+/// ，另有时长未知的登录 after a time partly unknown.
 std::string UserBarTip(const std::string& account, int64_t day, int64_t seconds, bool unknown,
                        ChartPeriod period, const VantorTexts& texts);

@@ -190,6 +190,13 @@ TEST(UserBarTip, NamesTheAccountTheDateAndTheTimeInHoursAndMinutes) {
                                          DefaultVantorTexts())),
                   c.tip);
     }
+    // A name as a saved .evtx gives it (UTF-8) and as the live log does (code page 936) read
+    // alike in the tip, whose texts are code page 936.
+    for (const char* name : {"\xE5\xBC\xA0\xE4\xB8\x89", "\xD5\xC5\xC8\xFD"}) {
+        EXPECT_EQ(Cp936ToUtf8(UserBarTip(name, day, 50 * 60, false, ChartPeriod::Day,
+                                         DefaultVantorTexts())),
+                  "张三 2024-03-05 50 分");
+    }
 }
 
 TEST(KeepSignInsAwake, CutsTheStretchesToTheSessionsAwakeTime) {
