@@ -46,6 +46,7 @@ linux=(build-default/src/mainwindow/vantor tests/data/sample-three-weeks.wtmp)
 shoot list docs/window-list.png 1.5 "${linux[@]}"
 shoot chart docs/window-chart.png 1.5 "${linux[@]}"
 shoot about docs/about.png 1.5 "${linux[@]}"
+shoot users docs/window-users.png 1.5 "${linux[@]}"
 
 . scripts/real-logs.sh
 xp_log=$real_logs/plaso-winxp-SysEvent.Evt
@@ -73,7 +74,11 @@ timeout 300 wineserver -w
 # The window names the log it shows: a path of this prefix's own, as on a user's Windows.
 mkdir -p "$WINEPREFIX/drive_c/logs"
 cp "$xp_log" "$WINEPREFIX/drive_c/logs/"
+# The XP log tells of no sign-in: the per-user chart is of the sample log's accounts.
+cp tests/data/sample-three-weeks.wtmp "$WINEPREFIX/drive_c/logs/"
 windows=(wine build-mingw/src/mainwindow/vantor.exe "C:\\logs\\$(basename "$xp_log")")
 shoot list docs/windows-list.png 3 "${windows[@]}"
 shoot chart docs/windows-chart.png 3 "${windows[@]}"
 shoot about docs/windows-about.png 3 "${windows[@]}"
+shoot users docs/windows-users.png 3 wine build-mingw/src/mainwindow/vantor.exe \
+  'C:\logs\sample-three-weeks.wtmp'
