@@ -34,22 +34,26 @@ int64_t PeriodStart(int64_t day, ChartPeriod period) {
     return day;
 }
 
-int64_t DayTally::MidnightUtc(int64_t day, int32_t nearOffset) {
+int64_t DayTally::MidnightUtc(int64_t day, int32_t nearOffset, std::optional<int32_t>* settled) {
     const int64_t local = day * kDaySeconds;
-    int32_t offset = nearOffset;
+    if (settled && *settled == nearOffset) return local - nearOffset;
+    int32_t offset = nearOffset, guessed = nearOffset;
     // Twice: the offset in force at the first guess can differ from the one at midnight itself
     // only on a day the clocks change.
     for (int i = 0; i < 2; ++i) {
+        guessed = offset;
         const int64_t guess = std::clamp<int64_t>(local - offset, 0, UINT32_MAX);
         offset = localTime_.OffsetSecondsAt(static_cast<uint32_t>(guess));
     }
+    // The zone gives this offset at local minus it, so both lookups from there land here again.
+    if (settled && offset == guessed) *settled = offset;
     return local - offset;
 }
 
-DayPoint& DayTally::At(int64_t day) {
-    DayPoint& point = days_[day];
-    point.day = day;
-    return point;
+DayTally::TalliedDay& DayTally::At(int64_t day) {
+    TalliedDay& tallied = days_[day];
+    tallied.point.day = day;
+    return tallied;
 }
 
 void DayTally::AddRange(std::map<int64_t, int64_t>& ranges, int64_t firstDay, int64_t lastDay) {
@@ -109,16 +113,17 @@ int32_t DayTally::OffsetAt(int64_t utc) {
 
 void DayTally::AddSpan(int64_t from, int32_t fromOffset, int64_t end, int32_t endOffset) {
     const int64_t firstDay = DayOf(from + fromOffset);
-    const int64_t firstMidnight = MidnightUtc(firstDay + 1, fromOffset);
+    TalliedDay& first = At(firstDay);
+    const int64_t firstMidnight = MidnightUtc(firstDay + 1, fromOffset, &first.settledEnd);
     if (end <= firstMidnight) {
-        At(firstDay).seconds += end - from;
+        first.point.seconds += end - from;
         return;
     }
     // Offsets that disagree with the zone rule cannot move the last day before the first.
     const int64_t lastDay = std::max(firstDay + 1, DayOf(end + endOffset));
     const int64_t lastMidnight = std::clamp(MidnightUtc(lastDay, endOffset), firstMidnight, end);
-    At(firstDay).seconds += firstMidnight - from;
-    At(lastDay).seconds += end - lastMidnight;
+    first.point.seconds += firstMidnight - from;
+    At(lastDay).point.seconds += end - lastMidnight;
     if (lastDay > firstDay + 1) AddRange(wholeDays_, firstDay + 1, lastDay - 1);
 }
 
@@ -143,13 +148,17 @@ std::vector<DayPoint> DayTally::Days() {
     int64_t midnight = MidnightUtc(first, 0);
     for (int64_t day = first; day <= last; ++day) {
         DayPoint point{day, 0, false};
-        if (part != days_.end() && part->first == day) point = (part++)->second;
+        std::optional<int32_t>* settled = nullptr;
+        if (part != days_.end() && part->first == day) {
+            point = part->second.point;
+            settled = &(part++)->second.settledEnd;
+        }
         if (whole != wholeDays_.end() && whole->first == day) through += (whole++)->second;
         if (unknown != unknownDays_.end() && unknown->first == day) {
             uncertain += (unknown++)->second;
         }
         const int64_t next =
-            MidnightUtc(day + 1, static_cast<int32_t>(day * kDaySeconds - midnight));
+            MidnightUtc(day + 1, static_cast<int32_t>(day * kDaySeconds - midnight), settled);
         if (through > 0) point.seconds += through * (next - midnight);
         point.unknown = point.unknown || uncertain > 0;
         midnight = next;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,17 @@ class DayTally {
     std::vector<DayPoint> Days();
 
   private:
-    /// The UTC second at which local day `day` begins.
-    int64_t MidnightUtc(int64_t day, int32_t nearOffset);
+    /// A day of the tally, with what is known of the midnight that ends it.
+    struct TalliedDay {
+        DayPoint point;
+        /// An offset the zone gives at that midnight minus it, once looked up: the midnight is
+        /// then found again without asking the zone.
+        std::optional<int32_t> settledEnd;
+    };
+
+    /// The UTC second at which local day `day` begins. settled, where given, is what is known
+    /// of that midnight: used when it matches nearOffset, and filled in once looked up.
+    int64_t MidnightUtc(int64_t day, int32_t nearOffset, std::optional<int32_t>* settled = nullptr);
     /// The zone rule's offset at a UTC second, held within the records' range.
     int32_t OffsetAt(int64_t utc);
     /// Adds the seconds from UTC from to end (from <= end), the local offsets at its two ends
@@ -60,10 +70,10 @@ class DayTally {
     void AddSpan(int64_t from, int32_t fromOffset, int64_t end, int32_t endOffset);
     /// Adds one to the count of days firstDay to lastDay (firstDay <= lastDay) in ranges.
     static void AddRange(std::map<int64_t, int64_t>& ranges, int64_t firstDay, int64_t lastDay);
-    DayPoint& At(int64_t day);
+    TalliedDay& At(int64_t day);
 
     LocalTimeRule localTime_;
-    std::map<int64_t, DayPoint> days_;  ///< the first and the last day of each session
+    std::map<int64_t, TalliedDay> days_;  ///< the first and the last day of each session
     /// How many sessions run through each whole day, and how many of unknown length touch it:
     /// +1 at a range's first day, -1 after its last.
     std::map<int64_t, int64_t> wholeDays_, unknownDays_;

@@ -188,8 +188,42 @@ TEST(DayPoints, SplitsAtMidnightWhereTheClocksChangeAtMidnight) {
         {"a whole day of 23 hours",
          {{Wall(2024, 9, 7, 12), Wall(2024, 9, 9, 12)}},
          {{"2024-09-07", 12 * H}, {"2024-09-08", 23 * H}, {"2024-09-09", 12 * H}}},
+        // The day before's session looks its midnight up first; the days after are walked from it.
+        {"a session the day before the 25 hours",
+         {{Wall(2024, 4, 6, 1), Wall(2024, 4, 8, 12)},
+          {Wall(2024, 4, 5, 20), Wall(2024, 4, 5, 21)}},
+         {{"2024-04-05", H},
+          {"2024-04-06", 24 * H},
+          {"2024-04-07", 24 * H},
+          {"2024-04-08", 12 * H}}},
+        {"a session the day before the 23 hours",
+         {{Wall(2024, 9, 7, 1), Wall(2024, 9, 9, 12)},
+          {Wall(2024, 9, 6, 20), Wall(2024, 9, 6, 21)}},
+         {{"2024-09-06", H},
+          {"2024-09-07", 23 * H},
+          {"2024-09-08", 23 * H},
+          {"2024-09-09", 12 * H}}},
     };
     for (const auto& c : cases) EXPECT_EQ(DaysOf(c.newestFirst), c.days) << c.what;
+}
+
+TEST(DayPoints, AMidnightThatRepeatsIsTakenAtTheOffsetOfTheDayBefore) {
+    // Daylight saving ends at 01:00 on 2024-04-07, back to 00:00: that midnight comes twice, and
+    // the day before ends at the first.
+    ScopedTimeZone tz("XST4XDT3,M9.1.0/0,M4.1.0/1");
+    TSessionList history = History({{Wall(2024, 4, 6, 12), Wall(2024, 4, 6, 13)},
+                                    {Wall(2024, 4, 5, 12), Wall(2024, 4, 8, 12)}});
+    // A record whose boot offset disagrees with the zone, as a log read at another offset has,
+    // finds the second midnight first.
+    TVantorData& odd = history[0];
+    const int64_t boot = UnixSeconds(odd.BootTime, odd.BootOffsetSeconds);
+    odd.BootOffsetSeconds -= 3600;
+    odd.BootTime = StampToLocal(static_cast<uint32_t>(boot), odd.BootOffsetSeconds);
+    EXPECT_EQ(Printed(DayPoints(history, LocalTimeRule::ThisComputer()), ChartPeriod::Day),
+              (std::vector<Day>{{"2024-04-05", 12 * H},
+                                {"2024-04-06", 25 * H},
+                                {"2024-04-07", 25 * H},
+                                {"2024-04-08", 12 * H}}));
 }
 
 TEST(DayPoints, GroupsByWeekFromMondayAndByMonth) {
