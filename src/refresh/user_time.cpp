@@ -99,10 +99,7 @@ std::vector<UserDayPoint> GroupUserDays(const std::vector<UserDayPoint>& days, C
 
 int64_t SignedInSeconds(const TVantorData& record, const std::string& name) {
     for (const AccountSignIns& account : record.SignIns) {
-        if (account.name != name) continue;
-        int64_t sum = 0;
-        for (const SignedInStretch& s : account.stretches) sum += int64_t{s.to} - s.from;
-        return sum;
+        if (account.name == name) return account.Seconds();
     }
     return 0;
 }
