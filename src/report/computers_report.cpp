@@ -59,8 +59,6 @@ void ReadComputer(const ReportSettings& settings, const ComputerLogs& computer,
     const VantorTexts& texts = DefaultVantorTexts();
     const char separator = RegionalTimeSeparator();
     const LogOrigin origin = LogOrigin::Saved;
-    std::string sources;
-    for (const std::string& file : computer.files) sources += sources.empty() ? file : ";" + file;
     ScanOutcome scan;
     if (settings.summary) {
         run.summary.computer = computer.computer;
@@ -78,6 +76,9 @@ void ReadComputer(const ReportSettings& settings, const ComputerLogs& computer,
                 break;
             case ReportKind::Json: {
                 const JsonComputer named{computer.computer, computer.files};
+                std::string sources;
+                for (const std::string& file : computer.files)
+                    sources += sources.empty() ? file : ";" + file;
                 scan =
                     WriteJsonReport(*source, settings.localTime, settings.offsetMinutes, texts,
                                     separator, origin, sources, settings.filter, run.out, &named);
