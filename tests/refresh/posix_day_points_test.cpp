@@ -24,18 +24,6 @@ namespace {
 
 constexpr char kZone[] = "Europe/Berlin";
 
-/// The UTC stamp of a wall-clock time in the zone set now, by the C library alone.
-uint32_t Wall(int year, int month, int day, int hour, int minute = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return static_cast<uint32_t>(std::mktime(&tm));
-}
-
 struct Span {
     uint32_t boot = 0, shutdown = 0;  ///< UTC stamps; 0 for none
     SessionEnd end = SessionEnd::Shutdown;

@@ -21,18 +21,6 @@ namespace {
 constexpr char kZone[] = "Europe/Berlin";
 constexpr int64_t H = 3600;
 
-/// The UTC stamp of a wall-clock time in the zone set now, by the C library alone.
-uint32_t Wall(int year, int month, int day, int hour, int minute = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return static_cast<uint32_t>(std::mktime(&tm));
-}
-
 /// A session from boot to end (UTC stamps, 0 for none) with these accounts' sign-ins.
 TVantorData Session(uint32_t boot, uint32_t end, std::vector<AccountSignIns> signIns) {
     LocalTimeRule rule = LocalTimeRule::ThisComputer();

@@ -1,6 +1,7 @@
 #pragma once
 
 // POSIX only: the C library reads the zone from TZ.
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -29,3 +30,15 @@ class ScopedTimeZone {
   private:
     std::optional<std::string> old_;
 };
+
+/// The UTC stamp of a wall-clock time in the zone set now, by the C library alone.
+inline uint32_t Wall(int year, int month, int day, int hour, int minute = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return static_cast<uint32_t>(std::mktime(&tm));
+}
